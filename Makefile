@@ -1,0 +1,34 @@
+# The README's commands. `make build` builds everything in build/ (programs in build/bin/);
+# `make test` runs the whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
+JOBS ?= $(shell nproc)
+CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS)
+
+.PHONY: all deps build test test-release test-sanitize bench clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS)
+
+test-release: build
+	ctest --test-dir build $(CTEST_FLAGS)
+
+# The sanitizer build uses clang so that the libFuzzer targets build beside the tests.
+test-sanitize: deps
+	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	      -DCMAKE_C_COMPILER=clang -DVANTOR_SANITIZE=ON -DVANTOR_FUZZ=ON
+	cmake --build build-sanitize -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build-sanitize $(CTEST_FLAGS)
+
+test: test-release test-sanitize
+
+bench: build
+	./build/bin/engine_bench
+
+clean:
+	rm -rf build build-sanitize

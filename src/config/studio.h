@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+
+#include "engine/engine_settings.h"
+#include "engine/machine_factory.h"
+#include "engine/messages.h"
+
+namespace vantor {
+
+class Song;
+class Player;
+
+// Every machine type the studio can build, for the Song's factory.
+MachineFactory studioMachineFactory();
+
+// The owner of the long-lived objects. They are created in the order Song, Player, then the settings,
+// and destroyed in the same order (Song first), as the studio has always done.
+class Studio {
+public:
+    explicit Studio(MessageSink& messages);
+    ~Studio();
+    Studio(const Studio&) = delete;
+    Studio& operator=(const Studio&) = delete;
+
+    Song& song() { return *song_; }
+    Player& player() { return *player_; }
+    EngineSettings& settings() { return settings_; }
+    MessageSink& messages() { return *messages_; }
+    const MachineFactory& factory() const { return factory_; }
+
+private:
+    MessageSink* messages_;
+    MachineFactory factory_;
+    EngineSettings settings_;
+    std::unique_ptr<Song> song_;
+    std::unique_ptr<Player> player_;
+};
+
+} // namespace vantor

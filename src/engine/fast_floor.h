@@ -1,0 +1,16 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+namespace vantor {
+
+// The nearest integer to x - 0.5, ties to even (so 1.5 gives 1 and 2.5 gives 2).
+// The subtraction is exact in double; values outside 32 bits saturate, NaN gives 0.
+inline int32_t fastFloor(float x) {
+    const double shifted = static_cast<double>(x) - 0.5;
+    if (!(shifted > -2147483648.0)) return shifted != shifted ? 0 : INT32_MIN;
+    if (!(shifted < 2147483647.0)) return INT32_MAX;
+    return static_cast<int32_t>(std::nearbyint(shifted));
+}
+
+} // namespace vantor

@@ -1,0 +1,236 @@
+#include "engine/machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/clock.h"
+#include "engine/fast_floor.h"
+#include "engine/file_stream.h"
+#include "engine/song.h"
+#include "engine/text_field.h"
+
+namespace vantor {
+
+Machine::Machine(Song& song, int32_t type_, int32_t mode_, const char* instanceName)
+    : type(type_), mode(mode_), left(new float[MAX_CHUNK_FRAMES]()), right(new float[MAX_CHUNK_FRAMES]()),
+      song_(&song) {
+    wireScale = isVstType(type_) ? 1.0f : 32768.0f;
+    setText(name, instanceName);
+    for (auto& v : inputVolume) v = 1.0f;
+}
+
+Machine::~Machine() = default;
+
+void Machine::Init() {
+    dryLevel = 256;
+    wetLevel = 64;
+    cpu = 0;
+    mute = false;
+    standby = false;
+    bypass = false;
+    SetPan(64);
+    for (int i = 0; i < MAX_CONNECTIONS; ++i) {
+        inputVolume[i] = 1.0f;
+        inputConnected[i] = false;
+        outputConnected[i] = false;
+    }
+    inputCount = 0;
+    outputCount = 0;
+}
+
+void Machine::SetPan(int32_t p) {
+    p = std::clamp(p, 0, 128);
+    const float r = static_cast<float>(p) * 0.015625f;
+    const float l = 2.0f - r;
+    panRight = std::min(r, 1.0f);
+    panLeft = std::min(l, 1.0f);
+    pan = p;
+}
+
+void Machine::SetWireVolume(int32_t sourceIndex, int32_t outputSlot, int32_t value) {
+    if (outputSlot < 0 || outputSlot >= MAX_CONNECTIONS || !outputConnected[outputSlot]) return;
+    Machine* destination = song_->machine(outputs[outputSlot]);
+    if (!destination) return;
+    for (int i = 0; i < MAX_CONNECTIONS; ++i) {
+        if (destination->inputConnected[i] && destination->inputs[i] == sourceIndex) {
+            destination->inputVolume[i] =
+                static_cast<float>(value) * 0.00390625f * destination->wireScale / wireScale;
+            return;
+        }
+    }
+}
+
+void Machine::Tick(int32_t, PatternEntry&) {}
+void Machine::LineTick() {}
+void Machine::Stop() {}
+
+void Machine::PreWork(int32_t count) {
+    const uint64_t start = clockNow();
+    worked = false;
+    std::fill_n(left.get(), count, 0.0f);
+    std::fill_n(right.get(), count, 0.0f);
+    cpu = cpuThousandths(clockNow() - start, count, song_->outputRate(), song_->ticksPerSecond);
+}
+
+void Machine::Work(int32_t count) { mixInputs(count); }
+
+void Machine::mixInputs(int32_t count) {
+    pulling_ = true;
+    for (int i = 0; i < MAX_CONNECTIONS; ++i) {
+        if (!inputConnected[i]) continue;
+        Machine* source = song_->machine(inputs[i]);
+        if (!source || source == this) continue;
+        // A machine already on the pull path (a cycle from a damaged file) is mixed as it stands.
+        if (!source->worked && !source->pulling_) {
+            source->Work(count);
+            source->worked = true;
+        }
+        if (!source->standby) standby = false;
+        if (mute || standby) continue;
+        const float volume = inputVolume[i];
+        const float gainL = source->panLeft * volume;
+        const float gainR = source->panRight * volume;
+        const float* sl = source->left.get();
+        const float* sr = source->right.get();
+        float* dl = left.get();
+        float* dr = right.get();
+        for (int n = 0; n < count; ++n) {
+            dl[n] += sl[n] * gainL;
+            dr[n] += sr[n] * gainR;
+        }
+    }
+    pulling_ = false;
+}
+
+void Machine::levelUpdate(int32_t count, LevelForm form) {
+    const float* l = left.get();
+    const float* r = right.get();
+    float peak = 0.0f;
+    if (song_->settings().autoStop) {
+        for (int n = 0; n < count; ++n) peak = std::max(peak, std::max(std::fabs(l[n]), std::fabs(r[n])));
+        const int32_t level = fastFloor(peak);
+        if (level < 8) {
+            vu = 0;
+            standby = true;
+        } else {
+            vu = level;
+            if (form == LevelForm::Generator) standby = false;
+        }
+    } else {
+        for (int n = 0; n < count; ++n) peak = std::max(peak, std::max(l[n], r[n]));
+        const int64_t level = int64_t(std::max<int32_t>(vu, fastFloor(peak))) - count;
+        vu = level < 0 ? 0 : static_cast<int32_t>(level);
+    }
+}
+
+void Machine::addCpu(uint64_t startTicks, int32_t count) {
+    cpu = cpu + cpuThousandths(clockNow() - startTicks, count, song_->outputRate(), song_->ticksPerSecond);
+}
+
+void Machine::takeOverFrom(Machine& failed) {
+    bypass = failed.bypass.load();
+    standby = failed.standby.load();
+    vu = failed.vu.load();
+    worked = failed.worked;
+    mute = failed.mute.load();
+    dryLevel = failed.dryLevel.load();
+    wetLevel = failed.wetLevel.load();
+    wireScale = failed.wireScale;
+    cpu = failed.cpu.load();
+    std::memcpy(name, failed.name, sizeof name);
+    for (int i = 0; i < MAX_CONNECTIONS; ++i) {
+        inputs[i] = failed.inputs[i];
+        outputs[i] = failed.outputs[i];
+        inputVolume[i] = failed.inputVolume[i].load();
+        inputConnected[i] = failed.inputConnected[i].load();
+        outputConnected[i] = failed.outputConnected[i].load();
+        wirePoints[i] = failed.wirePoints[i];
+    }
+    inputCount = failed.inputCount;
+    outputCount = failed.outputCount;
+    left = std::move(failed.left);
+    right = std::move(failed.right);
+    panLeft = failed.panLeft.load();
+    panRight = failed.panRight.load();
+    pan = failed.pan.load();
+    mode = failed.mode;
+}
+
+bool Machine::LoadData(FileStream& file) {
+    MachineReserved reserved;
+    return loadCommonRecord(file, reserved);
+}
+
+bool Machine::SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) {
+    scaleStoredVolumes(wireVolumes);
+    return saveCommonRecord(file, wireVolumes, MachineReserved{});
+}
+
+void Machine::scaleStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes) const {
+    for (int j = 0; j < MAX_CONNECTIONS; ++j)
+        if (inputConnected[j]) wireVolumes[j] *= 3.0517578125e-05f;
+}
+
+bool Machine::loadCommonRecord(FileStream& file, MachineReserved& reserved) {
+    bool ok = file.read(name, sizeof name);
+    name[sizeof name - 1] = '\0';
+    for (auto& v : inputs) ok = file.readI32(v) && ok;
+    for (auto& v : outputs) ok = file.readI32(v) && ok;
+    for (auto& v : inputVolume) {
+        float f = 0.0f;
+        ok = file.readF32(f) && ok;
+        v = f;
+    }
+    for (auto& v : outputConnected) {
+        bool b = false;
+        ok = file.readBool(b) && ok;
+        v = b;
+    }
+    for (auto& v : inputConnected) {
+        bool b = false;
+        ok = file.readBool(b) && ok;
+        v = b;
+    }
+    for (auto& p : wirePoints) {
+        ok = file.readI32(p.x) && ok;
+        ok = file.readI32(p.y) && ok;
+    }
+    ok = file.readI32(inputCount) && ok;
+    ok = file.readI32(outputCount) && ok;
+    int32_t storedPan = 64;
+    ok = file.readI32(storedPan) && ok;
+    SetPan(storedPan);
+    ok = file.read(reserved.block, sizeof reserved.block) && ok;
+    for (auto& v : reserved.pair) ok = file.readI32(v) && ok;
+    int32_t level = 256;
+    ok = file.readI32(level) && ok;
+    dryLevel = level;
+    ok = file.readI32(level) && ok;
+    wetLevel = level;
+    for (auto& v : reserved.quad) ok = file.readI32(v) && ok;
+    ok = file.read(reserved.bytes, sizeof reserved.bytes) && ok;
+    for (auto& v : reserved.ten) ok = file.readI32(v) && ok;
+    return ok;
+}
+
+bool Machine::saveCommonRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
+                               const MachineReserved& reserved) {
+    bool ok = file.writeText(textOf(name), sizeof name);
+    for (auto v : inputs) ok = ok && file.writeI32(v);
+    for (auto v : outputs) ok = ok && file.writeI32(v);
+    for (auto v : wireVolumes) ok = ok && file.writeF32(v);
+    for (auto& v : outputConnected) ok = ok && file.writeBool(v);
+    for (auto& v : inputConnected) ok = ok && file.writeBool(v);
+    for (auto& p : wirePoints) ok = ok && file.writeI32(p.x) && file.writeI32(p.y);
+    ok = ok && file.writeI32(inputCount) && file.writeI32(outputCount) && file.writeI32(pan);
+    ok = ok && file.write(reserved.block, sizeof reserved.block);
+    for (auto v : reserved.pair) ok = ok && file.writeI32(v);
+    ok = ok && file.writeI32(dryLevel) && file.writeI32(wetLevel);
+    for (auto v : reserved.quad) ok = ok && file.writeI32(v);
+    ok = ok && file.write(reserved.bytes, sizeof reserved.bytes);
+    for (auto v : reserved.ten) ok = ok && file.writeI32(v);
+    return ok;
+}
+
+} // namespace vantor

@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace vantor {
+
+class Machine;
+class Song;
+
+// Builds a machine of one type, or returns null when it cannot (a plug-in library that does not load).
+using MachineBuilder = std::unique_ptr<Machine> (*)(Song& song, const char* libraryPath);
+
+// Type code → builder. The Song receives the factory rather than knowing machine types; each machine
+// layer adds its own types, and a code with no builder fails exactly like an unknown code.
+class MachineFactory {
+public:
+    MachineFactory();  // knows the Master
+    void add(int32_t type, MachineBuilder builder);
+    bool knows(int32_t type) const;
+    std::unique_ptr<Machine> build(int32_t type, Song& song, const char* libraryPath) const;
+
+private:
+    std::array<MachineBuilder, 256> builders_{};
+};
+
+} // namespace vantor

@@ -1,0 +1,188 @@
+#include "engine/player.h"
+
+#include <algorithm>
+
+#include "engine/clock.h"
+#include "engine/fast_floor.h"
+#include "engine/master.h"
+#include "engine/song.h"
+
+namespace vantor {
+
+Player::Player(Song& song) : song_(song), outputBlock_(new float[2 * MAX_REQUEST_FRAMES]()) {}
+
+Player::~Player() {
+    // The Song may already be gone: close the recording without touching it.
+    recording = false;
+    recorder.closeRecording();
+}
+
+const float* Player::work(void* context, int32_t& count) { return static_cast<Player*>(context)->render(count); }
+
+void Player::setChunkHook(ChunkHook* hook) {
+    std::lock_guard guard(song_.songLock);
+    hook_ = hook ? hook : &defaultHook_;
+}
+
+void Player::start(int32_t startLine) {
+    stop();
+    line = std::clamp(startLine, 0, MAX_LINES - 1);
+    lineChanged = true;
+    const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, MAX_SEQUENCE - 1);
+    position = at;
+    pattern = song_.playOrder[at];
+    samplesToNextLine = song_.samplesPerTick.load();
+    stopRecordingAtNextLine_ = false;
+    playing = true;
+}
+
+void Player::stop() {
+    playing = false;
+    playBlock = false;
+    std::lock_guard guard(song_.songLock);
+    for (int32_t i = 0; i < MAX_MACHINES; ++i)
+        if (Machine* m = song_.machine(i)) m->Stop();
+}
+
+bool Player::startRecording(const std::string& path) {
+    if (recording) return false;
+    std::lock_guard guard(song_.songLock);
+    if (recorder.openRecording(path, song_.outputRate(), 16, 2) != WavRecorder::OK) return false;
+    stopRecordingAtNextLine_ = false;
+    recording = true;
+    return true;
+}
+
+void Player::stopRecording() {
+    if (!recording) return;
+    std::lock_guard guard(song_.songLock);  // never closes under a chunk that is writing
+    closeRecording();
+}
+
+void Player::closeRecording() {
+    recording = false;
+    stopRecordingAtNextLine_ = false;
+    recorder.closeRecording();
+}
+
+const float* Player::render(int32_t count) {
+    float* block = outputBlock_.get();
+    int32_t remaining = std::clamp(count, 0, MAX_REQUEST_FRAMES);
+    float* cursor = block;
+    while (remaining > 0) {
+        int32_t chunk = std::min(remaining, MAX_CHUNK_FRAMES);
+        if (playing) chunk = std::max(0, std::min<int32_t>(chunk, samplesToNextLine));
+        {
+            std::lock_guard guard(song_.songLock);
+            executeLine();
+            if (chunk > 0) {
+                const uint64_t start = clockNow();
+                for (int32_t i = 0; i < MAX_MACHINES; ++i)
+                    if (Machine* m = song_.machine(i)) m->PreWork(chunk);
+                song_.outputCursor = cursor;
+                Machine* master = song_.machine(0);
+                if (master && song_.previewPlaying)
+                    song_.mixPreview(master->leftBuffer(), master->rightBuffer(), chunk);
+                if (!hook_->injectChunk(chunk)) {
+                    if (master) master->Work(chunk);
+                    else std::fill_n(cursor, 2 * chunk, 0.0f);
+                }
+                song_.cpuTotal =
+                    cpuThousandths(clockNow() - start, chunk, song_.outputRate(), song_.ticksPerSecond);
+                if (playing && recording) recordChunk(cursor, chunk);
+                song_.chunksRendered.fetch_add(1, std::memory_order_relaxed);
+                cursor += 2 * chunk;
+                remaining -= chunk;
+            }
+            song_.outputCursor = nullptr;
+        }
+        if (playing) samplesToNextLine = samplesToNextLine - chunk;
+    }
+    return block;
+}
+
+void Player::recordChunk(const float* frames, int32_t count) {
+    auto toSample = [](float x) -> int32_t {
+        if (x > 32767.0f) return 32767;
+        if (x < -32768.0f) return -32768;
+        return fastFloor(x);
+    };
+    for (int32_t n = 0; n < count; ++n) recorder.writeFrame(toSample(frames[2 * n]), toSample(frames[2 * n + 1]));
+}
+
+void Player::executeCommand(PatternEntry& e) {
+    switch (e.command) {
+    case CMD_SET_BPM:
+        if (e.parameter == 0) e.parameter = 1;
+        song_.setTempo(e.parameter, song_.ticksPerBeat, song_.outputRate());
+        break;
+    case CMD_SET_TPB:
+        if (e.parameter == 0) e.parameter = 1;
+        song_.setTempo(song_.bpm, e.parameter, song_.outputRate());
+        break;
+    case CMD_WIRE_VOLUME:
+        if (e.machine == NO_MACHINE) {
+            if (Machine* master = song_.machine(0)) master->dryLevel = e.parameter;
+        } else if (const int32_t slot = song_.commandBusSlot(e.machine); slot >= 0) {
+            song_.machines[slot]->SetWireVolume(slot, e.instrument, e.parameter);
+        }
+        break;
+    case CMD_SET_PAN:
+        if (const int32_t slot = song_.commandBusSlot(e.machine); slot >= 0)
+            song_.machines[slot]->SetPan(e.parameter / 2);
+        break;
+    default: break;
+    }
+}
+
+void Player::executeLine() {
+    if (!playing || samplesToNextLine > 0) return;
+    // The wrap-around stops a recording when the first line of the repeat is due, so that the
+    // recording holds every line of the sequence.
+    if (stopRecordingAtNextLine_) {
+        if (recording) closeRecording();
+        stopRecordingAtNextLine_ = false;
+    }
+    lineChanged = true;
+    for (int32_t i = 0; i < MAX_MACHINES; ++i)
+        if (Machine* m = song_.machine(i)) m->LineTick();
+
+    const int32_t p = pattern < MAX_PATTERNS ? pattern.load() : 0;
+    const int32_t l = std::clamp<int32_t>(line, 0, MAX_LINES - 1);
+    const int32_t trackCount = std::clamp<int32_t>(song_.tracks, 0, MAX_TRACKS);
+    for (int32_t t = 0; t < trackCount; ++t) {
+        PatternEntry& e = song_.cell(p, l, t);
+        if (e.note != NOTE_TWEAK && e.note != NOTE_TWEAK_EFFECT) executeCommand(e);
+        if (song_.trackMuted[t] || e.machine == NO_MACHINE || e.machine >= MAX_BUSES) continue;
+        const int32_t slot = e.note == NOTE_TWEAK_EFFECT ? song_.effectBus[e.machine] : song_.generatorBus[e.machine];
+        Machine* m = song_.machine(slot);
+        if (m && !m->mute) m->Tick(t, e);
+    }
+
+    line = l + 1;
+    samplesToNextLine = song_.samplesPerTick.load();
+    if (line >= std::clamp(song_.patternLines[p], 1, MAX_LINES)) advanceSequence();
+}
+
+void Player::advanceSequence() {
+    const int32_t length = std::clamp<int32_t>(song_.playLength, 1, MAX_SEQUENCE);
+    const uint8_t* selected = song_.playOrderSelected;
+    line = 0;
+    int32_t at = position + 1;
+    if (playBlock)
+        while (at < length && !selected[at]) ++at;
+    if (at >= length) {
+        if (recording) stopRecordingAtNextLine_ = true;
+        at = 0;
+        if (playBlock && !selected[0]) {
+            // The first selected position; with none selected, position 0 plays.
+            int32_t first = 1;
+            while (first < length && !selected[first]) ++first;
+            at = first < length ? first : 0;
+        }
+    }
+    position = at;
+    pattern = song_.playOrder[at];
+}
+
+} // namespace vantor

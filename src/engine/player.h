@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/chunk_hook.h"
+#include "engine/limits.h"
+#include "engine/pattern_entry.h"
+#include "engine/relaxed.h"
+#include "engine/wav_recorder.h"
+
+namespace vantor {
+
+class Song;
+
+// Renders the Song in chunks of at most 256 frames that end exactly where a pattern line is due.
+// `work` runs on the audio driver's thread; `start`, `stop` and the recording calls on the
+// user-interface thread (or the MIDI thread for `stop`) without the song lock.
+class Player {
+public:
+    explicit Player(Song& song);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // The render callback of the audio drivers: context is the Player; count (at most 32768) is left
+    // unchanged. Returns count interleaved stereo frames.
+    static const float* work(void* context, int32_t& count);
+    const float* render(int32_t count);
+
+    void start(int32_t startLine);
+    void stop();
+    bool startRecording(const std::string& path);
+    void stopRecording();
+
+    // The MIDI input's chunk hook; null restores the do-nothing default.
+    void setChunkHook(ChunkHook* hook);
+
+    Song& song() const { return song_; }
+    const float* output() const { return outputBlock_.get(); }
+
+    Relaxed<bool> playBlock{false};
+    Relaxed<bool> playing{false};
+    Relaxed<bool> recording{false};
+    Relaxed<bool> lineChanged{false};
+    Relaxed<int32_t> line{0};
+    Relaxed<int32_t> position{0};
+    Relaxed<int32_t> pattern{0};
+    Relaxed<int32_t> samplesToNextLine{0};
+    WavRecorder recorder;
+
+private:
+    void executeLine();
+    void executeCommand(PatternEntry& entry);
+    void advanceSequence();
+    void recordChunk(const float* frames, int32_t count);
+    void closeRecording();  // with the song lock held or on the audio thread
+
+    Song& song_;
+    std::unique_ptr<float[]> outputBlock_;  // 2 * MAX_REQUEST_FRAMES floats
+    ChunkHook defaultHook_;
+    ChunkHook* hook_ = &defaultHook_;
+    Relaxed<bool> stopRecordingAtNextLine_{false};  // set at the wrap-around, acted on by the next line
+};
+
+} // namespace vantor

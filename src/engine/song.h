@@ -1,0 +1,146 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "engine/engine_settings.h"
+#include "engine/instrument.h"
+#include "engine/limits.h"
+#include "engine/machine.h"
+#include "engine/pattern_entry.h"
+#include "engine/relaxed.h"
+
+namespace vantor {
+
+class MachineFactory;
+class MessageSink;
+
+// The whole document: one fixed-size record. There is one Song for the life of the process; new
+// songs and loads reset and refill it. Operations run on the user-interface thread unless noted.
+class Song {
+public:
+    Song(const MachineFactory& factory, EngineSettings& settings, MessageSink& messages);
+    ~Song();
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
+
+    const MachineFactory& factory() const { return *factory_; }
+    EngineSettings& settings() const { return *settings_; }
+    MessageSink& messages() const { return *messages_; }
+    int32_t outputRate() const { return settings_->samplesPerSec; }
+
+    // Machines.
+    bool createMachine(int32_t type, int32_t x, int32_t y, const char* libraryPath);
+    // Places a machine built elsewhere (a test machine, the loader's) exactly as createMachine does:
+    // lowest free slot (from 0 for the Master, from 1 otherwise), Init, position, selection. Returns the
+    // slot, or -1 when there is none (the machine is destroyed).
+    int32_t placeMachine(std::unique_ptr<Machine> machine, int32_t x, int32_t y);
+    // Puts a machine into a given free slot and publishes it (the song loader). False if the slot is
+    // taken or out of range.
+    bool installMachine(int32_t slot, std::unique_ptr<Machine> machine);
+    void deleteMachine(int32_t index);  // takes songLock
+    void deleteAllMachines();
+    // Wires source's output to destination's input. Refuses a generator destination, a wire that
+    // exists, full slots, invalid machines, and a wire that would close a cycle.
+    bool connect(int32_t source, int32_t destination);
+    bool isActive(int32_t slot) const { return slot >= 0 && slot < MAX_MACHINES && machineActive[slot]; }
+    Machine* machine(int32_t slot) const { return isActive(slot) ? machines[slot].get() : nullptr; }
+    // The slot a command bus number names (0..63 generatorBus, 64..127 effectBus) when that slot is
+    // active, otherwise -1.
+    int32_t commandBusSlot(int32_t bus) const;
+    int32_t firstFreeGeneratorBus() const;
+    int32_t firstFreeEffectBus() const;
+
+    // Patterns and tempo.
+    PatternEntry& cell(int32_t pattern, int32_t line, int32_t track) {
+        return patterns[(static_cast<size_t>(pattern) * MAX_LINES + line) * MAX_TRACKS + track];
+    }
+    const PatternEntry& cell(int32_t pattern, int32_t line, int32_t track) const {
+        return patterns[(static_cast<size_t>(pattern) * MAX_LINES + line) * MAX_TRACKS + track];
+    }
+    bool resizePattern(int32_t pattern, const char* name, int32_t lines, bool adapt);
+    void setTempo(int32_t bpm, int32_t ticksPerBeat, int32_t sampleRate);
+    int32_t usedPatternCount() const;
+
+    void newSong();
+    void clearPatterns();
+    void clearSongState();
+
+    // Instruments.
+    void resetLayer(int32_t instrument, int32_t layer);
+    void resetInstrument(int32_t instrument);
+    void resetAllInstruments();
+
+    // Sample preview of the sample-open dialog; mixPreview runs on the audio thread.
+    void startPreview();
+    void mixPreview(float* left, float* right, int32_t count);
+
+    // The lock the audio thread holds for each chunk; no path takes it twice.
+    void lock() { songLock.lock(); }
+    void unlock() { songLock.unlock(); }
+
+    // Fields, in the record's order.
+    int32_t soloMachine = 0;
+    uint8_t genMode = 0;
+    bool hasFile = false;
+    char fileName[256] = "Untitled.vnt";
+    int32_t soloTrack = -1;
+    std::mutex songLock;
+    char title[64] = {};
+    char author[64] = {};
+    char comments[256] = {};
+    Relaxed<bool> tweakRepaint{false};
+    Relaxed<int32_t> cpuTotal{0};
+    uint32_t ticksPerSecond;
+    int32_t lastPatternLines = -1;
+    Relaxed<int32_t> bpm{125};
+    Relaxed<int32_t> ticksPerBeat{4};
+    Relaxed<int32_t> samplesPerTick{5292};
+    int32_t reserved0 = 0;
+    uint8_t reserved1 = 0;
+    Relaxed<bool> waveLoading{false};
+    uint8_t octave = 4;
+    uint8_t effectBus[MAX_BUSES];
+    uint8_t generatorBus[MAX_BUSES];
+    char lastPatternName[256] = "Untitled";
+    std::unique_ptr<PatternEntry[]> patterns;  // MAX_PATTERNS * MAX_LINES * MAX_TRACKS cells
+    Relaxed<int32_t> editPosition{0};
+    Relaxed<int32_t> playLength{1};
+    uint8_t playOrder[MAX_SEQUENCE] = {};
+    uint8_t playOrderSelected[MAX_SEQUENCE] = {};
+    int32_t patternLines[MAX_PATTERNS];
+    char patternName[MAX_PATTERNS][32];
+    Relaxed<int32_t> tracks{16};
+    int32_t currentInstrument = 0;
+    std::unique_ptr<Instrument[]> instruments;  // MAX_INSTRUMENTS
+    uint8_t trackMuted[MAX_TRACKS] = {};
+    int32_t currentLayer = 0;
+    Relaxed<bool> machinesBusy{false};
+    Relaxed<bool> machineActive[MAX_MACHINES];
+    std::unique_ptr<Machine> machines[MAX_MACHINES];
+    int32_t selectedGeneratorBus = 0;
+    int32_t cursorTrack = 0;
+    Relaxed<int32_t> previewPosition{0};
+    Relaxed<bool> previewPlaying{false};
+    Relaxed<int32_t> previewLength{0};
+
+    // Machine most recently created or picked in the machine view; -1 at start-up.
+    int32_t selectedMachine = -1;
+
+    // Where the Master's Work writes its chunk: the Player's output block at its write position
+    // (audio thread only).
+    float* outputCursor = nullptr;
+    // Chunks the audio thread has rendered; the wave-loading guard watches it.
+    std::atomic<uint64_t> chunksRendered{0};
+
+private:
+    bool wouldCloseCycle(int32_t source, int32_t destination) const;
+    void unlinkMachine(int32_t index);
+
+    const MachineFactory* factory_;
+    EngineSettings* settings_;
+    MessageSink* messages_;
+};
+
+} // namespace vantor
