@@ -90,7 +90,7 @@ const float* Player::render(int32_t count) {
                 song_.cpuTotal =
                     cpuThousandths(clockNow() - start, chunk, song_.outputRate(), song_.ticksPerSecond);
                 if (playing && recording) recordChunk(cursor, chunk);
-                song_.chunksRendered.fetch_add(1, std::memory_order_relaxed);
+                song_.chunksRendered.fetch_add(1, std::memory_order_release);
                 cursor += 2 * chunk;
                 remaining -= chunk;
             }

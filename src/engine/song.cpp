@@ -1,7 +1,9 @@
 #include "engine/song.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/clock.h"
 #include "engine/machine_factory.h"
@@ -355,6 +357,18 @@ void Song::resetInstrument(int32_t instrument) {
 
 void Song::resetAllInstruments() {
     for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) resetInstrument(i);
+}
+
+// ---- wave loading ----
+
+void Song::beginWaveLoading() {
+    waveLoading = true;
+    if (!audioAttached) return;
+    // A chunk in progress when the flag rose may not have seen it; the one after it has.
+    const uint64_t seen = chunksRendered.load(std::memory_order_acquire) + 2;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(256);
+    while (chunksRendered.load(std::memory_order_acquire) < seen && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // ---- preview ----

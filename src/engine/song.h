@@ -72,6 +72,13 @@ public:
     void resetInstrument(int32_t instrument);
     void resetAllInstruments();
 
+    // The wave-loading guard of a loader that replaces sample memory of any slot but the preview slot:
+    // raises `waveLoading`, then waits until the audio thread has rendered a whole chunk with the flag
+    // up (so every rendered Sampler has silenced its voices), at most 256 ms, and not at all while no
+    // audio thread is attached. endWaveLoading lowers the flag; call it on every exit.
+    void beginWaveLoading();
+    void endWaveLoading() { waveLoading = false; }
+
     // Sample preview of the sample-open dialog; mixPreview runs on the audio thread.
     void startPreview();
     void mixPreview(float* left, float* right, int32_t count);
@@ -133,6 +140,8 @@ public:
     float* outputCursor = nullptr;
     // Chunks the audio thread has rendered; the wave-loading guard watches it.
     std::atomic<uint64_t> chunksRendered{0};
+    // Set while an audio driver's thread may call the Player (whoever enables the output sets it).
+    Relaxed<bool> audioAttached{false};
 
 private:
     bool wouldCloseCycle(int32_t source, int32_t destination) const;
