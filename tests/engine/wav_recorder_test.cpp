@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/wav_recorder.h"
+#include "support/test_song.h"
+
+namespace vantor {
+namespace {
+
+uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+TEST(WavRecorder, EmptyRecordingIsTheExactHeader) {
+    test::TempDir dir;
+    WavRecorder r;
+    ASSERT_EQ(r.openRecording(dir.file("e.wav"), 48000, 16, 2), WavRecorder::OK);
+    ASSERT_EQ(r.closeRecording(), WavRecorder::OK);
+    const std::vector<uint8_t> expected = {'R', 'I', 'F', 'F', 36,  0,   0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't',
+                                           ' ', 16,  0,   0,   0,   1,   0,   2,   0,   0x80, 0xBB, 0, 0, 0x00, 0xEE,
+                                           0x02, 0,  4,   0,   16,  0,   'd', 'a', 't', 'a', 0,   0,   0,   0};
+    EXPECT_EQ(test::readFile(dir.file("e.wav")), expected);
+}
+
+TEST(WavRecorder, OneSecondAtCdRate) {
+    test::TempDir dir;
+    WavRecorder r;
+    ASSERT_EQ(r.openRecording(dir.file("s.wav"), 44100, 16, 2), WavRecorder::OK);
+    for (int i = 0; i < 44100; ++i) ASSERT_EQ(r.writeFrame(i & 0x7FFF, -(i & 0x7FFF)), WavRecorder::OK);
+    ASSERT_EQ(r.closeRecording(), WavRecorder::OK);
+    const auto bytes = test::readFile(dir.file("s.wav"));
+    ASSERT_EQ(bytes.size(), 176444u);
+    EXPECT_EQ(u32At(bytes, 4), 176436u);
+    EXPECT_EQ(u32At(bytes, 40), 176400u);
+    EXPECT_EQ(bytes[44 + 4 * 3], 3);
+    EXPECT_EQ(bytes[44 + 4 * 3 + 2], 0xFD);
+    EXPECT_EQ(bytes[44 + 4 * 3 + 3], 0xFF);
+}
+
+TEST(WavRecorder, RefusesWrongArgumentsWithoutCreatingAFile) {
+    test::TempDir dir;
+    WavRecorder r;
+    EXPECT_EQ(r.openRecording(dir.file("a.wav"), 44100, 24, 2), WavRecorder::WRONG_ARGUMENT);
+    EXPECT_EQ(r.openRecording(dir.file("b.wav"), 44100, 16, 3), WavRecorder::WRONG_ARGUMENT);
+    EXPECT_EQ(r.openRecording("", 44100, 16, 2), WavRecorder::WRONG_ARGUMENT);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_EQ(r.writeFrame(0, 0), WavRecorder::WRONG_ARGUMENT) << "not writing";
+    EXPECT_EQ(r.openRecording(dir.file("missing/c.wav"), 44100, 16, 2), WavRecorder::FILE_ERROR);
+}
+
+TEST(WavRecorder, EightBitMonoWritesOneByteAFrame) {
+    test::TempDir dir;
+    WavRecorder r;
+    ASSERT_EQ(r.openRecording(dir.file("m.wav"), 22050, 8, 1), WavRecorder::OK);
+    r.writeFrame(0x80, 0x11);
+    r.writeFrame(0x7F, 0x11);
+    ASSERT_EQ(r.closeRecording(), WavRecorder::OK);
+    const auto bytes = test::readFile(dir.file("m.wav"));
+    ASSERT_EQ(bytes.size(), 46u);
+    EXPECT_EQ(u32At(bytes, 28), 22050u);
+    EXPECT_EQ(bytes[32], 1);
+    EXPECT_EQ(bytes[44], 0x80);
+    EXPECT_EQ(bytes[45], 0x7F);
+}
+
+TEST(WavRecorder, OpeningAgainCompletesTheFirstFile) {
+    test::TempDir dir;
+    WavRecorder r;
+    ASSERT_EQ(r.openRecording(dir.file("1.wav"), 44100, 16, 2), WavRecorder::OK);
+    r.writeFrame(1, 1);
+    ASSERT_EQ(r.openRecording(dir.file("2.wav"), 44100, 16, 2), WavRecorder::OK);
+    r.closeRecording();
+    const auto first = test::readFile(dir.file("1.wav"));
+    ASSERT_EQ(first.size(), 48u);
+    EXPECT_EQ(u32At(first, 40), 4u);
+}
+
+} // namespace
+} // namespace vantor
