@@ -70,32 +70,27 @@ bool Song::installMachine(int32_t slot, std::unique_ptr<Machine> machine) {
     return true;
 }
 
+namespace {
+// Clears the first connected wire slot that leads to `index` and counts it off.
+void clearFirstSlotTo(Relaxed<bool>* connected, const int32_t* targets, int32_t index, int32_t& count) {
+    for (int k = 0; k < MAX_CONNECTIONS; ++k) {
+        if (connected[k] && targets[k] == index) {
+            connected[k] = false;
+            --count;
+            return;
+        }
+    }
+}
+} // namespace
+
 void Song::unlinkMachine(int32_t index) {
     Machine& m = *machines[index];
-    for (int i = 0; i < MAX_CONNECTIONS; ++i) {
-        if (!m.inputConnected[i]) continue;
-        if (Machine* source = machine(m.inputs[i])) {
-            for (int k = 0; k < MAX_CONNECTIONS; ++k) {
-                if (source->outputConnected[k] && source->outputs[k] == index) {
-                    source->outputConnected[k] = false;
-                    --source->outputCount;
-                    break;
-                }
-            }
-        }
-    }
-    for (int k = 0; k < MAX_CONNECTIONS; ++k) {
-        if (!m.outputConnected[k]) continue;
-        if (Machine* destination = machine(m.outputs[k])) {
-            for (int i = 0; i < MAX_CONNECTIONS; ++i) {
-                if (destination->inputConnected[i] && destination->inputs[i] == index) {
-                    destination->inputConnected[i] = false;
-                    --destination->inputCount;
-                    break;
-                }
-            }
-        }
-    }
+    for (int i = 0; i < MAX_CONNECTIONS; ++i)
+        if (Machine* source = m.inputConnected[i] ? machine(m.inputs[i]) : nullptr)
+            clearFirstSlotTo(source->outputConnected, source->outputs, index, source->outputCount);
+    for (int k = 0; k < MAX_CONNECTIONS; ++k)
+        if (Machine* destination = m.outputConnected[k] ? machine(m.outputs[k]) : nullptr)
+            clearFirstSlotTo(destination->inputConnected, destination->inputs, index, destination->inputCount);
     if (m.type != MACHINE_MASTER) {
         uint8_t* bus = m.isGenerator() ? generatorBus : effectBus;
         for (int b = 0; b < MAX_BUSES; ++b) {
@@ -357,6 +352,13 @@ void Song::resetInstrument(int32_t instrument) {
 
 void Song::resetAllInstruments() {
     for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) resetInstrument(i);
+}
+
+void Song::setAutoStop(bool on) {
+    settings_->autoStop = on;
+    if (on) return;
+    for (int32_t i = 0; i < MAX_MACHINES; ++i)
+        if (Machine* m = machine(i)) m->standby = false;
 }
 
 // ---- wave loading ----

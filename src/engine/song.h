@@ -83,6 +83,9 @@ public:
     void startPreview();
     void mixPreview(float* left, float* right, int32_t count);
 
+    // The "AutoStop Machines" switch: switching it off wakes every active machine.
+    void setAutoStop(bool on);
+
     // The lock the audio thread holds for each chunk; no path takes it twice.
     void lock() { songLock.lock(); }
     void unlock() { songLock.unlock(); }

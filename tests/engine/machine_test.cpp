@@ -112,6 +112,11 @@ TEST(Machine, QuietMachinesEnterStandbyWithAutoStop) {
     f.at<TestGenerator>(quiet).level = 1000.0f;
     Player::work(f.player.get(), frames);
     EXPECT_FALSE(s.machines[quiet]->standby) << "a generator wakes itself when loud";
+
+    s.machines[quiet]->standby = true;
+    s.setAutoStop(false);
+    EXPECT_FALSE(f.settings.autoStop);
+    EXPECT_FALSE(s.machines[quiet]->standby) << "switching auto-stop off wakes every machine";
 }
 
 TEST(Machine, ASleepingEffectWakesAtItsFirstAwakeInputAndSkipsTheOnesBefore) {
