@@ -2,11 +2,18 @@
 
 #include "engine/player.h"
 #include "engine/song.h"
+#include "machines/builtin_effects.h"
 
 namespace vantor {
 
 MachineFactory studioMachineFactory() {
     MachineFactory factory;  // the Master
+    factory.add(MACHINE_VANTOSC, buildBuiltin<VantOsc>);
+    factory.add(MACHINE_DISTORTION, buildBuiltin<Distortion>);
+    factory.add(MACHINE_DELAY, buildBuiltin<Delay>);
+    factory.add(MACHINE_FILTER_2P, buildBuiltin<Filter2p>);
+    factory.add(MACHINE_GAINER, buildBuiltin<Gainer>);
+    factory.add(MACHINE_FLANGER, buildBuiltin<Flanger>);
     return factory;
 }
 
