@@ -29,6 +29,7 @@ test: test-release test-sanitize
 
 bench: build
 	./build/bin/engine_bench
+	./build/bin/effects_bench
 
 clean:
 	rm -rf build build-sanitize

@@ -51,27 +51,44 @@ float Filter2p::blockCutoff(int channel) const {
     return f;
 }
 
-void Filter2p::runChannel(float* buffer, int32_t count, Stage& stage, float f, int32_t response) const {
-    const float g = 1.0f - f;
-    const float k = resonance_ * (1.0f + 1.0f / g);
-    float b0 = stage.b0;
-    float b1 = stage.b1;
-    for (int32_t n = 0; n < count; ++n) {
-        const float x = buffer[n] + 1.0f;  // a constant offset of one unit in the 16-bit scale
+namespace {
+// One channel's coefficients and its two one-pole stages.
+struct Channel {
+    float f, g, k, b0, b1;
+    // x = input + 1.0 (a constant offset of one unit in the 16-bit scale); returns the low-pass output.
+    float step(float input, float& x) {
+        x = input + 1.0f;
         b0 = g * b0 + f * (x + k * (b0 - b1));
         b1 = g * b1 + f * b0;
-        buffer[n] = response == LOW_PASS ? b1 : response == HIGH_PASS ? x - b1 : 0.0f;
+        return b1;
     }
-    stage.b0 = b0;
-    stage.b1 = b1;
+};
+
+inline float respond(int32_t response, float x, float lowPass) {
+    return response == Filter2p::LOW_PASS ? lowPass : response == Filter2p::HIGH_PASS ? x - lowPass : 0.0f;
 }
+} // namespace
 
 void Filter2p::process(float* l, float* r, int32_t count) {
     const int32_t response = responseType;
-    const float fL = blockCutoff(0);
-    const float fR = blockCutoff(1);
-    runChannel(l, count, stages_[0], fL, response);
-    runChannel(r, count, stages_[1], fR, response);
+    const float resonance = resonance_;
+    auto channel = [&](int c) {
+        const float f = blockCutoff(c);
+        const float g = 1.0f - f;
+        return Channel{f, g, resonance * (1.0f + 1.0f / g), stages_[c].b0, stages_[c].b1};
+    };
+    Channel cl = channel(0);
+    Channel cr = channel(1);
+    // Both channels in one loop, so that their two recurrences overlap.
+    for (int32_t n = 0; n < count; ++n) {
+        float xl, xr;
+        const float yl = cl.step(l[n], xl);
+        const float yr = cr.step(r[n], xr);
+        l[n] = respond(response, xl, yl);
+        r[n] = respond(response, xr, yr);
+    }
+    stages_[0] = Stage{cl.b0, cl.b1};
+    stages_[1] = Stage{cr.b0, cr.b1};
     lfo_ = stepPhase(lfo_, phaseStep_, count);
 }
 

@@ -45,7 +45,6 @@ private:
         float b0 = 0.0f;
         float b1 = 0.0f;
     };
-    void runChannel(float* buffer, int32_t count, Stage& stage, float f, int32_t response) const;
 
     Relaxed<float> cutoff_{0.5f};
     Relaxed<float> resonance_{0.5f};
