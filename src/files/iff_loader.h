@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/byte_reader.h"
+#include "files/sample_loading.h"
+
+namespace vantor {
+
+class Song;
+
+// Loads an IFF "8SVX" (8-bit) or "16SV" (16-bit) sample into a mono wave layer, with the repeat loop
+// of its voice header and the text of its "NAME" chunk as the layer's name. User-interface thread.
+bool loadIff(Song& song, int32_t instrument, int32_t layer, const std::string& path);
+// The decoder behind it, for loadSampleBytes (bytes in memory).
+DecodeResult decodeIff(ByteReader file, std::string_view path, DecodedSample& out, std::string& problem);
+
+} // namespace vantor

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/byte_reader.h"
+#include "engine/instrument.h"
+
+namespace vantor {
+
+class Song;
+
+// What a sample decoder makes of a file before the song is touched.
+struct DecodedSample {
+    enum class InstrumentName { Keep, Path, PathIfEmpty };
+
+    WaveLayer layer;  // a reset layer with the decoded length, data, stereo, loop fields and name
+    InstrumentName instrumentName = InstrumentName::Keep;
+};
+
+enum class DecodeResult {
+    Decoded,
+    NotRecognised,  // not a file of this kind: fails without a message
+    Refused,        // a file of this kind that cannot be loaded: fails with `problem` shown
+};
+
+using SampleDecoder = DecodeResult (*)(ByteReader file, std::string_view path, DecodedSample& out,
+                                       std::string& problem);
+
+// The frame both sample loaders share, on the user-interface thread: decodes the whole file first, then
+// installs the new layer. Slots other than PREVIEW_INSTRUMENT raise `waveLoading` around the install;
+// every slot swaps the new layer in under songLock and frees the old sample memory after unlocking, so
+// the audio thread never sees a layer half replaced nor reads released memory. A failed load leaves the
+// layer untouched. An empty path or an unreadable file fails without a message; a refused file reports
+// its problem, except in the preview slot (the open dialog previews every file the user passes over).
+bool loadSampleFile(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleDecoder decode);
+bool loadSampleBytes(Song& song, int32_t instrument, int32_t layer, ByteReader file, std::string_view path,
+                     SampleDecoder decode);
+
+// Replaces a layer by `fresh` under songLock; the previous arrays are released after the lock is let go.
+void replaceLayer(Song& song, int32_t instrument, int32_t layer, WaveLayer&& fresh);
+
+// Allocates the arrays of a layer of `frames` frames (both when stereo) without throwing and sets its
+// length and stereo flag; false, with `problem` set and the layer left empty, when memory is short.
+bool allocateLayer(WaveLayer& layer, uint32_t frames, bool stereo, std::string_view path, std::string& problem);
+
+// The problem of a file that yields no sample frames.
+std::string noSampleDataProblem(std::string_view path);
+
+} // namespace vantor
