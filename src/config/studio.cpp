@@ -3,6 +3,7 @@
 #include "engine/player.h"
 #include "engine/song.h"
 #include "machines/builtin_effects.h"
+#include "machines/dummy.h"
 
 namespace vantor {
 
@@ -14,6 +15,7 @@ MachineFactory studioMachineFactory() {
     factory.add(MACHINE_FILTER_2P, buildBuiltin<Filter2p>);
     factory.add(MACHINE_GAINER, buildBuiltin<Gainer>);
     factory.add(MACHINE_FLANGER, buildBuiltin<Flanger>);
+    factory.add(MACHINE_DUMMY, buildDummy);
     return factory;
 }
 

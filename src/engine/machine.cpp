@@ -175,6 +175,11 @@ void Machine::scaleStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes
 bool Machine::loadCommonRecord(FileStream& file, MachineReserved& reserved) {
     bool ok = file.read(name, sizeof name);
     name[sizeof name - 1] = '\0';
+    return loadCommonFields(file, reserved) && ok;
+}
+
+bool Machine::loadCommonFields(FileStream& file, MachineReserved& reserved) {
+    bool ok = true;
     for (auto& v : inputs) ok = file.readI32(v) && ok;
     for (auto& v : outputs) ok = file.readI32(v) && ok;
     for (auto& v : inputVolume) {
@@ -216,7 +221,12 @@ bool Machine::loadCommonRecord(FileStream& file, MachineReserved& reserved) {
 
 bool Machine::saveCommonRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
                                const MachineReserved& reserved) {
-    bool ok = file.writeText(textOf(name), sizeof name);
+    return file.writeText(textOf(name), sizeof name) && saveCommonFields(file, wireVolumes, reserved);
+}
+
+bool Machine::saveCommonFields(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
+                               const MachineReserved& reserved) {
+    bool ok = true;
     for (auto v : inputs) ok = ok && file.writeI32(v);
     for (auto v : outputs) ok = ok && file.writeI32(v);
     for (auto v : wireVolumes) ok = ok && file.writeF32(v);

@@ -57,6 +57,12 @@ public:
     bool isGenerator() const { return mode == MODE_GENERATOR; }
     bool isEffectKind() const { return mode == MODE_EFFECT || mode == MODE_PLUGIN_EFFECT; }
 
+    // The common record without its leading name, for blocks that store the name elsewhere (the
+    // plug-in machines' blocks).
+    bool loadCommonFields(FileStream& file, MachineReserved& reserved);
+    bool saveCommonFields(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
+                          const MachineReserved& reserved);
+
     // Takes over everything the placeholder of a machine that could not be restored keeps:
     // flags, levels, scale, name, wires, buffers and pan (the `type` stays this machine's own).
     void takeOverFrom(Machine& failed);

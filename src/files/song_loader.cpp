@@ -1,0 +1,233 @@
+#include "files/song_loader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/file_stream.h"
+#include "engine/machine_factory.h"
+#include "engine/messages.h"
+#include "engine/song.h"
+#include "engine/text_field.h"
+#include "files/song_format.h"
+#include "files/wire_repair.h"
+#include "machines/dummy.h"
+#include "plugins/native_song_block.h"
+
+namespace vantor {
+
+namespace {
+
+template <size_t N>
+std::string_view storedText(const char (&field)[N]) {
+    return std::string_view(field, strnlen(field, N));
+}
+
+int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
+
+void decodeSamples(const uint8_t* bytes, int16_t* samples, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        samples[i] = static_cast<int16_t>(uint16_t(bytes[2 * i]) | uint16_t(bytes[2 * i + 1]) << 8);
+}
+
+// The mode a built-in type has, for the Dummy that stands in for one the factory cannot build.
+int32_t builtInMode(int32_t type) {
+    if (type == MACHINE_SAMPLER || type == MACHINE_VST_INSTRUMENT) return MODE_GENERATOR;
+    if (type == MACHINE_PLUGIN || type == MACHINE_VST_EFFECT) return MODE_PLUGIN_EFFECT;
+    return MODE_EFFECT;
+}
+
+} // namespace
+
+void SongLoader::header(const StoredHeader& h) {
+    setText(song_.title, storedText(h.title));
+    setText(song_.author, storedText(h.author));
+    setText(song_.comments, storedText(h.comments));
+    // A damaged tempo is repaired rather than divided by: a positive tempo up to 999 BPM, 1..32 ticks
+    // per beat, at least one sample a line.
+    int32_t bpm = h.bpm <= 0 ? 125 : std::min(h.bpm, 999);
+    song_.bpm = bpm;
+    const int64_t s = h.tickLength;
+    if (s > 0) {
+        song_.ticksPerBeat = static_cast<int32_t>(std::clamp<int64_t>(2646000 / (s * bpm), 1, 32));
+        song_.samplesPerTick =
+            static_cast<int32_t>(std::clamp<int64_t>(s * song_.outputRate() / TICK_LENGTH_RATE, 1, INT32_MAX));
+    } else {
+        song_.ticksPerBeat = 4;
+        song_.samplesPerTick = 4315;
+    }
+    song_.octave = h.octave;
+    std::memcpy(song_.generatorBus, h.generatorBus, sizeof song_.generatorBus);
+    for (int32_t i = 0; i < MAX_SEQUENCE; ++i) song_.playOrder[i] = h.playOrder[i] < MAX_PATTERNS ? h.playOrder[i] : 0;
+    song_.playLength = clampTo(h.playLength, 1, MAX_SEQUENCE);
+    song_.tracks = clampTo(h.tracks, MIN_TRACKS, MAX_TRACKS);
+}
+
+void SongLoader::pattern(int32_t index, int32_t lines, const char (&name)[32], const uint8_t* cells) {
+    song_.patternLines[index] = lines;
+    setText(song_.patternName[index], storedText(name));
+    for (int32_t l = 0; l < lines; ++l) {
+        for (int32_t t = 0; t < MAX_TRACKS; ++t) {
+            const uint8_t* c = cells + l * LINE_BYTES + 5 * t;
+            song_.cell(index, l, t) = PatternEntry{c[0], c[1], c[2], c[3], c[4]};
+        }
+    }
+}
+
+void SongLoader::instrumentBank(int32_t currentInstrument, const StoredInstrument* bank, int32_t currentLayer) {
+    song_.currentInstrument = clampTo(currentInstrument, 0, MAX_INSTRUMENTS - 1);
+    song_.currentLayer = clampTo(currentLayer, 0, MAX_WAVE_LAYERS - 1);
+    // Values outside the editors' ranges only come from damage; they are held to those ranges.
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) {
+        const StoredInstrument& s = bank[i];
+        Instrument& ins = song_.instruments[i];
+        setText(ins.name, storedText(s.name));
+        ins.newNoteAction = s.newNoteAction <= NoAction ? s.newNoteAction : uint8_t(NoteCut);
+        ins.ampAttack = clampTo(s.ampAttack, 1, 65536);
+        ins.ampDecay = clampTo(s.ampDecay, 1, 65536);
+        ins.ampSustain = clampTo(s.ampSustain, 1, 100);
+        ins.ampRelease = clampTo(s.ampRelease, 16, 65536);
+        ins.filterAttack = clampTo(s.filterAttack, 1, 65536);
+        ins.filterDecay = clampTo(s.filterDecay, 1, 65536);
+        ins.filterSustain = clampTo(s.filterSustain, 1, 128);
+        ins.filterRelease = clampTo(s.filterRelease, 16, 65536);
+        ins.cutoff = clampTo(s.cutoff, 0, 127);
+        ins.resonance = clampTo(s.resonance, 0, 127);
+        ins.envelopeAmount = clampTo(s.envelopeAmount, -128, 128);
+        ins.filterType = clampTo(s.filterType, FILTER_LOWPASS, FILTER_NONE);
+        ins.pan = clampTo(s.pan, 0, 256);
+        ins.randomPan = s.randomPan != 0;
+        ins.randomCutoff = s.randomCutoff != 0;
+        ins.randomResonance = s.randomResonance != 0;
+    }
+}
+
+void SongLoader::waveLayer(int32_t instrument, int32_t layer, const StoredLayer& stored, const uint8_t* left,
+                           const uint8_t* right) {
+    song_.resetLayer(instrument, layer);
+    WaveLayer& w = song_.instruments[instrument].layers[layer];
+    setText(w.name, storedText(stored.name));
+    w.volume = stored.volume;
+    w.tune = stored.tune;
+    w.dataLeft.reset(new int16_t[stored.length]);
+    decodeSamples(left, w.dataLeft.get(), stored.length);
+    if (right) {
+        w.dataRight.reset(new int16_t[stored.length]);
+        decodeSamples(right, w.dataRight.get(), stored.length);
+    }
+    w.stereo = right != nullptr;
+    // Loop points stay inside the wave; a forward loop needs at least one frame.
+    w.loopEnd = std::min(stored.loopEnd, stored.length);
+    w.loopStart = std::min(stored.loopStart, w.loopEnd);
+    w.loopType = stored.loopType == LOOP_FORWARD && w.loopStart < w.loopEnd ? LOOP_FORWARD : LOOP_OFF;
+    w.length = stored.length;
+}
+
+void SongLoader::vstEntry(int32_t, const VstTableEntry& entry, const uint8_t*) {
+    // Until the VST host exists no plug-in is in the catalogue: every entry is "not found".
+    song_.messages().show(vstMissingMessage(entry.fileName), "Loading Error");
+}
+
+void SongLoader::machinesBegin() { song_.machinesBusy = true; }
+
+void SongLoader::machine(const MachineRecordSpan& span) {
+    file_.reader().seek(span.offset);
+    restoreMachine(span);
+}
+
+void SongLoader::restoreMachine(const MachineRecordSpan& span) {
+    if (span.type == MACHINE_MASTER) {
+        Machine& master = *song_.machines[0];
+        master.Init();
+        master.LoadData(file_);
+        master.x = span.x;
+        master.y = span.y;
+        return;
+    }
+    if (span.type == MACHINE_PLUGIN) return replaceMissingNative(span);
+    if (isVstType(span.type)) return replaceMissingVst(span);
+    std::unique_ptr<Machine> machine = song_.factory().build(span.type, song_, nullptr);
+    if (!machine) return replaceUnknown(span);
+    machine->Init();
+    machine->LoadData(file_);
+    machine->x = span.x;
+    machine->y = span.y;
+    song_.installMachine(span.slot, std::move(machine));
+}
+
+std::unique_ptr<Dummy> SongLoader::newDummy(const MachineRecordSpan& span) {
+    auto dummy = std::make_unique<Dummy>(song_);
+    dummy->Init();
+    dummy->mode = builtInMode(span.type);
+    dummy->x = span.x;
+    dummy->y = span.y;
+    return dummy;
+}
+
+void SongLoader::replaceMissingNative(const MachineRecordSpan& span) {
+    // Until the native host exists every library counts as missing: the block is stepped over as a
+    // missing plug-in's block (no plug-in data after the parameter values).
+    NativeBlockHead head;
+    readNativeBlockHead(file_.reader(), head);
+    file_.reader().skip(size_t(head.parameterCount) * 4);
+    song_.messages().show(nativeMissingMessage(head.libraryFileName), "Error");
+    auto dummy = newDummy(span);
+    setText(dummy->name, head.name);
+    MachineReserved reserved;
+    dummy->loadCommonFields(file_, reserved);
+    song_.installMachine(span.slot, std::move(dummy));
+}
+
+void SongLoader::replaceMissingVst(const MachineRecordSpan& span) {
+    // The table entry the machine names was reported missing: a Dummy takes the block's common
+    // fields, with the VST machine's mode and sample scale.
+    auto dummy = newDummy(span);
+    dummy->LoadData(file_);
+    VstMachineTail tail;
+    readVstMachineTail(file_.reader(), tail);
+    dummy->wireScale = 1.0f;
+    song_.installMachine(span.slot, std::move(dummy));
+}
+
+void SongLoader::replaceUnknown(const MachineRecordSpan& span) {
+    // A type this build cannot make is read as a built-in record and kept as a Dummy.
+    auto dummy = newDummy(span);
+    dummy->LoadData(file_);
+    song_.messages().show(
+        formatMessage("Unknown machine type %d: \"%s\" is replaced by a Dummy", span.type, dummy->name),
+        "Loading Error");
+    song_.installMachine(span.slot, std::move(dummy));
+}
+
+void SongLoader::machinesEnd() {
+    restoreWires(song_);
+    song_.machinesBusy = false;
+}
+
+void SongLoader::tempoSync(const uint8_t* row) {
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) song_.instruments[i].tempoSync = row[i] != 0;
+}
+
+void SongLoader::syncLines(const int32_t* row) {
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) song_.instruments[i].syncLines = clampTo(row[i], 1, 128);
+}
+
+void SongLoader::effectBus(const uint8_t* bus) {
+    if (bus) {
+        std::memcpy(song_.effectBus, bus, sizeof song_.effectBus);
+    } else {
+        // Older files end before the effect buses: they list the effect machines in slot order.
+        std::memset(song_.effectBus, EMPTY_BUS, sizeof song_.effectBus);
+        int32_t next = 0;
+        for (int32_t m = 0; m < MAX_MACHINES && next < MAX_BUSES; ++m) {
+            const Machine* machine = song_.machine(m);
+            if (machine && (machine->isEffectKind() || machine->type == MACHINE_VST_EFFECT))
+                song_.effectBus[next++] = static_cast<uint8_t>(m);
+        }
+    }
+    // Bus entries that name no machine are cleared.
+    for (uint8_t* map : {song_.effectBus, song_.generatorBus})
+        for (int32_t b = 0; b < MAX_BUSES; ++b)
+            if (!song_.isActive(map[b])) map[b] = EMPTY_BUS;
+}
+
+} // namespace vantor

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+
+#include "files/song_walker.h"
+
+namespace vantor {
+
+class Dummy;
+class FileStream;
+class Song;
+
+// The sink that fills a Song from a file the walk has already found sound: converts stored values to
+// live ones, repairs values out of range, and restores the machines (a Dummy where a machine cannot be
+// restored). The Song must have been reset with newSong.
+class SongLoader final : public SongSink {
+public:
+    SongLoader(Song& song, FileStream& file) : song_(song), file_(file) {}
+
+    void header(const StoredHeader& h) override;
+    void pattern(int32_t index, int32_t lines, const char (&name)[32], const uint8_t* cells) override;
+    void instrumentBank(int32_t currentInstrument, const StoredInstrument* instruments, int32_t currentLayer) override;
+    void waveLayer(int32_t instrument, int32_t layer, const StoredLayer& stored, const uint8_t* left,
+                   const uint8_t* right) override;
+    void vstEntry(int32_t index, const VstTableEntry& entry, const uint8_t* values) override;
+    void machinesBegin() override;
+    void machine(const MachineRecordSpan& span) override;
+    void machinesEnd() override;
+    void tempoSync(const uint8_t* row) override;
+    void syncLines(const int32_t* row) override;
+    void effectBus(const uint8_t* bus) override;
+
+private:
+    void restoreMachine(const MachineRecordSpan& span);
+    std::unique_ptr<Dummy> newDummy(const MachineRecordSpan& span);
+    void replaceMissingNative(const MachineRecordSpan& span);
+    void replaceMissingVst(const MachineRecordSpan& span);
+    void replaceUnknown(const MachineRecordSpan& span);
+
+    Song& song_;
+    FileStream& file_;
+};
+
+} // namespace vantor

@@ -1,0 +1,28 @@
+#include "engine/file_stream.h"
+#include "engine/messages.h"
+#include "engine/song.h"
+#include "files/song_file.h"
+#include "files/song_format.h"
+#include "files/song_loader.h"
+
+namespace vantor {
+
+bool readSong(Song& song, FileStream& file) {
+    if (!file.expect(SONG_MAGIC, sizeof SONG_MAGIC)) {
+        song.messages().show("Incorrect file format", "Error");
+        return false;
+    }
+    // The whole file is checked before the song is touched, so a damaged file changes nothing.
+    const ByteReader body = file.reader();
+    SongSink check;
+    if (const char* damage = walkSong(body, check)) {
+        song.messages().show(formatMessage("The song file is damaged: %s", damage), "Error");
+        return false;
+    }
+    song.newSong();
+    SongLoader loader(song, file);
+    walkSong(body, loader);
+    return true;
+}
+
+} // namespace vantor

@@ -1,0 +1,181 @@
+#include "files/song_walker.h"
+
+#include <memory>
+
+#include "engine/machine_type.h"
+#include "files/song_format.h"
+#include "plugins/native_song_block.h"
+
+namespace vantor {
+
+namespace {
+
+bool readHeader(ByteReader& r, StoredHeader& h) {
+    bool ok = r.read(h.title, sizeof h.title);
+    ok = r.read(h.author, sizeof h.author) && ok;
+    ok = r.read(h.comments, sizeof h.comments) && ok;
+    ok = r.readI32(h.bpm) && ok;
+    ok = r.readI32(h.tickLength) && ok;
+    ok = r.readU8(h.octave) && ok;
+    ok = r.read(h.generatorBus, sizeof h.generatorBus) && ok;
+    ok = r.read(h.playOrder, sizeof h.playOrder) && ok;
+    ok = r.readI32(h.playLength) && ok;
+    return r.readI32(h.tracks) && ok;
+}
+
+template <typename Field>
+bool readIntRow(ByteReader& r, StoredInstrument* bank, Field field) {
+    bool ok = true;
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) ok = r.readI32(bank[i].*field) && ok;
+    return ok;
+}
+
+template <typename Field>
+bool readByteRow(ByteReader& r, StoredInstrument* bank, Field field) {
+    bool ok = true;
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) ok = r.readU8(bank[i].*field) && ok;
+    return ok;
+}
+
+bool readInstrumentRows(ByteReader& r, StoredInstrument* bank) {
+    bool ok = true;
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) ok = r.read(bank[i].name, sizeof bank[i].name) && ok;
+    ok = readByteRow(r, bank, &StoredInstrument::newNoteAction) && ok;
+    for (auto field : {&StoredInstrument::ampAttack, &StoredInstrument::ampDecay, &StoredInstrument::ampSustain,
+                       &StoredInstrument::ampRelease, &StoredInstrument::filterAttack, &StoredInstrument::filterDecay,
+                       &StoredInstrument::filterSustain, &StoredInstrument::filterRelease, &StoredInstrument::cutoff,
+                       &StoredInstrument::resonance, &StoredInstrument::envelopeAmount,
+                       &StoredInstrument::filterType, &StoredInstrument::pan})
+        ok = readIntRow(r, bank, field) && ok;
+    for (auto field : {&StoredInstrument::randomPan, &StoredInstrument::randomCutoff,
+                       &StoredInstrument::randomResonance})
+        ok = readByteRow(r, bank, field) && ok;
+    return ok;
+}
+
+bool readLayer(ByteReader& r, StoredLayer& l) {
+    bool ok = r.read(l.name, sizeof l.name);
+    ok = r.readU16(l.volume) && ok;
+    ok = r.readI16(l.tune) && ok;
+    ok = r.readU32(l.loopStart) && ok;
+    ok = r.readU32(l.loopEnd) && ok;
+    ok = r.readU8(l.loopType) && ok;
+    return r.readU8(l.stereo) && ok;
+}
+
+// The bytes a machine record occupies after its header, or 0 when the file cannot hold it.
+size_t recordSize(ByteReader r, int32_t type) {
+    const size_t start = r.position();
+    size_t size = COMMON_RECORD_SIZE;
+    if (type == MACHINE_PLUGIN) {
+        // Until the native host exists no library loads, so no plug-in data follows the values.
+        NativeBlockHead head;
+        if (!readNativeBlockHead(r, head) || !r.skip(size_t(head.parameterCount) * 4)) return 0;
+        size = r.position() - start + COMMON_FIELDS_SIZE;
+    } else if (isVstType(type)) {
+        size = COMMON_RECORD_SIZE + VST_MACHINE_TAIL_SIZE;
+    }
+    return size <= r.size() - start ? size : 0;
+}
+
+const char* walkMachines(ByteReader& r, SongSink& sink) {
+    uint8_t active[MAX_MACHINES];
+    if (!r.read(active, sizeof active)) return "it ends before the machines";
+    if (!active[0]) return "it has no Master";
+    sink.machinesBegin();
+    for (int32_t slot = 0; slot < MAX_MACHINES; ++slot) {
+        if (!active[slot]) continue;
+        MachineRecordSpan span{slot, 0, 0, 0, 0, 0};
+        bool ok = r.readI32(span.x);
+        ok = r.readI32(span.y) && ok;
+        ok = r.readI32(span.type) && ok;
+        if (!ok) return "it ends inside the machines";
+        if ((span.type == MACHINE_MASTER) != (slot == 0)) return "its Master is not in slot 0";
+        span.offset = r.position();
+        span.size = recordSize(r, span.type);
+        if (span.size == 0) return "it ends inside the machines";
+        sink.machine(span);
+        r.skip(span.size);
+    }
+    sink.machinesEnd();
+    return nullptr;
+}
+
+void walkTrailer(ByteReader& r, SongSink& sink) {
+    uint8_t tempoSync[MAX_INSTRUMENTS];
+    if (r.remaining() >= sizeof tempoSync) {
+        r.read(tempoSync, sizeof tempoSync);
+        sink.tempoSync(tempoSync);
+        int32_t syncLines[MAX_INSTRUMENTS];
+        if (r.remaining() >= sizeof syncLines) {
+            for (auto& v : syncLines) r.readI32(v);
+            sink.syncLines(syncLines);
+        }
+    }
+    uint8_t effectBus[MAX_BUSES];
+    if (r.read(effectBus, sizeof effectBus)) sink.effectBus(effectBus);
+    else sink.effectBus(nullptr);
+    // Any byte after the effect buses opens the chunk section.
+    if (r.skip(1)) sink.chunkSection(r);
+}
+
+} // namespace
+
+const char* walkSong(ByteReader r, SongSink& sink) {
+    StoredHeader header;
+    if (!readHeader(r, header)) return "it ends inside the song header";
+    sink.header(header);
+
+    int32_t patternCount = 0;
+    if (!r.readI32(patternCount)) return "it ends inside the song header";
+    if (patternCount < 0 || patternCount > MAX_PATTERNS) return "its pattern count is out of range";
+    for (int32_t p = 0; p < patternCount; ++p) {
+        int32_t lines = 0;
+        char name[32];
+        if (!r.readI32(lines) || !r.read(name, sizeof name)) return "it ends inside the patterns";
+        if (lines < 1 || lines > MAX_LINES) return "a pattern's line count is out of range";
+        const uint8_t* cells = r.current();
+        if (!r.skip(size_t(lines) * LINE_BYTES)) return "it ends inside the patterns";
+        sink.pattern(p, lines, name, cells);
+    }
+
+    int32_t currentInstrument = 0;
+    int32_t currentLayer = 0;
+    const auto bank = std::make_unique<StoredInstrument[]>(MAX_INSTRUMENTS);
+    if (!r.readI32(currentInstrument) || !readInstrumentRows(r, bank.get()) || !r.readI32(currentLayer))
+        return "it ends inside the instruments";
+    sink.instrumentBank(currentInstrument, bank.get(), currentLayer);
+
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) {
+        for (int32_t l = 0; l < MAX_WAVE_LAYERS; ++l) {
+            StoredLayer layer{};
+            if (!r.readU32(layer.length)) return "it ends inside the wave layers";
+            if (layer.length == 0) continue;
+            if (!readLayer(r, layer)) return "it ends inside the wave layers";
+            const uint64_t bytes = uint64_t(layer.length) * 2;
+            const uint8_t* left = r.current();
+            if (bytes > r.remaining() || !r.skip(bytes)) return "a wave layer is longer than the file";
+            const uint8_t* right = nullptr;
+            if (layer.stereo) {
+                right = r.current();
+                if (bytes > r.remaining() || !r.skip(bytes)) return "a wave layer is longer than the file";
+            }
+            sink.waveLayer(i, l, layer, left, right);
+        }
+    }
+
+    for (int32_t e = 0; e < VST_TABLE_ENTRIES; ++e) {
+        VstTableEntry entry;
+        if (!readVstTableEntry(r, entry)) return "it ends inside the plug-in table";
+        if (!entry.present) continue;
+        const uint8_t* values = r.current();
+        r.skip(size_t(entry.parameterCount) * 4);
+        sink.vstEntry(e, entry, values);
+    }
+
+    if (const char* damage = walkMachines(r, sink)) return damage;
+    walkTrailer(r, sink);
+    return nullptr;
+}
+
+} // namespace vantor

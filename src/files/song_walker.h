@@ -1,0 +1,82 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/byte_reader.h"
+#include "engine/limits.h"
+#include "plugins/vst_song_data.h"
+
+namespace vantor {
+
+// Fields of a song file as stored, before any conversion to live values.
+struct StoredHeader {
+    char title[32];
+    char author[32];
+    char comments[128];
+    int32_t bpm;
+    int32_t tickLength;  // samples per tick at 44100 Hz
+    uint8_t octave;
+    uint8_t generatorBus[MAX_BUSES];
+    uint8_t playOrder[MAX_SEQUENCE];
+    int32_t playLength;
+    int32_t tracks;
+};
+
+struct StoredInstrument {
+    char name[32];
+    uint8_t newNoteAction;
+    int32_t ampAttack, ampDecay, ampSustain, ampRelease;
+    int32_t filterAttack, filterDecay, filterSustain, filterRelease;
+    int32_t cutoff, resonance, envelopeAmount, filterType, pan;
+    uint8_t randomPan, randomCutoff, randomResonance;
+};
+
+struct StoredLayer {
+    uint32_t length;
+    char name[32];
+    uint16_t volume;
+    int16_t tune;
+    uint32_t loopStart, loopEnd;
+    uint8_t loopType;
+    uint8_t stereo;
+};
+
+// Where one machine record lies: `offset` is just after its header (x, y, type), `size` the bytes the
+// record's layout gives it.
+struct MachineRecordSpan {
+    int32_t slot, x, y, type;
+    size_t offset;
+    size_t size;
+};
+
+// Receives a song file's sections in file order from walkSong. The default does nothing, which makes
+// a walk a check of the file's structure.
+class SongSink {
+public:
+    virtual ~SongSink() = default;
+    virtual void header(const StoredHeader&) {}
+    // `cells` holds lines × 160 bytes.
+    virtual void pattern(int32_t /*index*/, int32_t /*lines*/, const char (&/*name*/)[32], const uint8_t* /*cells*/) {}
+    virtual void instrumentBank(int32_t /*currentInstrument*/, const StoredInstrument* /*instruments*/,
+                                int32_t /*currentLayer*/) {}
+    // `left` and `right` (null when mono) hold length little-endian int16 samples.
+    virtual void waveLayer(int32_t /*instrument*/, int32_t /*layer*/, const StoredLayer&, const uint8_t* /*left*/,
+                           const uint8_t* /*right*/) {}
+    // A present entry; `values` holds its parameterCount float32 values.
+    virtual void vstEntry(int32_t /*index*/, const VstTableEntry&, const uint8_t* /*values*/) {}
+    virtual void machinesBegin() {}
+    virtual void machine(const MachineRecordSpan&) {}
+    virtual void machinesEnd() {}
+    // The optional trailing sections: each is called only when the file holds it in full.
+    virtual void tempoSync(const uint8_t* /*row*/) {}
+    virtual void syncLines(const int32_t* /*row*/) {}
+    virtual void effectBus(const uint8_t* /*bus*/) {}  // null when the file ends before it
+    virtual void chunkSection(ByteReader& /*rest*/) {}
+};
+
+// Walks a song file from just after its magic, checking every count and length against the storage
+// and against what the file still holds. Returns null when the file is sound, otherwise what is wrong.
+// The walk itself never changes anything but the sink.
+const char* walkSong(ByteReader reader, SongSink& sink);
+
+} // namespace vantor
