@@ -1,0 +1,41 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantor::cli {
+
+// Exit statuses of every subcommand.
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+// One subcommand of vantor-cli. A new subcommand is one file that defines its CliCommand and one
+// line in the table of main.cpp.
+struct CliCommand {
+    const char* name;
+    const char* usage;    // the arguments after the name
+    const char* summary;  // one line for the command list
+    const char* details;  // more lines for `vantor-cli NAME --help`; may be empty
+    int (*run)(const std::vector<std::string>& args);
+};
+
+extern const CliCommand NEW_COMMAND;
+extern const CliCommand INFO_COMMAND;
+extern const CliCommand RENDER_COMMAND;
+
+// Positional arguments and `--name VALUE` options, for the options a command names.
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+};
+
+// False (with a message on standard error) on an unknown option, a missing value or a wrong count of
+// positional arguments.
+bool parseArguments(const CliCommand& command, const std::vector<std::string>& args,
+                    const std::vector<std::string>& valueOptions, size_t positionalCount, Arguments& out);
+
+// Prints "vantor-cli: TEXT" on standard error.
+void reportError(const std::string& text);
+
+} // namespace vantor::cli

@@ -1,0 +1,23 @@
+#include "app/cli/cli_command.h"
+#include "app/cli/stderr_messages.h"
+#include "config/studio.h"
+#include "files/song_file.h"
+
+namespace vantor::cli {
+
+namespace {
+
+int runNew(const std::vector<std::string>& args) {
+    Arguments a;
+    if (!parseArguments(NEW_COMMAND, args, {}, 1, a)) return EXIT_USAGE;
+    StderrMessages messages;
+    Studio studio(messages);
+    return saveSong(studio.song(), a.positional[0]) ? EXIT_OK : EXIT_FAILED;
+}
+
+} // namespace
+
+const CliCommand NEW_COMMAND{"new", "OUT.vnt", "Write a new, empty song.",
+                             "The song holds the Master and one empty pattern of 64 lines at 125 BPM.", runNew};
+
+} // namespace vantor::cli

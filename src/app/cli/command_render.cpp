@@ -1,0 +1,125 @@
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/cli/cli_command.h"
+#include "app/cli/stderr_messages.h"
+#include "config/studio.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "files/song_file.h"
+
+namespace vantor::cli {
+
+namespace {
+
+// What the block back end asks of the player at its default settings; chunk boundaries follow the
+// driver's requests, so this is what makes a render sound like the default output.
+constexpr int32_t DEFAULT_BLOCK = 2048;
+
+bool parseNumber(const std::string& text, int64_t& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// Pattern lines of one pass through the sequence, and how many of them the player has started.
+int64_t sequenceLines(const Song& song, int32_t upTo) {
+    int64_t lines = 0;
+    for (int32_t p = 0; p < upTo; ++p) lines += std::clamp(song.patternLines[song.playOrder[p]], 1, MAX_LINES);
+    return lines;
+}
+
+class ProgressBar {
+public:
+    explicit ProgressBar(bool shown) : shown_(shown) {}
+    void update(int64_t done, int64_t total) {
+        if (!shown_ || total <= 0) return;
+        const int percent = static_cast<int>(std::clamp<int64_t>(done * 100 / total, 0, 100));
+        if (percent == percent_) return;
+        percent_ = percent;
+        char bar[41];
+        for (int i = 0; i < 40; ++i) bar[i] = i < percent * 40 / 100 ? '#' : '.';
+        bar[40] = '\0';
+        std::fprintf(stderr, "\r[%s] %3d%%", bar, percent);
+        std::fflush(stderr);
+    }
+    void finish() {
+        if (shown_ && percent_ >= 0) std::fprintf(stderr, "\n");
+    }
+
+private:
+    bool shown_;
+    int percent_ = -1;
+};
+
+int runRender(const std::vector<std::string>& args) {
+    Arguments a;
+    if (!parseArguments(RENDER_COMMAND, args, {"--rate", "--block"}, 2, a)) return EXIT_USAGE;
+    int64_t rate = 44100;
+    int64_t block = DEFAULT_BLOCK;
+    if (a.options.count("--rate") &&
+        (!parseNumber(a.options["--rate"], rate) || (rate != 22050 && rate != 44100 && rate != 48000 && rate != 96000))) {
+        reportError("--rate must be 22050, 44100, 48000 or 96000");
+        return EXIT_USAGE;
+    }
+    if (a.options.count("--block") &&
+        (!parseNumber(a.options["--block"], block) || block < 1 || block > MAX_REQUEST_FRAMES)) {
+        reportError("--block must be 1.." + std::to_string(MAX_REQUEST_FRAMES) + " frames");
+        return EXIT_USAGE;
+    }
+    const std::string& songPath = a.positional[0];
+    const std::string& wavPath = a.positional[1];
+
+    StderrMessages messages;
+    Studio studio(messages);
+    studio.settings().samplesPerSec = static_cast<int32_t>(rate);
+    Song& song = studio.song();
+    Player& player = studio.player();
+    if (!openSong(song, player, songPath)) return EXIT_FAILED;
+
+    // As the studio's disk recording: from position 0, recording until the wrap-around.
+    song.editPosition = 0;
+    player.start(0);
+    if (!player.startRecording(wavPath)) {
+        reportError("cannot create " + wavPath);
+        return EXIT_FAILED;
+    }
+    const int32_t playLength = std::clamp<int32_t>(song.playLength, 1, MAX_SEQUENCE);
+    const int64_t totalLines = sequenceLines(song, playLength);
+    ProgressBar progress(isatty(STDERR_FILENO) != 0);
+    const auto started = std::chrono::steady_clock::now();
+    while (player.recording) {
+        player.render(static_cast<int32_t>(block));
+        if (player.recording) progress.update(sequenceLines(song, player.position) + player.line, totalLines);
+    }
+    const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    progress.update(totalLines, totalLines);
+    progress.finish();
+    player.stop();
+
+    std::error_code error;
+    const uint64_t expectedSize = 44 + uint64_t(player.recorder.dataSize());
+    if (player.recorder.isWriting() || std::filesystem::file_size(wavPath, error) != expectedSize || error) {
+        reportError("writing " + wavPath + " failed");
+        return EXIT_FAILED;
+    }
+    const double seconds = double(player.recorder.dataSize()) / 4.0 / double(rate);
+    std::printf("Rendered %.2f s of audio in %.2f s (%.1fx real time) to %s\n", seconds, taken,
+                taken > 0.0 ? seconds / taken : 0.0, wavPath.c_str());
+    return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+}
+
+} // namespace
+
+const CliCommand RENDER_COMMAND{
+    "render", "SONG.vnt OUT.wav [--rate 22050|44100|48000|96000] [--block FRAMES]",
+    "Render the song once through, as the studio records it to disk, into a 16-bit stereo WAV file.",
+    "Starts at position 0 with recording on and stops at the song's wrap-around. --rate sets the\n"
+    "output rate (default 44100); --block the frames asked of the player at a time (default 2048,\n"
+    "what the default output asks). A progress bar shows on standard error when it is a terminal.",
+    runRender};
+
+} // namespace vantor::cli

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantor::cli {
+
+// Builds one compact JSON text. Keys and values are added in order; commas are placed automatically.
+class JsonWriter {
+public:
+    JsonWriter& beginObject();
+    JsonWriter& endObject();
+    JsonWriter& beginArray();
+    JsonWriter& endArray();
+    JsonWriter& key(std::string_view name);
+    JsonWriter& value(int64_t v);
+    JsonWriter& value(bool v);
+    JsonWriter& value(double v);  // null when not finite
+    // Text of the song: valid UTF-8 passes through, any other byte is taken as Latin-1.
+    JsonWriter& value(std::string_view text);
+
+    template <typename T>
+    JsonWriter& field(std::string_view name, T v) {
+        key(name);
+        return value(v);
+    }
+    const std::string& text() const { return out_; }
+
+private:
+    void separate();
+    std::string out_;
+    bool first_ = true;  // no value yet at the current level
+};
+
+} // namespace vantor::cli

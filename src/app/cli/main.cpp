@@ -1,0 +1,56 @@
+// vantor-cli: create, inspect and render songs without a window.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli_command.h"
+
+namespace vantor::cli {
+namespace {
+
+// Every subcommand, in the order --help lists them.
+const CliCommand* const COMMANDS[] = {&NEW_COMMAND, &INFO_COMMAND, &RENDER_COMMAND};
+
+bool isHelp(const char* a) { return std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0; }
+
+void printHelp(std::FILE* out) {
+    std::fprintf(out, "usage: vantor-cli COMMAND [ARGUMENTS]\n\nCreate, inspect and render Vantor songs (.vnt).\n\n"
+                      "Commands:\n");
+    for (const CliCommand* c : COMMANDS) std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
+    std::fprintf(out, "\nMessages the studio would show in a box are printed on standard error as \"caption: text\".\n"
+                      "Every failure exits with a non-zero status. `vantor-cli COMMAND --help` tells more.\n");
+}
+
+void printCommandHelp(const CliCommand& c) {
+    std::printf("usage: vantor-cli %s %s\n\n%s\n", c.name, c.usage, c.summary);
+    if (*c.details) std::printf("\n%s\n", c.details);
+}
+
+} // namespace
+} // namespace vantor::cli
+
+int main(int argc, char** argv) {
+    using namespace vantor::cli;
+    if (argc < 2) {
+        printHelp(stderr);
+        return EXIT_USAGE;
+    }
+    if (isHelp(argv[1])) {
+        printHelp(stdout);
+        return EXIT_OK;
+    }
+    for (const CliCommand* c : COMMANDS) {
+        if (std::strcmp(argv[1], c->name) != 0) continue;
+        std::vector<std::string> args(argv + 2, argv + argc);
+        for (const std::string& a : args) {
+            if (isHelp(a.c_str())) {
+                printCommandHelp(*c);
+                return EXIT_OK;
+            }
+        }
+        return c->run(args);
+    }
+    reportError(std::string("unknown command \"") + argv[1] + "\" (see vantor-cli --help)");
+    return EXIT_USAGE;
+}
