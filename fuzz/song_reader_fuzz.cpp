@@ -1,0 +1,55 @@
+// Arbitrary bytes as a song file. A refused file must leave the song as it was; an accepted one must
+// write a file that reads back to the same bytes, and its graph must render.
+#include <cstdlib>
+#include <vector>
+
+#include "config/studio.h"
+#include "engine/file_stream.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "files/song_file.h"
+
+namespace {
+
+struct World {
+    vantor::SilentMessages messages;
+    vantor::Studio studio{messages};
+    std::vector<uint8_t> current;  // the song as it writes itself
+};
+
+std::vector<uint8_t> written(const vantor::Song& song) {
+    vantor::FileStream file;
+    file.createMemory();
+    if (!vantor::writeSong(song, file)) std::abort();
+    return file.written();
+}
+
+bool read(vantor::Song& song, std::vector<uint8_t> bytes) {
+    vantor::FileStream file;
+    file.openMemory(std::move(bytes));
+    return vantor::readSong(song, file);
+}
+
+World& world() {
+    static World w;
+    if (w.current.empty()) w.current = written(w.studio.song());
+    return w;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    World& w = world();
+    vantor::Song& song = w.studio.song();
+    if (!read(song, std::vector<uint8_t>(data, data + size))) {
+        if (written(song) != w.current) std::abort();
+        return 0;
+    }
+    w.current = written(song);
+    if (!read(song, w.current) || written(song) != w.current) std::abort();
+    vantor::Player& player = w.studio.player();
+    player.start(0);
+    player.render(512);
+    player.stop();
+    return 0;
+}

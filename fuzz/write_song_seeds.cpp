@@ -1,0 +1,79 @@
+// Writes the song reader's seed corpus: a new song, a song using every section, an older file that
+// ends after its machines, and one naming missing native and VST plug-ins.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "config/studio.h"
+#include "engine/file_stream.h"
+#include "engine/song.h"
+#include "files/song_file.h"
+#include "support/song_bytes.h"
+
+namespace {
+
+using namespace vantor;
+
+std::vector<uint8_t> written(const Song& song) {
+    FileStream file;
+    file.createMemory();
+    writeSong(song, file);
+    return file.written();
+}
+
+bool put(const std::filesystem::path& dir, const char* name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+void fillSong(Song& s) {
+    std::strcpy(s.title, "Seed");
+    s.playLength = 3;
+    s.playOrder[1] = 1;
+    s.playOrder[2] = 2;
+    s.resizePattern(1, "Short", 8, false);
+    s.cell(0, 0, 0) = PatternEntry{48, 0, 0, 0, 0};
+    s.cell(1, 3, 2) = PatternEntry{NOTE_TWEAK_EFFECT, 1, 0, 0x01, 0x00};
+    s.cell(2, 5, 1) = PatternEntry{NOTE_EMPTY, 255, 255, 0xFF, 140};
+    std::strcpy(s.instruments[0].name, "Seed wave");
+    WaveLayer& w = s.instruments[0].layers[0];
+    w.dataLeft.reset(new int16_t[64]());
+    w.dataRight.reset(new int16_t[64]());
+    for (int i = 0; i < 64; ++i) w.dataLeft[i] = w.dataRight[i] = int16_t(i * 512 - 16384);
+    w.length = 64;
+    w.stereo = true;
+    w.loopType = LOOP_FORWARD;
+    w.loopEnd = 64;
+    for (int32_t type : {MACHINE_DUMMY, MACHINE_GAINER, MACHINE_DELAY, MACHINE_DUMMY}) s.createMachine(type, 10, 10, nullptr);
+    for (int32_t m = 1; m < 4; ++m) s.connect(m, m + 1);
+    s.connect(4, 0);
+    s.effectBus[0] = 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    const std::filesystem::path dir = argv[1];
+    std::filesystem::create_directories(dir);
+    SilentMessages messages;
+    Studio studio(messages);
+    Song& song = studio.song();
+    bool ok = put(dir, "new.vnt", written(song));
+    fillSong(song);
+    const std::vector<uint8_t> full = written(song);
+    ok = put(dir, "full.vnt", full) && ok;
+    std::vector<uint8_t> old = full;
+    test::cutAfterMachines(old);
+    ok = put(dir, "old.vnt", old) && ok;
+    std::vector<uint8_t> plugins = full;
+    ok = test::makeNativeBlock(plugins, 4, "missing.so", {1, 2, 3}) && ok;
+    ok = test::makeVstBlock(plugins, 1, MACHINE_VST_EFFECT, 0) && ok;
+    ok = test::addVstEntry(plugins, "missing-vst.so", {0.5f}) && ok;
+    ok = put(dir, "plugins.vnt", plugins) && ok;
+    if (!ok) std::fprintf(stderr, "write_song_seeds: could not write the seeds into %s\n", argv[1]);
+    return ok ? 0 : 1;
+}
