@@ -114,6 +114,21 @@ TEST(PreviewSlot, ReloadWhilePlayingEndsThePreviewAtTheNewLength) {
     EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](float x) { return x == 0.0f; }));
 }
 
+TEST(PreviewSlot, PlaysThroughTheMasterOneFramePerSampleUntilItsEnd) {
+    SongFixture f;
+    const Bytes stereo = wavFile(cat({riffChunk("fmt ", fmtBody(1, 2, 16)), riffChunk("data", samples16({1000, -2000, 3000, -4000}))}));
+    ASSERT_TRUE(load(*f.song, PREVIEW_INSTRUMENT, stereo));
+    f.song->startPreview();
+    const float* out = f.player->render(4);
+    const float first = out[0];
+    ASSERT_GT(first, 0.0f);
+    EXPECT_FLOAT_EQ(out[1], -2.0f * first);
+    EXPECT_FLOAT_EQ(out[2], 3.0f * first);
+    EXPECT_FLOAT_EQ(out[3], -4.0f * first);
+    EXPECT_EQ(out[4], 0.0f);  // frame 2 lies past the data
+    EXPECT_FALSE(f.song->previewPlaying);
+}
+
 TEST(PreviewSlot, ReloadsUnderAPlayingAudioThreadReadOnlyLiveMemory) {
     SongFixture f;
     {
