@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/sample_fixtures.h"
+#include "support/sample_fixtures.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -7,32 +7,11 @@
 #include "config/studio.h"
 #include "files/song_file.h"
 #include "machines/dummy.h"
+#include "app/cli_run.h"
 #include "support/test_song.h"
 
 namespace vantor {
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the built vantor-cli with the arguments (already quoted for the shell).
-CliRun cli(const test::TempDir& dir, const std::string& arguments) {
-    const std::string errFile = dir.file("stderr.txt");
-    const std::string command = std::string("'") + VANTOR_CLI_PATH + "' " + arguments + " 2>'" + errFile + "'";
-    CliRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = test::readFile(errFile);
-    run.err.assign(err.begin(), err.end());
-    return run;
-}
 
 std::string busJson(const char* name) {
     std::string s = std::string("\"") + name + "\":[";

@@ -7,7 +7,7 @@
 
 #include "engine/text_field.h"
 #include "files/iff_loader.h"
-#include "files/sample_fixtures.h"
+#include "support/sample_fixtures.h"
 #include "files/sample_preview.h"
 #include "files/wav_loader.h"
 #include "support/test_song.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "files/iff_loader.h"
-#include "files/sample_fixtures.h"
+#include "support/sample_fixtures.h"
 #include "files/wav_loader.h"
 #include "support/test_song.h"
 

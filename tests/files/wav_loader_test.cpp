@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/text_field.h"
-#include "files/sample_fixtures.h"
+#include "support/sample_fixtures.h"
 #include "files/wav_loader.h"
 #include "support/test_song.h"
 

@@ -1,9 +1,15 @@
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "app/cli/cli_command.h"
 
 namespace vantor::cli {
+
+bool parseNumber(const std::string& text, int64_t& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
 
 void reportError(const std::string& text) { std::fprintf(stderr, "vantor-cli: %s\n", text.c_str()); }
 

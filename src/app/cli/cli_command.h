@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct CliCommand {
 extern const CliCommand NEW_COMMAND;
 extern const CliCommand INFO_COMMAND;
 extern const CliCommand RENDER_COMMAND;
+extern const CliCommand WAVE_COMMAND;
 
 // Positional arguments and `--name VALUE` options, for the options a command names.
 struct Arguments {
@@ -34,6 +36,9 @@ struct Arguments {
 // positional arguments.
 bool parseArguments(const CliCommand& command, const std::vector<std::string>& args,
                     const std::vector<std::string>& valueOptions, size_t positionalCount, Arguments& out);
+
+// A whole decimal integer; false for anything else.
+bool parseNumber(const std::string& text, int64_t& out);
 
 // Prints "vantor-cli: TEXT" on standard error.
 void reportError(const std::string& text);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,11 +18,6 @@ namespace {
 // What the block back end asks of the player at its default settings; chunk boundaries follow the
 // driver's requests, so this is what makes a render sound like the default output.
 constexpr int32_t DEFAULT_BLOCK = 2048;
-
-bool parseNumber(const std::string& text, int64_t& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
 
 // Pattern lines of one pass through the sequence, and how many of them the player has started.
 int64_t sequenceLines(const Song& song, int32_t upTo) {

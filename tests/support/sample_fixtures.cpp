@@ -1,4 +1,4 @@
-#include "files/sample_fixtures.h"
+#include "support/sample_fixtures.h"
 
 namespace vantor::test {
 

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/test_song.h"
+
+namespace vantor {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built vantor-cli with the arguments (already quoted for the shell).
+inline CliRun cli(const test::TempDir& dir, const std::string& arguments) {
+    const std::string errFile = dir.file("stderr.txt");
+    const std::string command = std::string("'") + VANTOR_CLI_PATH + "' " + arguments + " 2>'" + errFile + "'";
+    CliRun run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto err = test::readFile(errFile);
+    run.err.assign(err.begin(), err.end());
+    return run;
+}
+
+} // namespace vantor

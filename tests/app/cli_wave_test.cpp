@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/cli_run.h"
+#include "config/studio.h"
+#include "engine/song.h"
+#include "engine/text_field.h"
+#include "support/sample_fixtures.h"
+#include "files/song_file.h"
+
+namespace vantor {
+namespace {
+
+using test::Bytes;
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
+
+class CliWave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        song = dir.file("song.vnt");
+        ASSERT_EQ(cli(dir, "new " + shellQuoted(song)).status, 0);
+    }
+
+    // The song file as the studio reads it back.
+    void reload() {
+        studio = std::make_unique<Studio>(messages);
+        ASSERT_TRUE(loadSong(studio->song(), song));
+    }
+
+    test::TempDir dir;
+    std::string song;
+    SilentMessages messages;
+    std::unique_ptr<Studio> studio;
+};
+
+TEST_F(CliWave, LoadsWavAndIffIntoLayerZeroAndSavesTheSong) {
+    const std::string wav = dir.file("Kick.WAV"), iff = dir.file("snare.iff");
+    writeFile(wav, test::wavFile(test::cat({test::riffChunk("fmt ", test::fmtBody(1, 2, 16)),
+                                            test::riffChunk("data", test::samples16({100, -100, 200, -200})),
+                                            test::riffChunk("smpl", test::smplBody({{0, 1}}))})));
+    writeFile(iff, test::iffFile("8SVX", test::cat({test::iffChunk("NAME", test::text("Snare")),
+                                                    test::iffChunk("VHDR", test::vhdrBody(3, 0, 0)),
+                                                    test::iffChunk("BODY", {1, 2, 3})})));
+    const CliRun first = cli(dir, "wave " + shellQuoted(song) + " 12 " + shellQuoted(wav));
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "New wave loaded\n");
+    const CliRun second = cli(dir, "wave " + shellQuoted(song) + " 253 " + shellQuoted(iff));
+    EXPECT_EQ(second.status, 0) << second.err;
+
+    reload();
+    const Song& s = studio->song();
+    const WaveLayer& kick = s.instruments[12].layers[0];
+    ASSERT_EQ(kick.length, 2u);
+    ASSERT_TRUE(kick.stereo);
+    EXPECT_EQ(kick.dataLeft[1], 200);
+    EXPECT_EQ(kick.dataRight[1], -200);
+    EXPECT_EQ(kick.loopType, LOOP_FORWARD);
+    EXPECT_EQ(kick.loopEnd, 1u);
+    EXPECT_EQ(textOf(s.instruments[12].name), wav.substr(0, 31));
+    EXPECT_EQ(textOf(kick.name), wav.substr(0, 31));
+    const WaveLayer& snare = s.instruments[253].layers[0];
+    ASSERT_EQ(snare.length, 3u);
+    EXPECT_EQ(snare.dataLeft[0], 257);
+    EXPECT_EQ(textOf(snare.name), "Snare");
+    EXPECT_EQ(textOf(s.instruments[253].name), iff.substr(0, 31));
+}
+
+TEST_F(CliWave, LeavesTheSongAsItWasWhenNothingLoads) {
+    const std::string adpcm = dir.file("adpcm.wav"), text = dir.file("notes.txt");
+    writeFile(adpcm, test::wavFile(test::cat({test::riffChunk("fmt ", test::fmtBody(2, 1, 4)),
+                                              test::riffChunk("data", {1, 2, 3, 4})})));
+    writeFile(text, {1, 2, 3});
+    const auto before = test::readFile(song);
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {shellQuoted(song) + " 0 " + shellQuoted(adpcm), 1, "Loading Error: "},
+        {shellQuoted(song) + " 0 " + shellQuoted(text), 1, "only .wav and .iff files"},
+        {shellQuoted(song) + " 0 " + shellQuoted(dir.file("missing.wav")), 1, "no wave loaded"},
+        {shellQuoted(song) + " 254 " + shellQuoted(adpcm), 2, "INSTRUMENT must be 0..253"},
+        {shellQuoted(song) + " x1 " + shellQuoted(adpcm), 2, "INSTRUMENT must be 0..253"},
+        {shellQuoted(dir.file("none.vnt")) + " 0 " + shellQuoted(adpcm), 1, "Error"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = cli(dir, "wave " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(test::readFile(song), before);
+}
+
+} // namespace
+} // namespace vantor
