@@ -164,11 +164,11 @@ std::unique_ptr<Dummy> SongLoader::newDummy(const MachineRecordSpan& span) {
 }
 
 void SongLoader::replaceMissingNative(const MachineRecordSpan& span) {
-    // Until the native host exists every library counts as missing: the block is stepped over as a
-    // missing plug-in's block (no plug-in data after the parameter values).
+    // Until the native host exists every library counts as missing: the parameter values and any
+    // plug-in data are stepped over to the common fields the walk found.
     NativeBlockHead head;
     readNativeBlockHead(file_.reader(), head);
-    file_.reader().skip(size_t(head.parameterCount) * 4);
+    file_.reader().seek(span.offset + span.size - COMMON_FIELDS_SIZE);
     song_.messages().show(nativeMissingMessage(head.libraryFileName), "Error");
     auto dummy = newDummy(span);
     setText(dummy->name, head.name);

@@ -1,5 +1,6 @@
 #include "files/song_walker.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/machine_type.h"
@@ -63,14 +64,72 @@ bool readLayer(ByteReader& r, StoredLayer& l) {
     return r.readU8(l.stereo) && ok;
 }
 
+// Common fields as every writer leaves them: wire flags of 0 or 1, connected slots naming machine
+// slots, counts that match the flags, a pan of 0..128 and the first reserved block zero.
+bool plausibleCommonFields(ByteReader r) {
+    constexpr size_t FLAGS_AT = 3 * 4 * MAX_CONNECTIONS;  // after inputs, outputs and volumes
+    if (r.remaining() < COMMON_FIELDS_SIZE) return false;
+    const uint8_t* flags = r.current() + FLAGS_AT;  // the output flags, then the input flags
+    for (int s = 0; s < 2 * MAX_CONNECTIONS; ++s)
+        if (flags[s] > 1) return false;
+    int32_t inputs[MAX_CONNECTIONS], outputs[MAX_CONNECTIONS], inputCount = 0, outputCount = 0, pan = 0;
+    uint8_t reserved[32];
+    for (auto& v : inputs) r.readI32(v);
+    for (auto& v : outputs) r.readI32(v);
+    r.skip(FLAGS_AT - 2 * 4 * MAX_CONNECTIONS + 2 * MAX_CONNECTIONS + 8 * MAX_CONNECTIONS);
+    r.readI32(inputCount);
+    r.readI32(outputCount);
+    r.readI32(pan);
+    r.read(reserved, sizeof reserved);
+    if (pan < 0 || pan > 128) return false;
+    for (uint8_t b : reserved)
+        if (b != 0) return false;
+    int32_t connectedOut = 0, connectedIn = 0;
+    for (int s = 0; s < MAX_CONNECTIONS; ++s) {
+        if (flags[s] && (outputs[s] < 0 || outputs[s] >= MAX_MACHINES)) return false;
+        if (flags[MAX_CONNECTIONS + s] && (inputs[s] < 0 || inputs[s] >= MAX_MACHINES)) return false;
+        connectedOut += flags[s];
+        connectedIn += flags[MAX_CONNECTIONS + s];
+    }
+    return inputCount == connectedIn && outputCount == connectedOut;
+}
+
+bool plausibleMachineHeader(ByteReader r) {
+    int32_t type = -1;
+    return r.skip(8) && r.readI32(type) && ((type > MACHINE_MASTER && type <= MACHINE_VST_EFFECT) || type == MACHINE_DUMMY);
+}
+
+// Where the common fields of a native block start. The file records no length for the plug-in data
+// between the parameter values and those fields; when no plug-in loads to read it, it is found as the
+// first place from which the common fields, and the next record's header when `another` follows,
+// look as a writer leaves them. Returns false when there is none.
+bool findNativeCommonFields(ByteReader& r, bool another) {
+    constexpr size_t MOST_PLUGIN_DATA = size_t(1) << 20;
+    const size_t first = r.position();
+    const size_t last = std::min(r.size(), first + MOST_PLUGIN_DATA + COMMON_FIELDS_SIZE);
+    for (size_t at = first; at + COMMON_FIELDS_SIZE <= last; ++at) {
+        ByteReader candidate = r;
+        candidate.seek(at);
+        if (!plausibleCommonFields(candidate)) continue;
+        candidate.skip(COMMON_FIELDS_SIZE);
+        if (another && !plausibleMachineHeader(candidate)) continue;
+        r.seek(at);
+        return true;
+    }
+    r.seek(first);
+    return false;
+}
+
 // The bytes a machine record occupies after its header, or 0 when the file cannot hold it.
-size_t recordSize(ByteReader r, int32_t type) {
+size_t recordSize(ByteReader r, int32_t type, bool another) {
     const size_t start = r.position();
     size_t size = COMMON_RECORD_SIZE;
     if (type == MACHINE_PLUGIN) {
-        // Until the native host exists no library loads, so no plug-in data follows the values.
+        // Until the native host exists no library loads, so whatever plug-in data follows the values
+        // is stepped over.
         NativeBlockHead head;
         if (!readNativeBlockHead(r, head) || !r.skip(size_t(head.parameterCount) * 4)) return 0;
+        findNativeCommonFields(r, another);
         size = r.position() - start + COMMON_FIELDS_SIZE;
     } else if (isVstType(type)) {
         size = COMMON_RECORD_SIZE + VST_MACHINE_TAIL_SIZE;
@@ -92,7 +151,9 @@ const char* walkMachines(ByteReader& r, SongSink& sink) {
         if (!ok) return "it ends inside the machines";
         if ((span.type == MACHINE_MASTER) != (slot == 0)) return "its Master is not in slot 0";
         span.offset = r.position();
-        span.size = recordSize(r, span.type);
+        bool another = false;
+        for (int32_t next = slot + 1; next < MAX_MACHINES && !another; ++next) another = active[next] != 0;
+        span.size = recordSize(r, span.type, another);
         if (span.size == 0) return "it ends inside the machines";
         sink.machine(span);
         r.skip(span.size);

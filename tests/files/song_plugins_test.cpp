@@ -49,6 +49,32 @@ TEST(SongFilePlugins, MissingNativeAndVstPluginsLoadAsDummiesInTheirSlotsNamedAn
     EXPECT_TRUE(h.messages.messages.empty());
 }
 
+TEST(SongFilePlugins, DataOfAMissingNativePluginIsSteppedOverToTheCommonFields) {
+    const std::vector<uint8_t> noise = {0xAB, 0x01, 0x00, 0x7F, 0xFF, 0x10, 0x00, 0x00, 0x00, 0x02, 0x03, 0x99, 0x42};
+    struct Case {
+        bool last;
+        std::vector<uint8_t> data;
+    } cases[] = {{false, {}}, {false, noise}, {true, noise}, {false, std::vector<uint8_t>(1000, 0x55)}};
+    for (const Case& c : cases) {
+        FileFixture f;
+        const int32_t a = f.addDummy("A");
+        const int32_t b = f.addDummy("B");
+        ASSERT_TRUE(f.song->connect(a, b) && f.song->connect(b, 0));
+        f.at(0).inputVolume[MAX_CONNECTIONS - 1] = 0.75f;
+        auto bytes = f.save();
+        const int32_t native = c.last ? b : a;
+        ASSERT_TRUE(test::makeNativeBlock(bytes, native, "gone.so", {7}, c.data));
+        FileFixture g;
+        ASSERT_TRUE(g.load(bytes)) << c.data.size();
+        EXPECT_STREQ(g.at(a).name, "A");
+        EXPECT_STREQ(g.at(b).name, "B");
+        EXPECT_EQ(g.at(native).type, MACHINE_DUMMY);
+        EXPECT_EQ(g.wireVolume(a, b), 1.0f);
+        EXPECT_EQ(g.wireVolume(b, 0), 0.75f);
+        EXPECT_EQ(g.messages.messages.size(), 1u);
+    }
+}
+
 TEST(SongFilePlugins, UnknownMachineTypeLoadsAsADummyWithAMessage) {
     FileFixture f;
     const int32_t slot = f.addDummy("Strange");

@@ -56,8 +56,9 @@ inline const MachineRecordSpan* recordOf(const SongFileLayout& layout, int32_t s
 }
 
 // Rewrites the built-in record of `slot` as a native plug-in machine's block (type 8) naming `library`.
+// `pluginData` stands for what the plug-in's own WritePluginData wrote.
 inline bool makeNativeBlock(std::vector<uint8_t>& bytes, int32_t slot, const std::string& library,
-                            const std::vector<int32_t>& values) {
+                            const std::vector<int32_t>& values, const std::vector<uint8_t>& pluginData = {}) {
     const SongFileLayout layout = layoutOf(bytes);
     const MachineRecordSpan* r = recordOf(layout, slot);
     if (!r || r->size != COMMON_RECORD_SIZE) return false;
@@ -66,6 +67,7 @@ inline bool makeNativeBlock(std::vector<uint8_t>& bytes, int32_t slot, const std
     block.insert(block.end(), bytes.begin() + r->offset, bytes.begin() + r->offset + 16);  // name
     putI32(block, int32_t(values.size()));
     for (int32_t v : values) putI32(block, v);
+    block.insert(block.end(), pluginData.begin(), pluginData.end());
     block.insert(block.end(), bytes.begin() + r->offset + 16, bytes.begin() + r->offset + r->size);
     std::vector<uint8_t> type;
     putI32(type, 8);
