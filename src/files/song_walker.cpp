@@ -102,12 +102,13 @@ bool plausibleMachineHeader(ByteReader r) {
 // Where the common fields of a native block start. The file records no length for the plug-in data
 // between the parameter values and those fields; when no plug-in loads to read it, it is found as the
 // first place from which the common fields, and the next record's header when `another` follows,
-// look as a writer leaves them. Returns false when there is none.
-bool findNativeCommonFields(ByteReader& r, bool another) {
+// look as a writer leaves them. Returns false when there is none. `budget` bounds the places tried in
+// one walk, so that a damaged file full of such blocks cannot make the walk slow.
+bool findNativeCommonFields(ByteReader& r, bool another, size_t& budget) {
     constexpr size_t MOST_PLUGIN_DATA = size_t(1) << 20;
     const size_t first = r.position();
     const size_t last = std::min(r.size(), first + MOST_PLUGIN_DATA + COMMON_FIELDS_SIZE);
-    for (size_t at = first; at + COMMON_FIELDS_SIZE <= last; ++at) {
+    for (size_t at = first; at + COMMON_FIELDS_SIZE <= last && budget > 0; ++at, --budget) {
         ByteReader candidate = r;
         candidate.seek(at);
         if (!plausibleCommonFields(candidate)) continue;
@@ -121,7 +122,7 @@ bool findNativeCommonFields(ByteReader& r, bool another) {
 }
 
 // The bytes a machine record occupies after its header, or 0 when the file cannot hold it.
-size_t recordSize(ByteReader r, int32_t type, bool another) {
+size_t recordSize(ByteReader r, int32_t type, bool another, size_t& searchBudget) {
     const size_t start = r.position();
     size_t size = COMMON_RECORD_SIZE;
     if (type == MACHINE_PLUGIN) {
@@ -129,7 +130,7 @@ size_t recordSize(ByteReader r, int32_t type, bool another) {
         // is stepped over.
         NativeBlockHead head;
         if (!readNativeBlockHead(r, head) || !r.skip(size_t(head.parameterCount) * 4)) return 0;
-        findNativeCommonFields(r, another);
+        findNativeCommonFields(r, another, searchBudget);
         size = r.position() - start + COMMON_FIELDS_SIZE;
     } else if (isVstType(type)) {
         size = COMMON_RECORD_SIZE + VST_MACHINE_TAIL_SIZE;
@@ -142,6 +143,7 @@ const char* walkMachines(ByteReader& r, SongSink& sink) {
     if (!r.read(active, sizeof active)) return "it ends before the machines";
     if (!active[0]) return "it has no Master";
     sink.machinesBegin();
+    size_t searchBudget = size_t(1) << 20;
     for (int32_t slot = 0; slot < MAX_MACHINES; ++slot) {
         if (!active[slot]) continue;
         MachineRecordSpan span{slot, 0, 0, 0, 0, 0};
@@ -153,7 +155,7 @@ const char* walkMachines(ByteReader& r, SongSink& sink) {
         span.offset = r.position();
         bool another = false;
         for (int32_t next = slot + 1; next < MAX_MACHINES && !another; ++next) another = active[next] != 0;
-        span.size = recordSize(r, span.type, another);
+        span.size = recordSize(r, span.type, another, searchBudget);
         if (span.size == 0) return "it ends inside the machines";
         sink.machine(span);
         r.skip(span.size);
