@@ -4,11 +4,14 @@
 #include "engine/song.h"
 #include "machines/builtin_effects.h"
 #include "machines/dummy.h"
+#include "sampler/resampler.h"
+#include "sampler/sampler.h"
 
 namespace vantor {
 
 MachineFactory studioMachineFactory() {
     MachineFactory factory;  // the Master
+    factory.add(MACHINE_SAMPLER, buildSampler);
     factory.add(MACHINE_VANTOSC, buildBuiltin<VantOsc>);
     factory.add(MACHINE_DISTORTION, buildBuiltin<Distortion>);
     factory.add(MACHINE_DELAY, buildBuiltin<Delay>);
@@ -22,6 +25,7 @@ MachineFactory studioMachineFactory() {
 Studio::Studio(MessageSink& messages) : messages_(&messages), factory_(studioMachineFactory()) {
     song_ = std::make_unique<Song>(factory_, settings_, messages);
     player_ = std::make_unique<Player>(*song_);
+    resampler_ = std::make_unique<Resampler>();
     song_->newSong();
 }
 
@@ -29,6 +33,7 @@ Studio::~Studio() {
     player_->stop();
     song_.reset();
     player_.reset();
+    resampler_.reset();
 }
 
 } // namespace vantor

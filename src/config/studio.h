@@ -9,12 +9,13 @@ namespace vantor {
 
 class Song;
 class Player;
+class Resampler;
 
 // Every machine type the studio can build, for the Song's factory.
 MachineFactory studioMachineFactory();
 
 // The owner of the long-lived objects. They are created in the order Song, Player, then the settings,
-// and destroyed in the same order (Song first), as the studio has always done.
+// then the Resampler tables, and destroyed in the same order (Song first), as the studio has always done.
 class Studio {
 public:
     explicit Studio(MessageSink& messages);
@@ -27,6 +28,7 @@ public:
     EngineSettings& settings() { return settings_; }
     MessageSink& messages() { return *messages_; }
     const MachineFactory& factory() const { return factory_; }
+    Resampler& resampler() { return *resampler_; }
 
 private:
     MessageSink* messages_;
@@ -34,6 +36,7 @@ private:
     EngineSettings settings_;
     std::unique_ptr<Song> song_;
     std::unique_ptr<Player> player_;
+    std::unique_ptr<Resampler> resampler_;
 };
 
 } // namespace vantor
