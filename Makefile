@@ -30,6 +30,7 @@ test: test-release test-sanitize
 bench: build
 	./build/bin/engine_bench
 	./build/bin/effects_bench
+	./build/bin/sampler_bench
 
 clean:
 	rm -rf build build-sanitize
