@@ -52,75 +52,110 @@ void advanceFilterEnvelope(Voice& v, const Instrument& ins) {
 
 namespace {
 
-// Advances the position by one sample: the loop jump keeps the fraction; past the end the voice stops.
-inline uint64_t advancePosition(Voice& v, uint64_t position, uint32_t length) {
-    position += v.speed;
-    if (v.loop && (position >> 32) >= v.loopEnd) position = (uint64_t{v.loopStart} << 32) | (position & 0xFFFFFFFFu);
-    if ((position >> 32) >= length) v.ampStage = Idle;
-    return position;
+// How a voice moves through its layer this block. The next event is the first sample whose advance
+// reaches the loop end (a jump back) or the end of the wave; between events the positions are
+// position + j * speed, so a run of samples needs no per-sample checks.
+struct Motion {
+    uint64_t speed;
+    bool loop;
+    uint32_t loopStart;
+    uint32_t loopEnd;
+    uint32_t length;
+    uint64_t limit;  // 32.32 fixed point
+
+    Motion(const Voice& v, uint32_t layerLength)
+        : speed(v.speed), loop(v.loop), loopStart(v.loopStart), loopEnd(v.loopEnd), length(layerLength),
+          limit(uint64_t{v.loop ? std::min(v.loopEnd, layerLength) : layerLength} << 32) {}
+
+    // Samples up to and including the one whose advance reaches the limit.
+    uint64_t samplesToEvent(uint64_t position) const {
+        if (position >= limit) return 1;
+        if (speed == 0) return UINT64_MAX;
+        return (limit - position - 1) / speed + 1;
+    }
+    // The checks after an advance: the loop jump keeps the fraction; true when the wave has ended.
+    bool settle(uint64_t& position) const {
+        if (loop && (position >> 32) >= loopEnd) position = (uint64_t{loopStart} << 32) | (position & 0xFFFFFFFFu);
+        return (position >> 32) >= length;
+    }
+};
+
+// Samples the voice sounds before its position passes the end of the wave, at most `count`.
+int32_t samplesBeforeEnd(uint64_t position, const Motion& m, int32_t count) {
+    int32_t n = 0;
+    while (n < count) {
+        const uint64_t run = m.samplesToEvent(position);
+        if (run > uint64_t(count - n)) return count;
+        n += static_cast<int32_t>(run);
+        position += run * m.speed;  // wraps as the per-sample additions would
+        if (m.settle(position)) return n;
+    }
+    return count;
 }
 
-// The envelope and position pass; returns the number of samples the voice sounds in this block.
-int32_t planBlock(Voice& v, const Instrument& ins, uint32_t length, int32_t count, VoiceBlock& b) {
-    uint64_t position = v.samplePosition;
-    int32_t n = 0;
-    if (v.filter.active()) {
-        for (; n < count && v.ampStage != Idle; ++n) {
-            b.frame[n] = static_cast<uint32_t>(position >> 32);
-            b.fraction[n] = static_cast<uint32_t>(position);
+// The amplitude level holds for the whole block: sustain, or a decay that cannot fall.
+bool levelHolds(const Voice& v) {
+    return v.ampStage == Sustain || (v.ampStage == Decay && v.ampStep == 0.0f && v.ampValue >= v.ampSustainLevel);
+}
+
+// The envelope pass over at most n samples; returns how many sound (the amplitude envelope may end).
+int32_t runEnvelopes(Voice& v, const Instrument& ins, int32_t n, bool filtered, VoiceBlock& b) {
+    for (int32_t k = 0; k < n; ++k) {
+        if (filtered) {
             advanceFilterEnvelope(v, ins);
             const int32_t cutoff = std::clamp(v.baseCutoff + fastFloor(v.envelopeAmount * v.filterValue), 0, 127);
-            b.coefficients[n] = filterTableIndex(v.filter.type, cutoff, v.filter.resonance);
-            advanceAmpEnvelope(v, ins);
-            b.amp[n] = v.ampValue;
-            position = advancePosition(v, position, length);
+            b.coefficients[k] = filterTableIndex(v.filter.type, cutoff, v.filter.resonance);
         }
-    } else if (v.ampStage == Sustain) {
-        const float level = v.ampValue;
-        for (; n < count && v.ampStage != Idle; ++n) {
-            b.frame[n] = static_cast<uint32_t>(position >> 32);
-            b.fraction[n] = static_cast<uint32_t>(position);
-            b.amp[n] = level;
-            position = advancePosition(v, position, length);
-        }
-    } else {
-        for (; n < count && v.ampStage != Idle; ++n) {
-            b.frame[n] = static_cast<uint32_t>(position >> 32);
-            b.fraction[n] = static_cast<uint32_t>(position);
-            advanceAmpEnvelope(v, ins);
-            b.amp[n] = v.ampValue;
-            position = advancePosition(v, position, length);
-        }
+        advanceAmpEnvelope(v, ins);
+        b.amp[k] = v.ampValue;
+        if (v.ampStage == Idle) return k + 1;
     }
-    v.samplePosition = position;
     return n;
 }
 
-// Interpolates one channel for the block, with the edge rules where a frame lies near either end.
-void interpolateBlock(InterpolationMode mode, const int16_t* wave, uint32_t length, const VoiceBlock& b,
-                      int32_t n, float* out) {
-    uint32_t lowest = UINT32_MAX;
-    uint32_t highest = 0;
-    for (int32_t k = 0; k < n; ++k) {
-        lowest = std::min(lowest, b.frame[k]);
-        highest = std::max(highest, b.frame[k]);
-    }
-    const uint64_t end = uint64_t{highest} + (mode == INTERPOLATION_SPLINE ? 3 : mode == INTERPOLATION_LINEAR ? 2 : 1);
-    if (end <= length && (mode != INTERPOLATION_SPLINE || lowest >= 1)) {
-        interpolateInterior(mode, wave, b.frame, b.fraction, n, out);
-        return;
-    }
+// A run near either end of the layer: frames outside it count as 0.
+void interpolateEdgeRun(InterpolationMode mode, const int16_t* wave, uint32_t length, uint64_t position,
+                        uint64_t speed, int32_t n, float* out) {
     const auto at = [wave, length](uint64_t i) { return i < length ? static_cast<float>(wave[i]) : 0.0f; };
-    for (int32_t k = 0; k < n; ++k) {
-        const uint64_t f = b.frame[k];
+    for (int32_t k = 0; k < n; ++k, position += speed) {
+        const uint64_t f = position >> 32;
+        const uint32_t fraction = static_cast<uint32_t>(position);
         const float before = f == 0 ? 0.0f : at(f - 1);
         const float y0 = at(f), y1 = at(f + 1), y2 = at(f + 2);
         switch (mode) {
-        case INTERPOLATION_SPLINE: out[k] = interpolateSpline(before, y0, y1, y2, b.fraction[k], f, length); break;
-        case INTERPOLATION_LINEAR: out[k] = interpolateLinear(before, y0, y1, y2, b.fraction[k], f, length); break;
-        default: out[k] = interpolateNone(before, y0, y1, y2, b.fraction[k], f, length); break;
+        case INTERPOLATION_SPLINE: out[k] = interpolateSpline(before, y0, y1, y2, fraction, f, length); break;
+        case INTERPOLATION_LINEAR: out[k] = interpolateLinear(before, y0, y1, y2, fraction, f, length); break;
+        default: out[k] = interpolateNone(before, y0, y1, y2, fraction, f, length); break;
         }
     }
+}
+
+void interpolateRun(InterpolationMode mode, const int16_t* wave, uint32_t length, uint64_t position, uint64_t speed,
+                    int32_t n, float* out) {
+    const uint64_t first = position >> 32;
+    const uint64_t last = (position + uint64_t(n - 1) * speed) >> 32;
+    const uint64_t after = mode == INTERPOLATION_SPLINE ? 3 : mode == INTERPOLATION_LINEAR ? 2 : 1;
+    if (last + after <= length && (mode != INTERPOLATION_SPLINE || first >= 1))
+        interpolateInterior(mode, wave, position, speed, n, out);
+    else
+        interpolateEdgeRun(mode, wave, length, position, speed, n, out);
+}
+
+// The position pass over n samples: interpolates both channels run by run and applies the events.
+void advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, const LayerView& layer, int32_t n,
+                           VoiceBlock& b) {
+    uint64_t position = v.samplePosition;
+    int32_t k = 0;
+    while (k < n) {
+        const uint64_t toEvent = m.samplesToEvent(position);
+        const int32_t run = toEvent < uint64_t(n - k) ? static_cast<int32_t>(toEvent) : n - k;
+        interpolateRun(mode, layer.left, m.length, position, m.speed, run, b.left + k);
+        if (v.stereo) interpolateRun(mode, layer.right, m.length, position, m.speed, run, b.right + k);
+        position += uint64_t(run) * m.speed;
+        k += run;
+        if (uint64_t(run) == toEvent && m.settle(position)) v.ampStage = Idle;
+    }
+    v.samplePosition = position;
 }
 
 void filterBlock(Filter& filter, const int32_t* coefficients, int32_t n, float* signal, Filter::State& state) {
@@ -138,15 +173,24 @@ void renderVoice(Voice& v, const Instrument& ins, const LayerView& layer, Interp
         v.ampStage = Idle;
         return;
     }
-    const int32_t n = planBlock(v, ins, layer.length, count, b);
-    interpolateBlock(mode, layer.left, layer.length, b, n, b.left);
-    if (stereo) interpolateBlock(mode, layer.right, layer.length, b, n, b.right);
-    if (v.filter.active()) {
+    const Motion motion(v, layer.length);
+    const bool filtered = v.filter.active();
+    const bool holds = !filtered && levelHolds(v);
+    int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
+    if (!holds) n = runEnvelopes(v, ins, n, filtered, b);
+    advanceAndInterpolate(v, motion, mode, layer, n, b);
+    if (filtered) {
         filterBlock(v.filter, b.coefficients, n, b.left, v.filter.left);
         if (stereo) filterBlock(v.filter, b.coefficients, n, b.right, v.filter.right);
     }
-    addScaled(outLeft, b.left, v.gainLeft, b.amp, n);
-    addScaled(outRight, stereo ? b.right : b.left, v.gainRight, b.amp, n);
+    const float* right = stereo ? b.right : b.left;
+    if (holds) {
+        addScaled(outLeft, b.left, v.gainLeft, v.ampValue, n);
+        addScaled(outRight, right, v.gainRight, v.ampValue, n);
+    } else {
+        addScaled(outLeft, b.left, v.gainLeft, b.amp, n);
+        addScaled(outRight, right, v.gainRight, b.amp, n);
+    }
 }
 
 } // namespace vantor
