@@ -107,7 +107,9 @@ void Player::recordChunk(const float* frames, int32_t count) {
         if (x < -32768.0f) return -32768;
         return fastFloor(x);
     };
-    for (int32_t n = 0; n < count; ++n) recorder.writeFrame(toSample(frames[2 * n]), toSample(frames[2 * n + 1]));
+    int16_t samples[2 * MAX_CHUNK_FRAMES];
+    for (int32_t i = 0; i < 2 * count; ++i) samples[i] = static_cast<int16_t>(toSample(frames[i]));
+    recorder.writeFrames(samples, count);
 }
 
 void Player::executeCommand(PatternEntry& e) {

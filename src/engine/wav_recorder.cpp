@@ -99,6 +99,25 @@ WavRecorder::Status WavRecorder::writeFrame(int32_t left, int32_t right) {
     return OK;
 }
 
+WavRecorder::Status WavRecorder::writeFrames(const int16_t* stereo, int32_t count) {
+    if (mode_ != Mode::Writing) return WRONG_ARGUMENT;
+    if (bits_ != 16 || channels_ != 2 || count > 256) {
+        for (int32_t n = 0; n < count; ++n)
+            if (const Status s = writeFrame(stereo[2 * n], stereo[2 * n + 1]); s != OK) return s;
+        return OK;
+    }
+    uint8_t bytes[256 * 4];
+    for (int32_t i = 0; i < 2 * count; ++i) {
+        bytes[2 * i] = uint8_t(stereo[i]);
+        bytes[2 * i + 1] = uint8_t(uint16_t(stereo[i]) >> 8);
+    }
+    const size_t n = size_t(count) * 4;
+    if (!writeBytes(bytes, n)) return FILE_ERROR;
+    dataSize_ += static_cast<uint32_t>(n);
+    riffSize_ += static_cast<uint32_t>(n);
+    return OK;
+}
+
 WavRecorder::Status WavRecorder::closeRecording() {
     if (mode_ != Mode::Writing) return OK;
     uint8_t code[4];

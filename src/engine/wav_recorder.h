@@ -20,6 +20,8 @@ public:
     Status openRecording(const std::string& path, int32_t rate, int32_t bits, int32_t channels);
     // left and right are already limited to the sample range.
     Status writeFrame(int32_t left, int32_t right);
+    // `count` frames of interleaved left/right samples in one write (at most 256 frames a call).
+    Status writeFrames(const int16_t* stereo, int32_t count);
     Status closeRecording();
 
     bool isWriting() const { return mode_ == Mode::Writing; }

@@ -11,34 +11,34 @@ namespace vantor {
 namespace {
 
 inline uint32_t frameOf(uint64_t position) { return static_cast<uint32_t>(position >> 32); }
-inline const float* splineWeights(uint64_t position) {
-    return resamplerTables().spline[tableIndex(static_cast<uint32_t>(position))];
+inline const float* splineWeights(const ResamplerTables& t, uint64_t position) {
+    return t.spline[tableIndex(static_cast<uint32_t>(position))];
 }
-inline float linearWeight(uint64_t position) {
-    return resamplerTables().linear[tableIndex(static_cast<uint32_t>(position))];
+inline float linearWeight(const ResamplerTables& t, uint64_t position) {
+    return t.linear[tableIndex(static_cast<uint32_t>(position))];
 }
 
-float splineAt(const int16_t* wave, uint64_t position) {
+float splineAt(const ResamplerTables& t, const int16_t* wave, uint64_t position) {
     const int16_t* p = wave + frameOf(position);
-    const float* w = splineWeights(position);
+    const float* w = splineWeights(t, position);
     return static_cast<float>(p[-1]) * w[0] + static_cast<float>(p[0]) * w[1] + static_cast<float>(p[1]) * w[2] +
            static_cast<float>(p[2]) * w[3];
 }
 
-float linearAt(const int16_t* wave, uint64_t position) {
+float linearAt(const ResamplerTables& t, const int16_t* wave, uint64_t position) {
     const uint32_t f = frameOf(position);
     const float y0 = wave[f];
     const float y1 = wave[f + 1];
-    return y0 + (y1 - y0) * linearWeight(position);
+    return y0 + (y1 - y0) * linearWeight(t, position);
 }
 
 #if defined(__SSE2__)
 
 // The four frames before and after a position (f - 1 .. f + 2), times the four spline weights.
-inline __m128 splineProducts(const int16_t* wave, uint64_t position) {
+inline __m128 splineProducts(const ResamplerTables& t, const int16_t* wave, uint64_t position) {
     const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wave + frameOf(position) - 1));
     const __m128 frames = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16));
-    return _mm_mul_ps(frames, _mm_load_ps(splineWeights(position)));
+    return _mm_mul_ps(frames, _mm_load_ps(splineWeights(t, position)));
 }
 
 inline __m128i framePair(const int16_t* wave, uint64_t position) {
@@ -47,15 +47,16 @@ inline __m128i framePair(const int16_t* wave, uint64_t position) {
     return _mm_cvtsi32_si128(bits);
 }
 
-int32_t splineVector(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, float* out) {
+int32_t splineVector(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
+                     float* out) {
     int32_t k = 0;
     for (; k + 4 <= n; k += 4) {
         // Row j holds the four products of sample k + j; after the transpose row i holds product i of
         // the four samples, summed in the scalar order.
-        __m128 p0 = splineProducts(wave, position);
-        __m128 p1 = splineProducts(wave, position + speed);
-        __m128 p2 = splineProducts(wave, position + 2 * speed);
-        __m128 p3 = splineProducts(wave, position + 3 * speed);
+        __m128 p0 = splineProducts(t, wave, position);
+        __m128 p1 = splineProducts(t, wave, position + speed);
+        __m128 p2 = splineProducts(t, wave, position + 2 * speed);
+        __m128 p3 = splineProducts(t, wave, position + 3 * speed);
         position += 4 * speed;
         _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
         _mm_storeu_ps(out + k, _mm_add_ps(_mm_add_ps(_mm_add_ps(p0, p1), p2), p3));
@@ -63,7 +64,8 @@ int32_t splineVector(const int16_t* wave, uint64_t& position, uint64_t speed, in
     return k;
 }
 
-int32_t linearVector(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, float* out) {
+int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
+                     float* out) {
     int32_t k = 0;
     for (; k + 4 <= n; k += 4) {
         const uint64_t q1 = position + speed, q2 = position + 2 * speed, q3 = position + 3 * speed;
@@ -73,7 +75,7 @@ int32_t linearVector(const int16_t* wave, uint64_t& position, uint64_t speed, in
         const __m128 y0 = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16));
         const __m128 y1 = _mm_cvtepi32_ps(_mm_srai_epi32(pairs, 16));
         const __m128 weight =
-            _mm_setr_ps(linearWeight(position), linearWeight(q1), linearWeight(q2), linearWeight(q3));
+            _mm_setr_ps(linearWeight(t, position), linearWeight(t, q1), linearWeight(t, q2), linearWeight(t, q3));
         _mm_storeu_ps(out + k, _mm_add_ps(y0, _mm_mul_ps(_mm_sub_ps(y1, y0), weight)));
         position += 4 * speed;
     }
@@ -82,8 +84,8 @@ int32_t linearVector(const int16_t* wave, uint64_t& position, uint64_t speed, in
 
 #else
 
-int32_t splineVector(const int16_t*, uint64_t&, uint64_t, int32_t, float*) { return 0; }
-int32_t linearVector(const int16_t*, uint64_t&, uint64_t, int32_t, float*) { return 0; }
+int32_t splineVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, float*) { return 0; }
+int32_t linearVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, float*) { return 0; }
 
 #endif
 
@@ -91,14 +93,15 @@ int32_t linearVector(const int16_t*, uint64_t&, uint64_t, int32_t, float*) { ret
 
 void interpolateInterior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
                          float* out) {
+    const ResamplerTables& t = resamplerTables();
     switch (mode) {
     case INTERPOLATION_SPLINE:
-        for (int32_t k = splineVector(wave, position, speed, n, out); k < n; ++k, position += speed)
-            out[k] = splineAt(wave, position);
+        for (int32_t k = splineVector(t, wave, position, speed, n, out); k < n; ++k, position += speed)
+            out[k] = splineAt(t, wave, position);
         break;
     case INTERPOLATION_LINEAR:
-        for (int32_t k = linearVector(wave, position, speed, n, out); k < n; ++k, position += speed)
-            out[k] = linearAt(wave, position);
+        for (int32_t k = linearVector(t, wave, position, speed, n, out); k < n; ++k, position += speed)
+            out[k] = linearAt(t, wave, position);
         break;
     default:
         for (int32_t k = 0; k < n; ++k, position += speed) out[k] = wave[frameOf(position)];
