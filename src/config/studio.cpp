@@ -1,5 +1,8 @@
 #include "config/studio.h"
 
+#include "audio/audio_driver.h"
+#include "config/configuration.h"
+#include "config/settings_file.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "machines/builtin_effects.h"
@@ -22,17 +25,25 @@ MachineFactory studioMachineFactory() {
     return factory;
 }
 
-Studio::Studio(MessageSink& messages) : messages_(&messages), factory_(studioMachineFactory()) {
+Studio::Studio(MessageSink& messages) : Studio(messages, std::make_unique<FileSettings>(defaultSettingsPath())) {}
+
+Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
+    : messages_(&messages), factory_(studioMachineFactory()), store_(std::move(store)) {
     song_ = std::make_unique<Song>(factory_, settings_, messages);
     player_ = std::make_unique<Player>(*song_);
+    configuration_ = std::make_unique<Configuration>(settings_, *store_, messages);
     resampler_ = std::make_unique<Resampler>();
     song_->newSong();
 }
 
 Studio::~Studio() {
+    // No feeding thread may call the Player once the Song starts to go.
+    for (int32_t i = 0; i < Configuration::DRIVER_COUNT; ++i) configuration_->driver(i).Enable(false);
+    song_->audioAttached = false;
     player_->stop();
     song_.reset();
     player_.reset();
+    configuration_.reset();
     resampler_.reset();
 }
 

@@ -1,0 +1,76 @@
+#include "audio/alsa_setup.h"
+
+#include <alsa/asoundlib.h>
+#include <algorithm>
+
+namespace vantor {
+
+const AlsaSetup& AlsaSetup::system() {
+    static const AlsaSetup setup;
+    return setup;
+}
+
+std::unique_ptr<AlsaSetup> AlsaSetup::fromText(std::string_view text, std::string* error) {
+    snd_input_t* input = nullptr;
+    snd_config_t* config = nullptr;
+    int err = snd_input_buffer_open(&input, text.data(), static_cast<ssize_t>(text.size()));
+    if (err >= 0) err = snd_config_top(&config);
+    if (err >= 0) err = snd_config_load(config, input);
+    if (input) snd_input_close(input);
+    if (err < 0) {
+        if (config) snd_config_delete(config);
+        if (error) *error = alsaFailure("snd_config_load", err);
+        return nullptr;
+    }
+    std::unique_ptr<AlsaSetup> setup(new AlsaSetup);
+    setup->config_ = config;
+    return setup;
+}
+
+AlsaSetup::~AlsaSetup() {
+    if (config_) snd_config_delete(config_);
+}
+
+int AlsaSetup::openPlayback(snd_pcm_t** pcm, const char* name, int mode) const {
+    *pcm = nullptr;
+    if (!config_) return snd_pcm_open(pcm, name, SND_PCM_STREAM_PLAYBACK, mode);
+    return snd_pcm_open_lconf(pcm, name, SND_PCM_STREAM_PLAYBACK, mode, config_);
+}
+
+std::vector<std::string> AlsaSetup::outputDevices() const {
+    std::vector<std::string> names{"default"};
+    auto add = [&names](const char* name) {
+        if (name && std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+    };
+    if (config_) {
+        snd_config_t* pcms = nullptr;
+        if (snd_config_search(config_, "pcm", &pcms) >= 0) {
+            snd_config_iterator_t i, next;
+            snd_config_for_each(i, next, pcms) {
+                const char* id = nullptr;
+                if (snd_config_get_id(snd_config_iterator_entry(i), &id) >= 0) add(id);
+            }
+        }
+        return names;
+    }
+    void** hints = nullptr;
+    if (snd_device_name_hint(-1, "pcm", &hints) < 0) return names;
+    for (void** h = hints; *h; ++h) {
+        char* name = snd_device_name_get_hint(*h, "NAME");
+        char* direction = snd_device_name_get_hint(*h, "IOID");
+        if (name && (!direction || std::string_view(direction) == "Output")) add(name);
+        free(name);
+        free(direction);
+    }
+    snd_device_name_free_hint(hints);
+    return names;
+}
+
+std::string alsaFailure(const char* call, int err) {
+    std::string text(call);
+    text += "() failed: ";
+    text += snd_strerror(err);
+    return text;
+}
+
+} // namespace vantor

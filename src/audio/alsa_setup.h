@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _snd_config;
+struct _snd_pcm;
+
+namespace vantor {
+
+// Where the ALSA drivers find their PCMs: the system's ALSA configuration, or a private one given as
+// configuration text (tests, tools). User-interface thread.
+class AlsaSetup {
+public:
+    // The system's configuration, for the life of the process.
+    static const AlsaSetup& system();
+    // A private configuration; `error` receives ALSA's message when the text does not load.
+    static std::unique_ptr<AlsaSetup> fromText(std::string_view text, std::string* error = nullptr);
+    ~AlsaSetup();
+    AlsaSetup(const AlsaSetup&) = delete;
+    AlsaSetup& operator=(const AlsaSetup&) = delete;
+
+    // snd_pcm_open for playback with `mode` flags; returns 0 or ALSA's negative error code.
+    int openPlayback(_snd_pcm** pcm, const char* name, int mode) const;
+    // Names of the output PCMs, "default" first.
+    std::vector<std::string> outputDevices() const;
+
+private:
+    AlsaSetup() = default;
+    _snd_config* config_ = nullptr;  // null: the system's configuration
+};
+
+// "call() failed: ALSA's text for err".
+std::string alsaFailure(const char* call, int err);
+
+} // namespace vantor

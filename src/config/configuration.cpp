@@ -1,0 +1,115 @@
+#include "config/configuration.h"
+
+#include <unistd.h>
+#include <vector>
+
+#include "audio/alsa_direct_driver.h"
+#include "audio/alsa_output_driver.h"
+#include "audio/audio_driver.h"
+#include "config/settings_store.h"
+#include "engine/engine_settings.h"
+#include "engine/messages.h"
+
+namespace vantor {
+
+namespace {
+constexpr const char* DIRECTORY_VALUES[] = {"InstrumentDir", "SongDir", "PluginDir", "VstDir"};
+constexpr const char* DIRECTORY_DEFAULTS[] = {"Instruments", "Songs", "Plugins", "Vst"};
+constexpr size_t MAX_DIRECTORY_TEXT = 255;
+
+std::string workingDirectory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (getcwd(buffer.data(), buffer.size())) return std::string(buffer.data()) + "/";
+        if (errno != ERANGE || buffer.size() >= (1u << 20)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+} // namespace
+
+Configuration::Configuration(EngineSettings& engine, SettingsStore& store, MessageSink& messages,
+                             const AlsaSetup& alsa)
+    : engine_(&engine), store_(&store), messages_(&messages) {
+    engine_->autoStop = false;
+    drivers_[0] = std::make_unique<SilentDriver>();
+    drivers_[1] = std::make_unique<AlsaOutputDriver>(store, messages, alsa);
+    drivers_[2] = std::make_unique<AlsaDirectDriver>(store, messages, alsa);
+    selectDriver(0);
+}
+
+Configuration::~Configuration() {
+    engine_->samplesPerSec.attach(nullptr);
+    for (auto& d : drivers_) d.reset();  // each stops itself first
+}
+
+AudioDriver& Configuration::driver(int32_t index) { return *drivers_[index >= 0 && index < DRIVER_COUNT ? index : 0]; }
+AlsaOutputDriver& Configuration::alsaOutput() { return static_cast<AlsaOutputDriver&>(*drivers_[1]); }
+AlsaDirectDriver& Configuration::alsaDirect() { return static_cast<AlsaDirectDriver&>(*drivers_[2]); }
+
+void Configuration::selectDriver(int32_t index) {
+    outputDriver_ = index >= 0 && index < DRIVER_COUNT ? index : 0;
+    currentDriver_ = drivers_[outputDriver_].get();
+    engine_->samplesPerSec.attach(&currentDriver_->samplesPerSec);
+}
+
+bool Configuration::autoStop() const { return engine_->autoStop; }
+
+void Configuration::setDirectory(Directory d, const std::string& path) {
+    directories_[d] = path;
+    currentDirectories_[d] = path;
+}
+
+void Configuration::setCurrentDirectory(Directory d, const std::string& path) { currentDirectories_[d] = path; }
+
+const std::string& Configuration::currentPluginDir() const {
+    static const std::string none;
+    return currentDirectories_[PLUGINS] ? *currentDirectories_[PLUGINS] : none;
+}
+
+const std::string& Configuration::currentVstDir() const {
+    static const std::string none;
+    return currentDirectories_[VST] ? *currentDirectories_[VST] : none;
+}
+
+bool Configuration::readSettings() {
+    baseDirectory_ = workingDirectory();
+    settingsRead = true;
+    if (!store_->createKey(SETTINGS_ROOT_KEY)) return false;
+    const bool found = store_->keyExists(SETTINGS_KEY);
+    const auto key = SETTINGS_KEY;
+
+    int32_t value = 0;
+    if (store_->readInt(key, "KeyboardMode", value) && value >= 0 && value <= 2) keyboardMode = value;
+    store_->readByteFlag(key, "WrapAround", wrapAround);
+    int32_t driverIndex = outputDriver_;
+    if (store_->readInt(key, "OutputDriver", value) && value >= 0 && value < DRIVER_COUNT) driverIndex = value;
+    selectDriver(driverIndex);
+    if (store_->readInt(key, "MidiInputDriver", value) && value >= 0 && value <= midiInputDeviceCount())
+        midiInputDriver = value;
+    if (store_->readInt(key, "MidiSyncDriver", value) && value >= 0 && value <= midiInputDeviceCount())
+        midiSyncDriver = value;
+    if (store_->readInt(key, "MidiInputHeadroom", value) && value >= 0 && value <= 9999) midiInputHeadroom = value;
+
+    for (int d = 0; d < DIRECTORY_COUNT; ++d) {
+        std::string text;
+        if (!store_->readText(key, DIRECTORY_VALUES[d], text, MAX_DIRECTORY_TEXT))
+            text = baseDirectory_ + DIRECTORY_DEFAULTS[d];
+        directories_[d] = text;
+        if (!currentDirectories_[d]) currentDirectories_[d] = text;
+    }
+    return found;
+}
+
+void Configuration::writeSettings() {
+    const auto key = SETTINGS_KEY;
+    bool ok = store_->createKey(SETTINGS_ROOT_KEY) && store_->createKey(key);
+    ok = ok && store_->writeInt(key, "KeyboardMode", keyboardMode) && store_->writeByteFlag(key, "WrapAround", wrapAround) &&
+         store_->writeInt(key, "OutputDriver", outputDriver_) && store_->writeInt(key, "MidiInputDriver", midiInputDriver) &&
+         store_->writeInt(key, "MidiSyncDriver", midiSyncDriver) &&
+         store_->writeInt(key, "MidiInputHeadroom", midiInputHeadroom);
+    for (int d = 0; d < DIRECTORY_COUNT && ok; ++d)
+        if (directories_[d]) ok = store_->writeText(key, DIRECTORY_VALUES[d], *directories_[d]);
+    if (!ok || !store_->commit()) messages_->show("Unable to write configuration to the registry", "Vantor");
+}
+
+} // namespace vantor

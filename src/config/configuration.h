@@ -1,0 +1,99 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "audio/alsa_setup.h"
+
+namespace vantor {
+
+class AlsaDirectDriver;
+class AlsaOutputDriver;
+class AudioDriver;
+class MessageSink;
+class SettingsStore;
+struct EngineSettings;
+
+// A colour as 0x00BBGGRR.
+constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+
+// The one settings object: the audio drivers and the current one, the directories, the keyboard and
+// editing options and the view colours. It owns the engine's settings record: the output rate there
+// is the current driver's own rate field, and `autoStop` lives there. User-interface thread only.
+class Configuration {
+public:
+    static constexpr int32_t DRIVER_COUNT = 3;
+    enum Directory { INSTRUMENTS, SONGS, PLUGINS, VST, DIRECTORY_COUNT };
+
+    Configuration(EngineSettings& engine, SettingsStore& store, MessageSink& messages,
+                  const AlsaSetup& alsa = AlsaSetup::system());
+    ~Configuration();
+    Configuration(const Configuration&) = delete;
+    Configuration& operator=(const Configuration&) = delete;
+
+    // True when the stored settings existed; missing or out-of-range values keep their defaults.
+    bool readSettings();
+    void writeSettings();
+
+    // The drivers in list order: "Silent", "ALSA Output", "ALSA Direct Output".
+    AudioDriver& driver(int32_t index);
+    AudioDriver& currentDriver() { return *currentDriver_; }
+    AlsaOutputDriver& alsaOutput();
+    AlsaDirectDriver& alsaDirect();
+    // Makes `drivers[index]` current (an index out of range selects 0).
+    void selectDriver(int32_t index);
+    int32_t outputDriver() const { return outputDriver_; }
+
+    bool autoStop() const;
+
+    // Directories: setting a configured directory also sets its current copy.
+    const std::optional<std::string>& directory(Directory d) const { return directories_[d]; }
+    const std::optional<std::string>& currentDirectory(Directory d) const { return currentDirectories_[d]; }
+    void setDirectory(Directory d, const std::string& path);
+    void setCurrentDirectory(Directory d, const std::string& path);
+    const std::string& currentPluginDir() const;
+    const std::string& currentVstDir() const;
+    // The working directory at readSettings, ending in '/': the base of the default directories.
+    const std::string& baseDirectory() const { return baseDirectory_; }
+
+    // The number of MIDI input devices (none until the MIDI input exists).
+    int32_t midiInputDeviceCount() const { return midiInputDevices; }
+
+    int32_t keyboardMode = 0;  // 0 Standard, 1 French, 2 German
+    bool wrapAround = true;
+    int32_t midiInputDriver = 0;  // device number plus one, 0 = none
+    int32_t midiSyncDriver = 0;
+    int32_t midiInputHeadroom = 100;  // ms
+    bool settingsRead = false;
+    int32_t midiInputDevices = 0;
+
+    // For one run only.
+    std::string machineSkinPath;
+    std::string patternSkinPath;
+    bool machineSkinActive = false;
+    bool patternSkinActive = false;
+    uint32_t machineBackgroundColour = rgb(153, 170, 119);
+    uint32_t patternBackgroundColour = rgb(204, 221, 170);
+    uint32_t samplerColour = rgb(170, 204, 187);
+    uint32_t effectsColour = rgb(152, 186, 115);
+    uint32_t masterColour = rgb(187, 187, 187);
+    uint32_t pluginFxColour = rgb(119, 153, 170);
+    uint32_t vuBarColour = rgb(0, 255, 0);
+    uint32_t vuBackgroundColour = rgb(0, 0, 0);
+    uint32_t vuClipColour = rgb(255, 0, 0);
+
+private:
+    EngineSettings* engine_;
+    SettingsStore* store_;
+    MessageSink* messages_;
+    std::array<std::unique_ptr<AudioDriver>, DRIVER_COUNT> drivers_;
+    AudioDriver* currentDriver_ = nullptr;
+    int32_t outputDriver_ = 0;
+    std::string baseDirectory_;
+    std::array<std::optional<std::string>, DIRECTORY_COUNT> directories_;
+    std::array<std::optional<std::string>, DIRECTORY_COUNT> currentDirectories_;
+};
+
+} // namespace vantor

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "audio/alsa_output_driver.h"
+#include "config/configuration.h"
+#include "config/memory_settings.h"
+#include "config/studio.h"
+#include "engine/engine_settings.h"
+#include "engine/song.h"
+#include "support/test_song.h"
+
+namespace vantor {
+namespace {
+
+const std::string KEY(SETTINGS_KEY);
+
+struct ConfigFixture {
+    EngineSettings engine;
+    MemorySettings store;
+    test::RecordedMessages messages;
+    std::unique_ptr<Configuration> config = std::make_unique<Configuration>(engine, store, messages);
+};
+
+std::string cwd() {
+    char buffer[4096];
+    return std::string(getcwd(buffer, sizeof buffer)) + "/";
+}
+
+TEST(Configuration, FirstRunUsesDefaults) {
+    ConfigFixture f;
+    Configuration& c = *f.config;
+    EXPECT_FALSE(c.readSettings());
+    EXPECT_TRUE(c.settingsRead);
+    EXPECT_EQ(c.outputDriver(), 0);
+    EXPECT_STREQ(c.currentDriver().GetDriverInfo(), "Silent");
+    EXPECT_STREQ(c.driver(1).GetDriverInfo(), "ALSA Output");
+    EXPECT_STREQ(c.driver(2).GetDriverInfo(), "ALSA Direct Output");
+    EXPECT_EQ(c.keyboardMode, 0);
+    EXPECT_TRUE(c.wrapAround);
+    EXPECT_EQ(c.midiInputHeadroom, 100);
+    EXPECT_FALSE(c.autoStop());
+    EXPECT_EQ(c.baseDirectory(), cwd());
+    EXPECT_EQ(*c.directory(Configuration::INSTRUMENTS), cwd() + "Instruments");
+    EXPECT_EQ(*c.directory(Configuration::SONGS), cwd() + "Songs");
+    EXPECT_EQ(c.currentPluginDir(), cwd() + "Plugins");
+    EXPECT_EQ(c.currentVstDir(), cwd() + "Vst");
+    EXPECT_EQ(c.patternBackgroundColour, rgb(204, 221, 170));
+    EXPECT_TRUE(f.messages.messages.empty());
+}
+
+TEST(Configuration, WrittenSettingsReadBack) {
+    ConfigFixture f;
+    Configuration& c = *f.config;
+    c.readSettings();
+    c.keyboardMode = 2;
+    c.wrapAround = false;
+    c.selectDriver(2);
+    c.midiInputHeadroom = 250;
+    c.setDirectory(Configuration::SONGS, "/music/songs");
+    c.setCurrentDirectory(Configuration::SONGS, "/elsewhere");
+    c.writeSettings();
+    EXPECT_TRUE(f.messages.messages.empty());
+
+    Configuration again(f.engine, f.store, f.messages);
+    EXPECT_TRUE(again.readSettings());
+    EXPECT_EQ(again.keyboardMode, 2);
+    EXPECT_FALSE(again.wrapAround);
+    EXPECT_EQ(again.outputDriver(), 2);
+    EXPECT_STREQ(again.currentDriver().GetDriverInfo(), "ALSA Direct Output");
+    EXPECT_EQ(again.midiInputHeadroom, 250);
+    EXPECT_EQ(*again.directory(Configuration::SONGS), "/music/songs");
+    EXPECT_EQ(*again.currentDirectory(Configuration::SONGS), "/music/songs");  // current copies are not stored
+    uint8_t wrap = 9;
+    EXPECT_TRUE(f.store.readBinary(KEY, "WrapAround", &wrap, 1));
+    EXPECT_EQ(wrap, 0);
+}
+
+TEST(Configuration, OutOfRangeStoredValuesKeepTheDefaults) {
+    struct Case {
+        const char* name;
+        int32_t value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"OutputDriver", 3, false},     {"OutputDriver", -1, false},   {"OutputDriver", 1, true},
+        {"MidiInputDriver", 2, true},   {"MidiInputDriver", 3, false}, {"MidiSyncDriver", -1, false},
+        {"KeyboardMode", 3, false},     {"MidiInputHeadroom", 10000, false}, {"MidiInputHeadroom", 0, true},
+    };
+    for (const Case& k : cases) {
+        ConfigFixture f;
+        f.config->midiInputDevices = 2;
+        f.store.writeInt(KEY, k.name, k.value);
+        f.config->readSettings();
+        const std::string n = k.name;
+        const int32_t got = n == "OutputDriver"      ? f.config->outputDriver()
+                            : n == "MidiInputDriver" ? f.config->midiInputDriver
+                            : n == "MidiSyncDriver"  ? f.config->midiSyncDriver
+                            : n == "KeyboardMode"    ? f.config->keyboardMode
+                                                     : f.config->midiInputHeadroom;
+        const int32_t fallback = n == "MidiInputHeadroom" ? 100 : 0;
+        EXPECT_EQ(got, k.accepted ? k.value : fallback) << k.name << " " << k.value;
+    }
+    ConfigFixture wrongType;
+    wrongType.store.writeText(KEY, "OutputDriver", "2");
+    wrongType.config->readSettings();
+    EXPECT_EQ(wrongType.config->outputDriver(), 0);
+}
+
+TEST(Configuration, DirectorySetters) {
+    ConfigFixture f;
+    Configuration& c = *f.config;
+    c.setCurrentDirectory(Configuration::PLUGINS, "/cur");
+    EXPECT_FALSE(c.directory(Configuration::PLUGINS));
+    c.readSettings();  // a current copy already set stays
+    EXPECT_EQ(c.currentPluginDir(), "/cur");
+    EXPECT_EQ(*c.directory(Configuration::PLUGINS), cwd() + "Plugins");
+    c.setDirectory(Configuration::VST, "/vst");
+    EXPECT_EQ(c.currentVstDir(), "/vst");
+}
+
+TEST(Configuration, WriteFailureIsReportedOnce) {
+    for (bool failKeys : {true, false}) {
+        ConfigFixture f;
+        f.store.failKeys = failKeys;
+        f.store.failCommits = !failKeys;
+        f.config->writeSettings();
+        ASSERT_EQ(f.messages.messages.size(), 1u);
+        EXPECT_EQ(f.messages.messages[0].text, "Unable to write configuration to the registry");
+        EXPECT_EQ(f.messages.messages[0].caption, "Vantor");
+    }
+}
+
+TEST(Configuration, OutputRateIsTheCurrentDriversField) {
+    ConfigFixture f;
+    Configuration& c = *f.config;
+    const std::string sub = settingsSubkey("AlsaOutput");
+    f.store.writeInt(sub, "SamplesPerSec", 48000);
+    f.store.writeInt(KEY, "OutputDriver", 1);
+    c.readSettings();
+    EXPECT_EQ(f.engine.samplesPerSec, 44100);  // not read before Initialize
+    c.currentDriver().Initialize(nullptr, nullptr, nullptr);
+    EXPECT_EQ(f.engine.samplesPerSec, 48000);
+    f.engine.samplesPerSec = 22050;
+    EXPECT_EQ(c.alsaOutput().samplesPerSec, 22050);
+    c.selectDriver(0);
+    EXPECT_EQ(f.engine.samplesPerSec, 44100);
+    f.config.reset();  // detached: the last rate stays
+    EXPECT_EQ(f.engine.samplesPerSec, 44100);
+}
+
+TEST(Configuration, StudioOwnsItAndStartsSilent) {
+    test::RecordedMessages messages;
+    Studio studio(messages, std::make_unique<MemorySettings>());
+    EXPECT_STREQ(studio.configuration().currentDriver().GetDriverInfo(), "Silent");
+    EXPECT_FALSE(studio.configuration().currentDriver().Enable(true));
+    EXPECT_EQ(studio.song().outputRate(), 44100);
+    studio.song().setAutoStop(true);
+    EXPECT_TRUE(studio.configuration().autoStop());
+}
+
+} // namespace
+} // namespace vantor
