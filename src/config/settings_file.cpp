@@ -56,7 +56,7 @@ bool parseQuoted(std::string_view s, std::string& text) {
     text.clear();
     for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c == '"') return false;
+        if (c == '"' || c == '\0') return false;
         if (c != '\\') {
             text += c;
             continue;

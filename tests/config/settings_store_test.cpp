@@ -54,6 +54,13 @@ TEST(SettingsText, RoundTripsEveryTypeAndAwkwardText) {
     SettingsSections back;
     parseSettingsText(formatSettingsText(s.sections()), back);
     EXPECT_EQ(back, s.sections());
+
+    // A raw NUL inside a text cannot be written back: the value counts as damaged.
+    const std::string nul("[K]\nA=\"a\0b\"\nB=dword:1\n", 23);
+    SettingsSections withNul;
+    parseSettingsText(nul, withNul);
+    EXPECT_EQ(withNul["K"].count("A"), 0u);
+    EXPECT_EQ(withNul["K"].count("B"), 1u);
 }
 
 TEST(SettingsText, DamagedLinesAreSkippedAndTheRestKept) {
