@@ -109,29 +109,55 @@ void interpolateInterior(InterpolationMode mode, const int16_t* wave, uint64_t p
     }
 }
 
-void addScaled(float* out, const float* signal, float gain, const float* amp, int32_t n) {
+namespace {
+
+struct LevelPerSample {
+    const float* amp;
+    float at(int32_t k) const { return amp[k]; }
+#if defined(__SSE2__)
+    __m128 four(int32_t k) const { return _mm_loadu_ps(amp + k); }
+#endif
+};
+
+struct LevelHeld {
+    float amp;
+    float at(int32_t) const { return amp; }
+#if defined(__SSE2__)
+    __m128 four(int32_t) const { return _mm_set1_ps(amp); }
+#endif
+};
+
+template <typename Level>
+void addPannedRun(float* outLeft, float* outRight, const float* left, const float* right, float gainLeft,
+                  float gainRight, Level level, int32_t n) {
     int32_t k = 0;
 #if defined(__SSE2__)
-    const __m128 g = _mm_set1_ps(gain);
+    const __m128 gl = _mm_set1_ps(gainLeft);
+    const __m128 gr = _mm_set1_ps(gainRight);
     for (; k + 4 <= n; k += 4) {
-        const __m128 v = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(signal + k), g), _mm_loadu_ps(amp + k));
-        _mm_storeu_ps(out + k, _mm_add_ps(_mm_loadu_ps(out + k), v));
+        const __m128 a = level.four(k);
+        const __m128 l = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(left + k), gl), a);
+        const __m128 r = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(right + k), gr), a);
+        _mm_storeu_ps(outLeft + k, _mm_add_ps(_mm_loadu_ps(outLeft + k), l));
+        _mm_storeu_ps(outRight + k, _mm_add_ps(_mm_loadu_ps(outRight + k), r));
     }
 #endif
-    for (; k < n; ++k) out[k] += signal[k] * gain * amp[k];
+    for (; k < n; ++k) {
+        outLeft[k] += left[k] * gainLeft * level.at(k);
+        outRight[k] += right[k] * gainRight * level.at(k);
+    }
 }
 
-void addScaled(float* out, const float* signal, float gain, float amp, int32_t n) {
-    int32_t k = 0;
-#if defined(__SSE2__)
-    const __m128 g = _mm_set1_ps(gain);
-    const __m128 a = _mm_set1_ps(amp);
-    for (; k + 4 <= n; k += 4) {
-        const __m128 v = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(signal + k), g), a);
-        _mm_storeu_ps(out + k, _mm_add_ps(_mm_loadu_ps(out + k), v));
-    }
-#endif
-    for (; k < n; ++k) out[k] += signal[k] * gain * amp;
+} // namespace
+
+void addPanned(float* outLeft, float* outRight, const float* left, const float* right, float gainLeft,
+               float gainRight, const float* amp, int32_t n) {
+    addPannedRun(outLeft, outRight, left, right, gainLeft, gainRight, LevelPerSample{amp}, n);
+}
+
+void addPanned(float* outLeft, float* outRight, const float* left, const float* right, float gainLeft,
+               float gainRight, float amp, int32_t n) {
+    addPannedRun(outLeft, outRight, left, right, gainLeft, gainRight, LevelHeld{amp}, n);
 }
 
 } // namespace vantor

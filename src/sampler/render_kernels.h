@@ -14,8 +14,12 @@ namespace vantor {
 void interpolateInterior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
                          float* out);
 
-// out[k] += signal[k] * gain * amp[k] (or * amp) for k < n.
-void addScaled(float* out, const float* signal, float gain, const float* amp, int32_t n);
-void addScaled(float* out, const float* signal, float gain, float amp, int32_t n);
+// The panned output of a voice added to the buffers, for k < n:
+// outLeft[k] += left[k] * gainLeft * amp[k] and outRight[k] += right[k] * gainRight * amp[k]
+// (amp a per-sample level, or one level for the whole run).
+void addPanned(float* outLeft, float* outRight, const float* left, const float* right, float gainLeft,
+               float gainRight, const float* amp, int32_t n);
+void addPanned(float* outLeft, float* outRight, const float* left, const float* right, float gainLeft,
+               float gainRight, float amp, int32_t n);
 
 } // namespace vantor

@@ -184,13 +184,8 @@ void renderVoice(Voice& v, const Instrument& ins, const LayerView& layer, Interp
         if (stereo) filterBlock(v.filter, b.coefficients, n, b.right, v.filter.right);
     }
     const float* right = stereo ? b.right : b.left;
-    if (holds) {
-        addScaled(outLeft, b.left, v.gainLeft, v.ampValue, n);
-        addScaled(outRight, right, v.gainRight, v.ampValue, n);
-    } else {
-        addScaled(outLeft, b.left, v.gainLeft, b.amp, n);
-        addScaled(outRight, right, v.gainRight, b.amp, n);
-    }
+    if (holds) addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, v.ampValue, n);
+    else addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, b.amp, n);
 }
 
 } // namespace vantor

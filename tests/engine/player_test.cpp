@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "engine/fast_floor.h"
 #include "engine/master.h"
 #include "support/test_song.h"
 
@@ -241,6 +243,28 @@ TEST(Player, RecordsOnlyWhilePlayingWithClippedRoundedSamples) {
     EXPECT_EQ(bytes[44] | bytes[45] << 8, 32767);
     const int16_t quiet = static_cast<int16_t>(bytes[44 + 400] | bytes[45 + 400] << 8);
     EXPECT_EQ(quiet, 2) << "nearest integer to x - 0.5, ties to even";
+}
+
+// The recorder converts four values at a time; every value must match the one-by-one rule.
+TEST(Player, RecordedSamplesFollowTheRuleForEveryValue) {
+    const float levels[] = {-40000.0f, -32768.6f, -32768.0f, -2.5f, -1.5f, -0.5f, 0.0f, 0.5f, 1.5f, 2.5f,
+                            3.25f,     32766.5f,  32767.0f,  32767.5f, 1e30f, std::nanf("")};
+    for (float level : levels) {
+        SongFixture f;
+        const int32_t g = f.addGenerator(level / (256 * 0.0039062f));
+        ASSERT_TRUE(f.song->connect(g, 0));
+        test::TempDir dir;
+        f.player->start(0);
+        ASSERT_TRUE(f.player->startRecording(dir.file("a.wav")));
+        int32_t n = 7;
+        const float x = Player::work(f.player.get(), n)[0];
+        f.player->stopRecording();
+        const int16_t expected = x > 32767.0f ? 32767 : x < -32768.0f ? -32768 : int16_t(fastFloor(x));
+        const auto bytes = test::readFile(dir.file("a.wav"));
+        ASSERT_EQ(bytes.size(), 44u + 7u * 4u);
+        for (size_t i = 44; i < bytes.size(); i += 2)
+            ASSERT_EQ(int16_t(bytes[i] | bytes[i + 1] << 8), expected) << level << " at byte " << i;
+    }
 }
 
 } // namespace
