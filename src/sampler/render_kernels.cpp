@@ -32,6 +32,37 @@ float linearAt(const ResamplerTables& t, const int16_t* wave, uint64_t position)
     return y0 + (y1 - y0) * linearWeight(t, position);
 }
 
+// Where a kernel puts its values: stored for the later passes, or added to the buffers at once with the
+// voice's pan gains and a level held for the run.
+struct Store {
+    float* out;
+    void one(int32_t k, float v) const { out[k] = v; }
+#if defined(__SSE2__)
+    void four(int32_t k, __m128 v) const { _mm_storeu_ps(out + k, v); }
+#endif
+};
+
+struct Mix {
+    float* left;
+    float* right;
+    float gainLeft;
+    float gainRight;
+    float amp;
+    void one(int32_t k, float v) const {
+        left[k] += v * gainLeft * amp;
+        right[k] += v * gainRight * amp;
+    }
+#if defined(__SSE2__)
+    void four(int32_t k, __m128 v) const {
+        const __m128 a = _mm_set1_ps(amp);
+        const __m128 l = _mm_mul_ps(_mm_mul_ps(v, _mm_set1_ps(gainLeft)), a);
+        const __m128 r = _mm_mul_ps(_mm_mul_ps(v, _mm_set1_ps(gainRight)), a);
+        _mm_storeu_ps(left + k, _mm_add_ps(_mm_loadu_ps(left + k), l));
+        _mm_storeu_ps(right + k, _mm_add_ps(_mm_loadu_ps(right + k), r));
+    }
+#endif
+};
+
 #if defined(__SSE2__)
 
 // The four frames before and after a position (f - 1 .. f + 2), times the four spline weights.
@@ -47,8 +78,9 @@ inline __m128i framePair(const int16_t* wave, uint64_t position) {
     return _mm_cvtsi32_si128(bits);
 }
 
+template <typename Sink>
 int32_t splineVector(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
-                     float* out) {
+                     const Sink& sink) {
     int32_t k = 0;
     for (; k + 4 <= n; k += 4) {
         // Row j holds the four products of sample k + j; after the transpose row i holds product i of
@@ -59,13 +91,14 @@ int32_t splineVector(const ResamplerTables& t, const int16_t* wave, uint64_t& po
         __m128 p3 = splineProducts(t, wave, position + 3 * speed);
         position += 4 * speed;
         _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-        _mm_storeu_ps(out + k, _mm_add_ps(_mm_add_ps(_mm_add_ps(p0, p1), p2), p3));
+        sink.four(k, _mm_add_ps(_mm_add_ps(_mm_add_ps(p0, p1), p2), p3));
     }
     return k;
 }
 
+template <typename Sink>
 int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
-                     float* out) {
+                     const Sink& sink) {
     int32_t k = 0;
     for (; k + 4 <= n; k += 4) {
         const uint64_t q1 = position + speed, q2 = position + 2 * speed, q3 = position + 3 * speed;
@@ -76,7 +109,7 @@ int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& po
         const __m128 y1 = _mm_cvtepi32_ps(_mm_srai_epi32(pairs, 16));
         const __m128 weight =
             _mm_setr_ps(linearWeight(t, position), linearWeight(t, q1), linearWeight(t, q2), linearWeight(t, q3));
-        _mm_storeu_ps(out + k, _mm_add_ps(y0, _mm_mul_ps(_mm_sub_ps(y1, y0), weight)));
+        sink.four(k, _mm_add_ps(y0, _mm_mul_ps(_mm_sub_ps(y1, y0), weight)));
         position += 4 * speed;
     }
     return k;
@@ -84,29 +117,46 @@ int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& po
 
 #else
 
-int32_t splineVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, float*) { return 0; }
-int32_t linearVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, float*) { return 0; }
+template <typename Sink>
+int32_t splineVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
+    return 0;
+}
+template <typename Sink>
+int32_t linearVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
+    return 0;
+}
 
 #endif
+
+template <typename Sink>
+void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
+              const Sink& sink) {
+    const ResamplerTables& t = resamplerTables();
+    switch (mode) {
+    case INTERPOLATION_SPLINE:
+        for (int32_t k = splineVector(t, wave, position, speed, n, sink); k < n; ++k, position += speed)
+            sink.one(k, splineAt(t, wave, position));
+        break;
+    case INTERPOLATION_LINEAR:
+        for (int32_t k = linearVector(t, wave, position, speed, n, sink); k < n; ++k, position += speed)
+            sink.one(k, linearAt(t, wave, position));
+        break;
+    default:
+        for (int32_t k = 0; k < n; ++k, position += speed) sink.one(k, wave[frameOf(position)]);
+        break;
+    }
+}
 
 } // namespace
 
 void interpolateInterior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
                          float* out) {
-    const ResamplerTables& t = resamplerTables();
-    switch (mode) {
-    case INTERPOLATION_SPLINE:
-        for (int32_t k = splineVector(t, wave, position, speed, n, out); k < n; ++k, position += speed)
-            out[k] = splineAt(t, wave, position);
-        break;
-    case INTERPOLATION_LINEAR:
-        for (int32_t k = linearVector(t, wave, position, speed, n, out); k < n; ++k, position += speed)
-            out[k] = linearAt(t, wave, position);
-        break;
-    default:
-        for (int32_t k = 0; k < n; ++k, position += speed) out[k] = wave[frameOf(position)];
-        break;
-    }
+    interior(mode, wave, position, speed, n, Store{out});
+}
+
+void mixInterior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
+                 float* outLeft, float* outRight, float gainLeft, float gainRight, float amp) {
+    interior(mode, wave, position, speed, n, Mix{outLeft, outRight, gainLeft, gainRight, amp});
 }
 
 namespace {

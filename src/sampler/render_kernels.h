@@ -13,6 +13,9 @@ namespace vantor {
 // spline also frame >= 1.
 void interpolateInterior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
                          float* out);
+// The same values added at once to the buffers as a mono voice's panned output with a held level.
+void mixInterior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
+                 float* outLeft, float* outRight, float gainLeft, float gainRight, float amp);
 
 // The panned output of a voice added to the buffers, for k < n:
 // outLeft[k] += left[k] * gainLeft * amp[k] and outRight[k] += right[k] * gainRight * amp[k]

@@ -130,27 +130,48 @@ void interpolateEdgeRun(InterpolationMode mode, const int16_t* wave, uint32_t le
     }
 }
 
-void interpolateRun(InterpolationMode mode, const int16_t* wave, uint32_t length, uint64_t position, uint64_t speed,
-                    int32_t n, float* out) {
+bool isInterior(InterpolationMode mode, uint32_t length, uint64_t position, uint64_t speed, int32_t n) {
     const uint64_t first = position >> 32;
     const uint64_t last = (position + uint64_t(n - 1) * speed) >> 32;
     const uint64_t after = mode == INTERPOLATION_SPLINE ? 3 : mode == INTERPOLATION_LINEAR ? 2 : 1;
-    if (last + after <= length && (mode != INTERPOLATION_SPLINE || first >= 1))
-        interpolateInterior(mode, wave, position, speed, n, out);
-    else
-        interpolateEdgeRun(mode, wave, length, position, speed, n, out);
+    return last + after <= length && (mode != INTERPOLATION_SPLINE || first >= 1);
 }
 
-// The position pass over n samples: interpolates both channels run by run and applies the events.
+void interpolateRun(InterpolationMode mode, const int16_t* wave, uint32_t length, uint64_t position, uint64_t speed,
+                    int32_t n, float* out) {
+    if (isInterior(mode, length, position, speed, n)) interpolateInterior(mode, wave, position, speed, n, out);
+    else interpolateEdgeRun(mode, wave, length, position, speed, n, out);
+}
+
+// A mono voice at a held level without filter adds its output while it interpolates.
+struct DirectOutput {
+    float* left;
+    float* right;
+    float gainLeft;
+    float gainRight;
+    float amp;
+};
+
+// The position pass over n samples: interpolates run by run (into the block, or straight into the output)
+// and applies the events.
 void advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, const LayerView& layer, int32_t n,
-                           VoiceBlock& b) {
+                           VoiceBlock& b, const DirectOutput* direct) {
     uint64_t position = v.samplePosition;
     int32_t k = 0;
     while (k < n) {
         const uint64_t toEvent = m.samplesToEvent(position);
         const int32_t run = toEvent < uint64_t(n - k) ? static_cast<int32_t>(toEvent) : n - k;
-        interpolateRun(mode, layer.left, m.length, position, m.speed, run, b.left + k);
-        if (v.stereo) interpolateRun(mode, layer.right, m.length, position, m.speed, run, b.right + k);
+        if (!direct) {
+            interpolateRun(mode, layer.left, m.length, position, m.speed, run, b.left + k);
+            if (v.stereo) interpolateRun(mode, layer.right, m.length, position, m.speed, run, b.right + k);
+        } else if (isInterior(mode, m.length, position, m.speed, run)) {
+            mixInterior(mode, layer.left, position, m.speed, run, direct->left + k, direct->right + k, direct->gainLeft,
+                        direct->gainRight, direct->amp);
+        } else {
+            interpolateEdgeRun(mode, layer.left, m.length, position, m.speed, run, b.left + k);
+            addPanned(direct->left + k, direct->right + k, b.left + k, b.left + k, direct->gainLeft, direct->gainRight,
+                      direct->amp, run);
+        }
         position += uint64_t(run) * m.speed;
         k += run;
         if (uint64_t(run) == toEvent && m.settle(position)) v.ampStage = Idle;
@@ -177,8 +198,13 @@ void renderVoice(Voice& v, const Instrument& ins, const LayerView& layer, Interp
     const bool filtered = v.filter.active();
     const bool holds = !filtered && levelHolds(v);
     int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
+    if (holds && !stereo) {
+        const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
+        advanceAndInterpolate(v, motion, mode, layer, n, b, &direct);
+        return;
+    }
     if (!holds) n = runEnvelopes(v, ins, n, filtered, b);
-    advanceAndInterpolate(v, motion, mode, layer, n, b);
+    advanceAndInterpolate(v, motion, mode, layer, n, b, nullptr);
     if (filtered) {
         filterBlock(v.filter, b.coefficients, n, b.left, v.filter.left);
         if (stereo) filterBlock(v.filter, b.coefficients, n, b.right, v.filter.right);
