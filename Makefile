@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build test test-release test-sanitize bench clean
+.PHONY: all deps build test test-release test-sanitize bench clean play-if-device
 
 all: build
 
@@ -31,6 +31,14 @@ bench: build
 	./build/bin/engine_bench
 	./build/bin/effects_bench
 	./build/bin/sampler_bench
+
+# Plays SONG through the sound card for PLAY_SECONDS when the machine has one (the last step of
+# `make run`); without a sound device it says so and succeeds.
+PLAY_SECONDS ?= 30
+play-if-device: build
+	@if grep -qs '^ *[0-9]' /proc/asound/cards; then \
+	  ./build/bin/vantor-cli play "$(SONG)" --seconds $(PLAY_SECONDS); \
+	else echo "No sound device here: not playing $(SONG)"; fi
 
 clean:
 	rm -rf build build-sanitize

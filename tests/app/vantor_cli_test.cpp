@@ -116,7 +116,7 @@ TEST(VantorCli, FailuresExitNonZeroWithTheirMessagesOnStandardError) {
     }
     const CliRun help = cli(dir, "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* command : {"  new ", "  info ", "  render "}) EXPECT_NE(help.out.find(command), std::string::npos);
+    for (const char* command : {"  new ", "  info ", "  render ", "  play "}) EXPECT_NE(help.out.find(command), std::string::npos);
 }
 
 } // namespace

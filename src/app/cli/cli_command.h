@@ -24,6 +24,7 @@ struct CliCommand {
 extern const CliCommand NEW_COMMAND;
 extern const CliCommand INFO_COMMAND;
 extern const CliCommand RENDER_COMMAND;
+extern const CliCommand PLAY_COMMAND;
 extern const CliCommand WAVE_COMMAND;
 
 // Positional arguments and `--name VALUE` options, for the options a command names.

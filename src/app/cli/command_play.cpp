@@ -1,0 +1,125 @@
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+#include "app/cli/cli_command.h"
+#include "app/cli/stderr_messages.h"
+#include "audio/fed_driver.h"
+#include "config/configuration.h"
+#include "config/studio.h"
+#include "engine/master.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "files/song_file.h"
+
+namespace vantor::cli {
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+void onInterrupt(int) { gInterrupted = 1; }
+
+double decibels(int32_t peak) { return peak <= 1 ? -90.3 : 20.0 * std::log10(peak / 32768.0); }
+
+// One status line: the playing position and the Master's peak level.
+void showStatus(Song& song, const Player& player, bool terminal) {
+    const auto* master = dynamic_cast<const Master*>(song.machine(0));
+    const double left = master ? decibels(master->vuLeft) : -90.3;
+    const double right = master ? decibels(master->vuRight) : -90.3;
+    std::fprintf(stderr, "%sposition %3d  pattern %3d  line %3d  level %6.1f / %6.1f dB%s", terminal ? "\r" : "",
+                 player.position.load(), player.pattern.load(), player.line.load(), left, right,
+                 master && master->clipped ? "  CLIP" : "      ");
+    if (!terminal) std::fprintf(stderr, "\n");
+    std::fflush(stderr);
+}
+
+int runPlay(const std::vector<std::string>& args) {
+    Arguments a;
+    if (!parseArguments(PLAY_COMMAND, args, {"--driver", "--device", "--seconds", "--record"}, 1, a)) return EXIT_USAGE;
+    int32_t driverIndex = 0;
+    double seconds = 0.0;
+    if (a.options.count("--driver")) {
+        const std::string& d = a.options["--driver"];
+        if (d != "1" && d != "2") {
+            reportError("--driver must be 1 (ALSA Output) or 2 (ALSA Direct Output)");
+            return EXIT_USAGE;
+        }
+        driverIndex = d[0] - '0';
+    }
+    if (a.options.count("--seconds")) {
+        const std::string& s = a.options["--seconds"];
+        const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), seconds);
+        if (error != std::errc() || end != s.data() + s.size() || !(seconds > 0.0) || seconds > 1e7) {
+            reportError("--seconds must be a positive number");
+            return EXIT_USAGE;
+        }
+    }
+
+    StderrMessages messages;
+    Studio studio(messages);
+    Configuration& config = studio.configuration();
+    config.readSettings();
+    if (driverIndex == 0) driverIndex = config.outputDriver() == 2 ? 2 : 1;  // "Silent" plays nothing
+    config.selectDriver(driverIndex);
+    auto& driver = static_cast<FedDriver&>(config.currentDriver());
+    Song& song = studio.song();
+    Player& player = studio.player();
+    driver.Initialize(nullptr, &Player::work, &player);  // reads the driver's settings and so the rate
+    if (a.options.count("--device")) driver.setDeviceOverride(a.options["--device"]);
+    if (!openSong(song, player, a.positional[0])) return EXIT_FAILED;
+
+    // The player runs before the output starts, so the device's first frame is the song's first.
+    song.editPosition = 0;
+    player.start(0);
+    if (a.options.count("--record") && !player.startRecording(a.options["--record"])) {
+        reportError("cannot create " + a.options["--record"]);
+        return EXIT_FAILED;
+    }
+    song.audioAttached = true;
+    if (!driver.Enable(true)) {
+        song.audioAttached = false;
+        player.stopRecording();
+        return EXIT_FAILED;
+    }
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    const auto started = std::chrono::steady_clock::now();
+    auto shown = started - std::chrono::hours(1);
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (gInterrupted || (seconds > 0.0 && now - started >= std::chrono::duration<double>(seconds))) break;
+        if (now - shown >= std::chrono::milliseconds(terminal ? 100 : 1000)) {
+            showStatus(song, player, terminal);
+            shown = now;
+        }
+        driver.reportFailures();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool closed = driver.Enable(false);
+    song.audioAttached = false;
+    player.stopRecording();
+    player.stop();
+    if (terminal) std::fprintf(stderr, "\n");
+    std::fprintf(stderr, "Played %.1f s through %s; underruns: %u\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                 driver.GetDriverInfo(), driver.underruns());
+    return closed ? EXIT_OK : EXIT_FAILED;
+}
+
+} // namespace
+
+const CliCommand PLAY_COMMAND{
+    "play", "SONG.vnt [--driver 1|2] [--device NAME] [--seconds N] [--record OUT.wav]",
+    "Play the song through an audio back end until Ctrl+C or for N seconds.",
+    "--driver 1 plays through ALSA Output, 2 through ALSA Direct Output (default: the stored output\n"
+    "driver, or ALSA Output when that is \"Silent\"); the driver's stored settings apply. --device names the\n"
+    "ALSA PCM to open instead of the stored device. --record also records the output to a WAV file.\n"
+    "The playing position and the Master's level show on standard error.",
+    runPlay};
+
+} // namespace vantor::cli

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/cli_run.h"
+#include "support/test_song.h"
+
+namespace vantor {
+namespace {
+
+// Runs vantor-cli with a private ALSA configuration and settings directory.
+CliRun play(const test::TempDir& dir, const std::string& arguments) {
+    std::ofstream(dir.file("alsa.conf")) << "pcm.vantor_null { type null }\n"
+                                            "pcm.vantor_file { type file slave.pcm \"vantor_null\" file \""
+                                         << dir.file("out.raw") << "\" format \"raw\" }\n";
+    return cli(dir, "new '" + dir.file("s.vnt") + "' >/dev/null && ALSA_CONFIG_PATH='" + dir.file("alsa.conf") +
+                        "' XDG_CONFIG_HOME='" + dir.path() + "' '" + VANTOR_CLI_PATH + "' play '" + dir.file("s.vnt") +
+                        "' " + arguments);
+}
+
+TEST(VantorCliPlay, PlaysThroughEitherBackEndAndClosesTheDevice) {
+    for (const char* driver : {"1", "2"}) {
+        test::TempDir dir;
+        const CliRun run = play(dir, std::string("--driver ") + driver + " --device vantor_file --seconds 0.3 --record '" +
+                                         dir.file("rec.wav") + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("position"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Played"), std::string::npos) << run.err;
+        EXPECT_GT(test::readFile(dir.file("out.raw")).size(), 8192u);
+        EXPECT_GT(test::readFile(dir.file("rec.wav")).size(), 44u);
+    }
+}
+
+TEST(VantorCliPlay, FailuresExitNonZeroWithTheirMessages) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--device vantor_nowhere --seconds 1", 1, "ALSA Output driver: snd_pcm_open() failed: No such file or directory"},
+        {"--driver 2 --device vantor_nowhere", 1, "ALSA Direct driver: snd_pcm_open() failed: No such file or directory"},
+        {"--driver 3", 2, "--driver must be 1"},
+        {"--seconds -1", 2, "--seconds must be a positive number"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const CliRun run = play(dir, c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+    }
+}
+
+} // namespace
+} // namespace vantor
