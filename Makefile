@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build test test-release test-sanitize bench clean play-if-device
+.PHONY: all deps build test test-release test-sanitize test-tsan bench clean play-if-device
 
 all: build
 
@@ -25,7 +25,15 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-sanitize $(CTEST_FLAGS)
 
-test: test-release test-sanitize
+# The audio drivers' threads under ThreadSanitizer: start, stop and destruction while running.
+test-tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
+	cmake --build build-tsan -j $(JOBS) --target test_audio
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_audio \
+	  --gtest_filter='DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*'
+
+test: test-release test-sanitize test-tsan
 
 bench: build
 	./build/bin/engine_bench
@@ -41,4 +49,4 @@ play-if-device: build
 	else echo "No sound device here: not playing $(SONG)"; fi
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-tsan

@@ -33,11 +33,9 @@ AlsaDirectDriver::AlsaDirectDriver(SettingsStore& store, MessageSink& messages, 
 
 AlsaDirectDriver::~AlsaDirectDriver() { Reset(); }
 
-void AlsaDirectDriver::readSettings() {
-    take(AlsaDirectSettings{});
+AlsaDirectDriver::Stored AlsaDirectDriver::loadStored(AlsaDirectSettings& s) const {
     const std::string key = settingsSubkey(SUBKEY);
-    if (!store_->keyExists(SETTINGS_KEY) || !store_->keyExists(key)) return;
-    AlsaDirectSettings s;
+    if (!store_->keyExists(SETTINGS_KEY) || !store_->keyExists(key)) return Stored::NoKey;
     int ok = 0;
     ok += store_->readInt(key, "NumBuffers", s.bufferCount);
     ok += store_->readInt(key, "BufferSize", s.bufferSize);
@@ -49,8 +47,7 @@ void AlsaDirectDriver::readSettings() {
     s.bufferCount = AlsaDirectSettings::fitBufferCount(s.bufferCount);
     s.bufferSize = AlsaDirectSettings::fitBufferSize(s.bufferSize);
     s.samplesPerSec = fitStoredRate(s.samplesPerSec);
-    take(s);
-    configured = ok == 6;
+    return ok == 6 ? Stored::All : Stored::Some;
 }
 
 void AlsaDirectDriver::writeSettings() {

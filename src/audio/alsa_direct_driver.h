@@ -42,7 +42,6 @@ public:
     int32_t GetPlayPos() override;   // bytes into the buffer
     const char* GetDriverInfo() override { return "ALSA Direct Output"; }
 
-    void readSettings() override;
     void writeSettings() override;
 
 
@@ -52,6 +51,7 @@ public:
     uint64_t blocksWritten() const { return blocksWritten_.load(std::memory_order_relaxed); }
 
 private:
+    Stored loadStored(AlsaDirectSettings& s) const override;
     bool openDevice() override;
     void pass() override;
     bool closeDevice() override;

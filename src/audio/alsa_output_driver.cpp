@@ -29,11 +29,9 @@ AlsaOutputDriver::AlsaOutputDriver(SettingsStore& store, MessageSink& messages, 
 
 AlsaOutputDriver::~AlsaOutputDriver() { Reset(); }
 
-void AlsaOutputDriver::readSettings() {
-    take(AlsaOutputSettings{});
+AlsaOutputDriver::Stored AlsaOutputDriver::loadStored(AlsaOutputSettings& s) const {
     const std::string key = settingsSubkey(SUBKEY);
-    if (!store_->keyExists(SETTINGS_KEY) || !store_->keyExists(key)) return;
-    AlsaOutputSettings s;
+    if (!store_->keyExists(SETTINGS_KEY) || !store_->keyExists(key)) return Stored::NoKey;
     int ok = 0;
     ok += store_->readInt(key, "NumBlocks", s.blockCount);
     ok += store_->readInt(key, "BlockSize", s.blockSize);
@@ -46,8 +44,7 @@ void AlsaOutputDriver::readSettings() {
     s.blockSize = AlsaOutputSettings::fitBlockSize(s.blockSize);
     s.pollSleep = std::clamp(s.pollSleep, 0, MAX_POLL_SLEEP);
     s.samplesPerSec = fitStoredRate(s.samplesPerSec);
-    take(s);
-    configured = ok == 6;
+    return ok == 6 ? Stored::All : Stored::Some;
 }
 
 void AlsaOutputDriver::writeSettings() {

@@ -41,7 +41,6 @@ public:
     int32_t GetBufferSize() override { return settings_.blockSize; }
     const char* GetDriverInfo() override { return "ALSA Output"; }
 
-    void readSettings() override;
     void writeSettings() override;
 
 
@@ -49,6 +48,7 @@ public:
     std::string deviceName() const;
 
 private:
+    Stored loadStored(AlsaOutputSettings& s) const override;
     bool openDevice() override;
     void pass() override;
     bool closeDevice() override;

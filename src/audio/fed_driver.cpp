@@ -22,6 +22,7 @@ FedDriver::FedDriver(SettingsStore& store, MessageSink& messages, const AlsaSetu
 
 void FedDriver::Initialize(void* window, RenderCallback callback, void* context) {
     (void)window;
+    Reset();  // the feeding thread reads the callback and the settings
     callback_ = callback;
     context_ = context;
     readSettings();

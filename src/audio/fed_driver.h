@@ -113,17 +113,29 @@ public:
         Enable(true);
         return false;
     }
-    // Reads the stored settings, shows them in the dialog and applies what it confirms.
+    // Shows the stored settings in the dialog and applies what it confirms. A running driver keeps
+    // its settings until then: the feeding thread reads them.
     void Configure() override {
-        readSettings();
-        Settings edited = settings();
+        Settings edited;
+        loadStored(edited);
         if (dialog && dialog(edited)) applySettings(edited);
+    }
+    // The defaults, then the stored settings; `configured` tells whether all were stored, and keeps
+    // its value when the driver's key is missing.
+    void readSettings() override {
+        Settings s;
+        const Stored stored = loadStored(s);
+        take(s);
+        if (stored != Stored::NoKey) configured = stored == Stored::All;
     }
     // The settings dialog: given the stored settings, true on OK with the edited ones.
     std::function<bool(Settings&)> dialog;
 
 protected:
     using FedDriver::FedDriver;
+    enum class Stored { NoKey, Some, All };
+    // Reads the stored settings over `s` (the defaults), fitting damaged values into range.
+    virtual Stored loadStored(Settings& s) const = 0;
     void take(const Settings& s) {
         settings_ = s;
         samplesPerSec = s.samplesPerSec;
