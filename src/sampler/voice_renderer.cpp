@@ -143,6 +143,19 @@ void interpolateRun(InterpolationMode mode, const int16_t* wave, uint32_t length
     else interpolateEdgeRun(mode, wave, length, position, speed, n, out);
 }
 
+// Asks for the frames the next block of this voice will read, so that they are in the cache by then:
+// with many voices each one's frames are gone again by the time its next block comes.
+void prefetchNextBlock(const LayerView& layer, bool stereo, uint64_t position, uint64_t speed, int32_t count) {
+    const uint64_t first = (position >> 32) == 0 ? 0 : (position >> 32) - 1;
+    if (first >= layer.length) return;
+    const uint64_t last = std::min<uint64_t>(((position + uint64_t(count) * speed) >> 32) + 3, layer.length - 1);
+    for (uint64_t f = first; f <= last; f += 32) {  // 64-byte lines of 16-bit frames
+        __builtin_prefetch(layer.left + f);
+        if (stereo) __builtin_prefetch(layer.right + f);
+    }
+    __builtin_prefetch(layer.left + last);
+}
+
 // A mono voice at a held level without filter adds its output while it interpolates.
 struct DirectOutput {
     float* left;
@@ -177,6 +190,8 @@ void advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
         if (uint64_t(run) == toEvent && m.settle(position)) v.ampStage = Idle;
     }
     v.samplePosition = position;
+    if (v.ampStage != Idle && m.speed <= (uint64_t{64} << 32))
+        prefetchNextBlock(layer, v.stereo, position, m.speed, n);
 }
 
 void filterBlock(Filter& filter, const int32_t* coefficients, int32_t n, float* signal, Filter::State& state) {
