@@ -47,10 +47,17 @@ void fillSong(Song& s) {
     w.stereo = true;
     w.loopType = LOOP_FORWARD;
     w.loopEnd = 64;
-    for (int32_t type : {MACHINE_DUMMY, MACHINE_GAINER, MACHINE_DELAY, MACHINE_DUMMY}) s.createMachine(type, 10, 10, nullptr);
-    for (int32_t m = 1; m < 4; ++m) s.connect(m, m + 1);
-    s.connect(4, 0);
-    s.effectBus[0] = 1;
+    // A Sampler playing the wave through every built-in effect and a Dummy.
+    int32_t last = 0;
+    for (int32_t type : {MACHINE_SAMPLER, MACHINE_DUMMY, MACHINE_GAINER, MACHINE_DELAY, MACHINE_DISTORTION,
+                         MACHINE_FLANGER, MACHINE_FILTER_2P, MACHINE_VANTOSC, MACHINE_DUMMY}) {
+        if (!s.createMachine(type, 10 * type, 20, nullptr)) continue;
+        if (last > 0) s.connect(last, s.selectedMachine);
+        last = s.selectedMachine;
+    }
+    s.connect(last, 0);
+    s.generatorBus[0] = 1;
+    for (int32_t b = 0; b < 8; ++b) s.effectBus[b] = static_cast<uint8_t>(b + 2);
 }
 
 } // namespace
@@ -70,8 +77,8 @@ int main(int argc, char** argv) {
     test::cutAfterMachines(old);
     ok = put(dir, "old.vnt", old) && ok;
     std::vector<uint8_t> plugins = full;
-    ok = test::makeNativeBlock(plugins, 4, "missing.so", {1, 2, 3}) && ok;
-    ok = test::makeVstBlock(plugins, 1, MACHINE_VST_EFFECT, 0) && ok;
+    ok = test::makeNativeBlock(plugins, 4, "missing.so", {1, 2, 3}, {9, 8, 7}) && ok;
+    ok = test::makeVstBlock(plugins, 2, MACHINE_VST_EFFECT, 0) && ok;
     ok = test::addVstEntry(plugins, "missing-vst.so", {0.5f}) && ok;
     ok = put(dir, "plugins.vnt", plugins) && ok;
     if (!ok) std::fprintf(stderr, "write_song_seeds: could not write the seeds into %s\n", argv[1]);
