@@ -1,9 +1,10 @@
-# The README's commands. `make build` builds everything in build/ (programs in build/bin/);
+# The README's commands. `make build` builds everything in build/ (programs in build/bin/); `make run`
+# builds and renders the demo song to build/demo.wav;
 # `make test` runs the whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build test test-release test-sanitize test-tsan bench clean play-if-device
+.PHONY: all deps build run test test-release test-sanitize test-tsan bench clean play-if-device
 
 all: build
 
@@ -13,6 +14,15 @@ deps:
 build: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
+
+# Renders the demo song that the build writes (build/songs/demo.vnt) to a WAV file, then plays it
+# when there is a sound device.
+DEMO_WAV = $(CURDIR)/build/demo.wav
+DEMO_SONG = build/songs/demo.vnt
+run: build
+	./build/bin/vantor-cli render $(DEMO_SONG) $(DEMO_WAV)
+	@echo "The demo song is in $(DEMO_WAV)"
+	@$(MAKE) --no-print-directory play-if-device SONG=$(DEMO_SONG)
 
 test-release: build
 	ctest --test-dir build $(CTEST_FLAGS)
