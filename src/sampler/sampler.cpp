@@ -129,9 +129,10 @@ void Sampler::startNote(Voice& v, const PatternEntry& entry, uint8_t command) {
     v.instrumentIndex = entry.instrument;
     v.filter.reset();
 
-    v.baseCutoff = ins.randomCutoff ? (ins.cutoff * random_.next()) / 32768 : ins.cutoff;
-    const int32_t resonance = ins.randomResonance ? (ins.resonance * random_.next()) / 32768 : ins.resonance;
-    v.filter.resonance = std::clamp(resonance, 0, 127);
+    // 64-bit products: a damaged file may hold any cutoff or resonance.
+    v.baseCutoff = ins.randomCutoff ? static_cast<int32_t>(int64_t{ins.cutoff} * random_.next() / 32768) : ins.cutoff;
+    const int64_t resonance = ins.randomResonance ? int64_t{ins.resonance} * random_.next() / 32768 : ins.resonance;
+    v.filter.resonance = static_cast<int32_t>(std::clamp<int64_t>(resonance, 0, 127));
     v.filter.type = ins.filterType;
     v.envelopeAmount = static_cast<float>(ins.envelopeAmount);
     v.filterSustainLevel = static_cast<float>(ins.filterSustain) * 0.0078125f;

@@ -103,7 +103,8 @@ int32_t runEnvelopes(Voice& v, const Instrument& ins, int32_t n, bool filtered, 
     for (int32_t k = 0; k < n; ++k) {
         if (filtered) {
             advanceFilterEnvelope(v, ins);
-            const int32_t cutoff = std::clamp(v.baseCutoff + fastFloor(v.envelopeAmount * v.filterValue), 0, 127);
+            const int64_t moved = int64_t{v.baseCutoff} + fastFloor(v.envelopeAmount * v.filterValue);
+            const auto cutoff = static_cast<int32_t>(std::clamp<int64_t>(moved, 0, 127));
             b.coefficients[k] = filterTableIndex(v.filter.type, cutoff, v.filter.resonance);
         }
         advanceAmpEnvelope(v, ins);

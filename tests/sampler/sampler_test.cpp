@@ -271,5 +271,32 @@ TEST(Sampler, StopAndPolyphonyChangeReleaseFast) {
     EXPECT_EQ(w.ampStage, FastRelease);
 }
 
+// Values only a damaged song file holds: limited where they are used, never overflowing or dividing by 0.
+TEST(Sampler, DamagedInstrumentFieldsPlaySafely) {
+    struct Case {
+        int32_t cutoff, resonance, envelopeAmount, filterType, syncLines;
+        bool random, tempoSync;
+    };
+    const Case cases[] = {{INT32_MAX, -5, INT32_MAX, FILTER_LOWPASS, 16, true, false},
+                          {INT32_MIN, 1000, INT32_MIN, FILTER_NOTCH, 16, false, false},
+                          {64, 64, 128, 9, 0, false, true},
+                          {64, 64, 128, -1, -3, true, true}};
+    for (const Case& c : cases) {
+        SamplerFixture f;
+        f.fill(0, test::ramp(3000));
+        Instrument& i = f.instrument(0);
+        i.cutoff = c.cutoff;
+        i.resonance = c.resonance;
+        i.envelopeAmount = c.envelopeAmount;
+        i.filterType = c.filterType;
+        i.randomCutoff = i.randomResonance = c.random;
+        i.tempoSync = c.tempoSync;
+        i.syncLines = c.syncLines;
+        f.tick(0, 48, 0);
+        for (int b = 0; b < 4; ++b)
+            for (float v : f.renderLeft(256)) ASSERT_TRUE(std::isfinite(v)) << c.cutoff << " " << c.filterType;
+    }
+}
+
 } // namespace
 } // namespace vantor
