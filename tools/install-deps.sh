@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config
-          libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev sox)
+          libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev sox
+          jackd2 libasound2-plugins)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -124,8 +124,15 @@ bool AlsaDirectDriver::restore() {
     bufferPlaying_ = false;
     if (snd_pcm_state(pcm_) == SND_PCM_STATE_SUSPENDED) snd_pcm_resume(pcm_);
     const int err = snd_pcm_prepare(pcm_);
-    if (err < 0) noteFailure("snd_pcm_prepare", err);
-    return err >= 0;
+    if (err < 0) {
+        noteFailure("snd_pcm_prepare", err);
+        return false;
+    }
+    // The device now plays on from what was committed last: the next block goes there.
+    writeOffset_ = static_cast<int32_t>(committed_ % bufferFrames_ * 4);
+    playStart_ = writeOffset_;
+    playEnd_ = blockBytes_ < totalBytes_ ? (playStart_ + blockBytes_) % totalBytes_ : (playStart_ + totalBytes_ - 1) % totalBytes_;
+    return true;
 }
 
 // Locks one block at the write offset (in one or two parts at the wrap), renders into it and commits
@@ -144,6 +151,7 @@ bool AlsaDirectDriver::writeBlock() {
         const snd_pcm_channel_area_t* areas = nullptr;
         snd_pcm_uframes_t offset = 0, frames = remaining;
         int err = snd_pcm_mmap_begin(pcm_, &areas, &offset, &frames);
+        if ((err == -EPIPE || err == -ESTRPIPE) && restore()) return false;  // the next pass refills
         if (err < 0 || frames == 0) {
             noteFailure("snd_pcm_mmap_begin", err < 0 ? err : -EAGAIN);
             return false;
@@ -151,6 +159,7 @@ bool AlsaDirectDriver::writeBlock() {
         auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(areas[0].addr) + areas[0].first / 8) + offset;
         renderInto(target, static_cast<int32_t>(frames), settings_.dither);
         const snd_pcm_sframes_t done = snd_pcm_mmap_commit(pcm_, offset, frames);
+        if ((done == -EPIPE || done == -ESTRPIPE) && restore()) return false;
         if (done < 0 || static_cast<snd_pcm_uframes_t>(done) != frames) {
             noteFailure("snd_pcm_mmap_commit", done < 0 ? static_cast<int>(done) : -EIO);
             return false;

@@ -1,0 +1,54 @@
+#include "audio/jack_server.h"
+
+#include <alsa/asoundlib.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vantor::test {
+
+JackServer::JackServer() : name_("vantor-test-" + std::to_string(getpid())) {
+    setup_ = AlsaSetup::fromText("pcm.vantor_jackraw { type jack playback_ports { 0 \"system:playback_1\" "
+                                 "1 \"system:playback_2\" } }\n"
+                                 "pcm.vantor_jack { type plug slave.pcm \"vantor_jackraw\" }\n");
+    if (!setup_ || access("/usr/bin/jackd", X_OK) != 0 ||
+        access("/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_pcm_jack.so", R_OK) != 0)
+        return;
+    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+        execl("/usr/bin/jackd", "jackd", "-n", name_.c_str(), "--no-realtime", "-d", "dummy", "-r", "44100", "-p", "256",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid_ < 0) return;
+    // Ready once the PCM opens.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready_ && std::chrono::steady_clock::now() < deadline) {
+        snd_pcm_t* pcm = nullptr;
+        if (setup_->openPlayback(&pcm, "vantor_jack", 0) >= 0) {
+            snd_pcm_close(pcm);
+            ready_ = true;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+}
+
+JackServer::~JackServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+}
+
+} // namespace vantor::test
