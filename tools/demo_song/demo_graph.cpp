@@ -59,7 +59,6 @@ void buildGraph(Song& song) {
     Sampler& bass = placeSampler(song, BASS_SYNTH, "Bass", 140);
     Sampler& lead = placeSampler(song, LEAD_SYNTH, "Lead", 260);
     Sampler& pad = placeSampler(song, PAD_SYNTH, "Pad", 360);
-    lead.polyphony = 12;
 
     auto& filter = placeEffect<Filter2p>(song, MACHINE_FILTER_2P, BASS_FILTER, "Bass Sweep", 190, 140);
     filter.filterCutoff = 24;

@@ -151,7 +151,7 @@ void addPad(Instrument& i) {
     fillLayer(i, "Pad", l, &r, true, 60, TONE_TUNE);
     setAmpEnvelope(i, 14000, 30000, 80, 26000);
     setLowPass(i, 62, 20, 20, 30000, 40000, 90, 30000);
-    i.newNoteAction = NoAction;
+    i.newNoteAction = NoteRelease;
 }
 
 // A hollow square with a bright attack that the filter envelope closes.
