@@ -2,66 +2,12 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <xmmintrin.h>
-#endif
+#include "sampler/kernel_parts.h"
 
 namespace vantor {
 namespace {
 
-inline uint32_t frameOf(uint64_t position) { return static_cast<uint32_t>(position >> 32); }
-inline const float* splineWeights(const ResamplerTables& t, uint64_t position) {
-    return t.spline[tableIndex(static_cast<uint32_t>(position))];
-}
-inline float linearWeight(const ResamplerTables& t, uint64_t position) {
-    return t.linear[tableIndex(static_cast<uint32_t>(position))];
-}
-
-float splineAt(const ResamplerTables& t, const int16_t* wave, uint64_t position) {
-    const int16_t* p = wave + frameOf(position);
-    const float* w = splineWeights(t, position);
-    return static_cast<float>(p[-1]) * w[0] + static_cast<float>(p[0]) * w[1] + static_cast<float>(p[1]) * w[2] +
-           static_cast<float>(p[2]) * w[3];
-}
-
-float linearAt(const ResamplerTables& t, const int16_t* wave, uint64_t position) {
-    const uint32_t f = frameOf(position);
-    const float y0 = wave[f];
-    const float y1 = wave[f + 1];
-    return y0 + (y1 - y0) * linearWeight(t, position);
-}
-
-// Where a kernel puts its values: stored for the later passes, or added to the buffers at once with the
-// voice's pan gains and a level held for the run.
-struct Store {
-    float* out;
-    void one(int32_t k, float v) const { out[k] = v; }
-#if defined(__SSE2__)
-    void four(int32_t k, __m128 v) const { _mm_storeu_ps(out + k, v); }
-#endif
-};
-
-struct Mix {
-    float* left;
-    float* right;
-    float gainLeft;
-    float gainRight;
-    float amp;
-    void one(int32_t k, float v) const {
-        left[k] += v * gainLeft * amp;
-        right[k] += v * gainRight * amp;
-    }
-#if defined(__SSE2__)
-    void four(int32_t k, __m128 v) const {
-        const __m128 a = _mm_set1_ps(amp);
-        const __m128 l = _mm_mul_ps(_mm_mul_ps(v, _mm_set1_ps(gainLeft)), a);
-        const __m128 r = _mm_mul_ps(_mm_mul_ps(v, _mm_set1_ps(gainRight)), a);
-        _mm_storeu_ps(left + k, _mm_add_ps(_mm_loadu_ps(left + k), l));
-        _mm_storeu_ps(right + k, _mm_add_ps(_mm_loadu_ps(right + k), r));
-    }
-#endif
-};
+using namespace kernels;
 
 #if defined(__SSE2__)
 
@@ -133,10 +79,13 @@ void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, ui
               const Sink& sink) {
     const ResamplerTables& t = resamplerTables();
     switch (mode) {
-    case INTERPOLATION_SPLINE:
-        for (int32_t k = splineVector(t, wave, position, speed, n, sink); k < n; ++k, position += speed)
-            sink.one(k, splineAt(t, wave, position));
+    case INTERPOLATION_SPLINE: {
+        static const bool wide = hasAvx2();
+        int32_t k = wide ? splineEight(t, wave, position, speed, n, sink) : 0;
+        k += splineVector(t, wave, position, speed, n - k, sink.from(k));
+        for (; k < n; ++k, position += speed) sink.one(k, splineAt(t, wave, position));
         break;
+    }
     case INTERPOLATION_LINEAR:
         for (int32_t k = linearVector(t, wave, position, speed, n, sink); k < n; ++k, position += speed)
             sink.one(k, linearAt(t, wave, position));
