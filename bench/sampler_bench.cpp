@@ -56,8 +56,9 @@ void BM_SamplerWork(benchmark::State& state) {
         benchmark::DoNotOptimize(sampler.left[0]);
     }
     const double voiceSamples = static_cast<double>(state.iterations()) * CHUNK * voices;
-    state.counters["ns/voice-sample"] = benchmark::Counter(voiceSamples * 1e-9, benchmark::Counter::kIsRate |
-                                                                                   benchmark::Counter::kInvert);
+    // Seconds per voice and output sample (printed with an SI prefix, "1.3n" is 1.3 ns).
+    state.counters["per_voice_sample"] =
+        benchmark::Counter(voiceSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_SamplerWork)

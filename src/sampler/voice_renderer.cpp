@@ -99,19 +99,32 @@ bool levelHolds(const Voice& v) {
 }
 
 // The envelope pass over at most n samples; returns how many sound (the amplitude envelope may end).
+// The envelopes run in locals, which the stores into the block cannot alias.
 int32_t runEnvelopes(Voice& v, const Instrument& ins, int32_t n, bool filtered, VoiceBlock& b) {
-    for (int32_t k = 0; k < n; ++k) {
+    EnvelopeStage ampStage = v.ampStage, filterStage = v.filterStage;
+    float ampValue = v.ampValue, ampStep = v.ampStep, filterValue = v.filterValue, filterStep = v.filterStep;
+    const float ampSustain = v.ampSustainLevel, filterSustain = v.filterSustainLevel;
+    const float amount = v.envelopeAmount;
+    const int64_t baseCutoff = v.baseCutoff;
+    const int32_t row = filterTableIndex(v.filter.type, 0, v.filter.resonance);
+    int32_t k = 0;
+    while (k < n) {
         if (filtered) {
-            advanceFilterEnvelope(v, ins);
-            const int64_t moved = int64_t{v.baseCutoff} + fastFloor(v.envelopeAmount * v.filterValue);
-            const auto cutoff = static_cast<int32_t>(std::clamp<int64_t>(moved, 0, 127));
-            b.coefficients[k] = filterTableIndex(v.filter.type, cutoff, v.filter.resonance);
+            stepEnvelope(filterStage, filterValue, filterStep, filterSustain, ins.filterDecay, false);
+            const int64_t cutoff = std::clamp<int64_t>(baseCutoff + fastFloor(amount * filterValue), 0, 127);
+            b.coefficients[k] = row + static_cast<int32_t>(cutoff) * FILTER_STEPS;
         }
-        advanceAmpEnvelope(v, ins);
-        b.amp[k] = v.ampValue;
-        if (v.ampStage == Idle) return k + 1;
+        stepEnvelope(ampStage, ampValue, ampStep, ampSustain, ins.ampDecay, true);
+        b.amp[k++] = ampValue;
+        if (ampStage == Idle) break;
     }
-    return n;
+    v.ampStage = ampStage;
+    v.ampValue = ampValue;
+    v.ampStep = ampStep;
+    v.filterStage = filterStage;
+    v.filterValue = filterValue;
+    v.filterStep = filterStep;
+    return k;
 }
 
 // A run near either end of the layer: frames outside it count as 0.
@@ -197,7 +210,9 @@ void advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
 
 void filterBlock(Filter& filter, const int32_t* coefficients, int32_t n, float* signal, Filter::State& state) {
     const FilterCoefficients* table = filter.table();
-    for (int32_t k = 0; k < n; ++k) signal[k] = Filter::process(table[coefficients[k]], state, signal[k]);
+    Filter::State s = state;  // in registers: the signal's stores cannot touch it
+    for (int32_t k = 0; k < n; ++k) signal[k] = Filter::process(table[coefficients[k]], s, signal[k]);
+    state = s;
     if (n > 0) filter.coefficients = table[coefficients[n - 1]];
 }
 
