@@ -44,7 +44,7 @@ void SongLoader::header(const StoredHeader& h) {
     setText(song_.comments, storedText(h.comments));
     // A damaged tempo is repaired rather than divided by: a positive tempo up to 999 BPM, 1..32 ticks
     // per beat, at least one sample a line.
-    int32_t bpm = h.bpm <= 0 ? 125 : std::min(h.bpm, 999);
+    const int32_t bpm = h.bpm <= 0 ? 125 : std::min(h.bpm, 999);
     song_.bpm = bpm;
     const int64_t s = h.tickLength;
     if (s > 0) {

@@ -96,7 +96,8 @@ bool plausibleCommonFields(ByteReader r) {
 
 bool plausibleMachineHeader(ByteReader r) {
     int32_t type = -1;
-    return r.skip(8) && r.readI32(type) && ((type > MACHINE_MASTER && type <= MACHINE_VST_EFFECT) || type == MACHINE_DUMMY);
+    if (!r.skip(8) || !r.readI32(type)) return false;
+    return (type > MACHINE_MASTER && type <= MACHINE_VST_EFFECT) || type == MACHINE_DUMMY;
 }
 
 // Where the common fields of a native block start. The file records no length for the plug-in data

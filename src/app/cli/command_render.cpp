@@ -54,8 +54,8 @@ int runRender(const std::vector<std::string>& args) {
     if (!parseArguments(RENDER_COMMAND, args, {"--rate", "--block"}, 2, a)) return EXIT_USAGE;
     int64_t rate = 44100;
     int64_t block = DEFAULT_BLOCK;
-    if (a.options.count("--rate") &&
-        (!parseNumber(a.options["--rate"], rate) || (rate != 22050 && rate != 44100 && rate != 48000 && rate != 96000))) {
+    const auto knownRate = [](int64_t r) { return r == 22050 || r == 44100 || r == 48000 || r == 96000; };
+    if (a.options.count("--rate") && (!parseNumber(a.options["--rate"], rate) || !knownRate(rate))) {
         reportError("--rate must be 22050, 44100, 48000 or 96000");
         return EXIT_USAGE;
     }
