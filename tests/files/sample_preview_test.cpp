@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "config/studio.h"
 #include "engine/text_field.h"
 #include "files/iff_loader.h"
 #include "support/sample_fixtures.h"
@@ -141,6 +142,29 @@ TEST(PreviewSlot, ReloadsUnderAPlayingAudioThreadReadOnlyLiveMemory) {
     }
     const float* out = f.player->render(MAX_CHUNK_FRAMES);
     for (int n = 0; n < 2 * MAX_CHUNK_FRAMES; ++n) ASSERT_LE(std::abs(out[n]), 5.0f);
+}
+
+TEST(PreviewSlot, SamplerVoicesPlayingItSurviveReloads) {
+    SongFixture f;
+    f.factory = studioMachineFactory();
+    ASSERT_TRUE(f.song->createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
+    const int32_t sampler = f.song->selectedMachine;
+    ASSERT_TRUE(f.song->connect(sampler, 0));
+    const Bytes longStereo = stereoWav(5000, 300), shortMono = monoWav(30, -300);
+    ASSERT_TRUE(load(*f.song, PREVIEW_INSTRUMENT, longStereo));
+    {
+        AudioThread audio(f);
+        for (int i = 0; i < 100; ++i) {
+            {
+                std::lock_guard guard(f.song->songLock);  // as the pattern editor sends its previews
+                PatternEntry note{uint8_t(48 + i % 24), uint8_t(PREVIEW_INSTRUMENT), 0, 0, 0};
+                f.song->machine(sampler)->Tick(i % 4, note);
+            }
+            const uint64_t playedFrom = f.song->chunksRendered + 2;  // the voices sound before the reload
+            while (f.song->chunksRendered < playedFrom) std::this_thread::yield();
+            ASSERT_TRUE(load(*f.song, PREVIEW_INSTRUMENT, i % 2 ? longStereo : shortMono));
+        }
+    }
 }
 
 TEST(SamplePreview, PlaysEachNewlySelectedFileOnce) {
