@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Finds, for each ALSA back end, the smallest block size at which vantor-cli plays SONG for SECONDS
 # with no underrun, through a private JACK server on its dummy clock (jackd2, libasound2-plugins).
-# Usage: tools/driver_speed.sh SONG [SECONDS] [busy]   ("busy" keeps every other core spinning)
+# Usage: tools/driver_speed.sh SONG [SECONDS] [busy] [FIRST_SIZE]
+#   "busy" keeps every other core spinning; FIRST_SIZE (bytes, default 512) is where the search starts.
 set -euo pipefail
 song=$1
 seconds=${2:-60}
 busy=${3:-}
+first=${4:-512}
 cli=${VANTOR_CLI:-build/bin/vantor-cli}
 work=$(mktemp -d)
 server="vantor-speed-$$"
@@ -41,7 +43,7 @@ trial() {
 }
 
 for driver in 1 2; do
-    size=512
+    size=$first
     while [ "$size" -le 32256 ]; do
         quick=$(trial "$driver" "$size" 5)
         if [ "$quick" = 0 ]; then

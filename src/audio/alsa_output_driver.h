@@ -44,6 +44,9 @@ public:
     void writeSettings() override;
 
 
+    // The MIDI input's resynchronisation request, raised at every start; null while there is none.
+    std::atomic<bool>* resyncRequest = nullptr;
+
     // The device that a start opens.
     std::string deviceName() const;
 
@@ -53,6 +56,9 @@ private:
     void pass() override;
     bool closeDevice() override;
     int32_t pollMs() const override { return settings_.pollSleep; }
+    void started() override {
+        if (resyncRequest) resyncRequest->store(true, std::memory_order_relaxed);
+    }
 
     _snd_pcm* pcm_ = nullptr;
     std::unique_ptr<uint32_t[]> blocks_;  // blockCount blocks of blockSize / 4 frames

@@ -42,6 +42,7 @@ bool FedDriver::start() {
     if (!openDevice()) return false;
     feeder_.start([this] { pass(); }, pollMs());
     running_.store(true, std::memory_order_release);
+    started();
     return true;
 }
 

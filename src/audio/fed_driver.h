@@ -52,6 +52,8 @@ protected:
     // Under the class lock, after the thread ended: releases the device; false after a failure (shown).
     virtual bool closeDevice() = 0;
     virtual int32_t pollMs() const = 0;
+    // Under the class lock, once output runs.
+    virtual void started() {}
 
     bool start();
     bool stop();

@@ -86,7 +86,10 @@ struct OutputRig {
 
 TEST(AlsaOutputDriver, DeviceGetsExactlyThePlayersFramesConverted) {
     OutputRig rig;
+    std::atomic<bool> resync{false};
+    rig.driver.resyncRequest = &resync;
     ASSERT_TRUE(rig.driver.Enable(true));
+    EXPECT_TRUE(resync);
     EXPECT_TRUE(rig.driver.Enable(true));  // already running
     rig.render.waitForFrames(40000);
     ASSERT_TRUE(rig.driver.Enable(false));
