@@ -3,7 +3,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vantor::Song& song = vantor::fuzz::fuzzSong();
-    const bool loaded = vantor::loadSampleBytes(song, 0, 0, vantor::ByteReader(data, size), "fuzz.wav", vantor::decodeWav);
+    const bool loaded =
+        vantor::loadSampleBytes(song, 0, 0, vantor::ByteReader(data, size), "fuzz.wav", vantor::decodeWav);
     vantor::fuzz::checkLayer(song, loaded);
     return 0;
 }

@@ -153,14 +153,15 @@ DecodeResult decodeWav(ByteReader file, std::string_view path, DecodedSample& ou
     // Frames the header declares, cut to those the file holds; a frame cut short is completed with zeros.
     const size_t channels = encoding.channels;
     const size_t samplesPresent = data.size() / encoding.bytes;
-    const uint64_t frames = std::min<uint64_t>({declared / (encoding.bytes * channels),
-                                                (samplesPresent + channels - 1) / channels, UINT32_MAX});
+    const uint64_t frames = std::min<uint64_t>(
+        {declared / (encoding.bytes * channels), (samplesPresent + channels - 1) / channels, UINT32_MAX});
     if (frames == 0) {
         problem = noSampleDataProblem(path);
         return DecodeResult::Refused;
     }
     WaveLayer& layer = out.layer;
-    if (!allocateLayer(layer, static_cast<uint32_t>(frames), channels == 2, path, problem)) return DecodeResult::Refused;
+    if (!allocateLayer(layer, static_cast<uint32_t>(frames), channels == 2, path, problem))
+        return DecodeResult::Refused;
     int16_t* targets[2] = {layer.dataLeft.get(), layer.dataRight.get()};
     const uint8_t* bytes = data.data();
     for (size_t f = 0; f < frames; ++f) {

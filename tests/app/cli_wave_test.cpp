@@ -15,7 +15,8 @@ namespace {
 using test::Bytes;
 
 void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
@@ -73,8 +74,8 @@ TEST_F(CliWave, LoadsWavAndIffIntoLayerZeroAndSavesTheSong) {
 
 TEST_F(CliWave, LeavesTheSongAsItWasWhenNothingLoads) {
     const std::string adpcm = dir.file("adpcm.wav"), text = dir.file("notes.txt");
-    writeFile(adpcm, test::wavFile(test::cat({test::riffChunk("fmt ", test::fmtBody(2, 1, 4)),
-                                              test::riffChunk("data", {1, 2, 3, 4})})));
+    writeFile(adpcm, test::wavFile(test::cat(
+                         {test::riffChunk("fmt ", test::fmtBody(2, 1, 4)), test::riffChunk("data", {1, 2, 3, 4})})));
     writeFile(text, {1, 2, 3});
     const auto before = test::readFile(song);
     struct Case {

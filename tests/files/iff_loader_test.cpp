@@ -25,31 +25,71 @@ std::vector<IffCase> loadingCases() {
     return {
         {"NamedEightBit",
          iffFile("8SVX", cat({iffChunk("NAME", NAME22), iffChunk("VHDR", vhdrBody(8, 0, 0)), iffChunk("BODY", BODY)})),
-         8, {0, 32639, -32640, -1, 257}, LOOP_OFF, 0, 0, "Snare"},
+         8,
+         {0, 32639, -32640, -1, 257},
+         LOOP_OFF,
+         0,
+         0,
+         "Snare"},
         {"EqualRepeatAndCycleGiveNoLoop",
          iffFile("8SVX", cat({iffChunk("VHDR", vhdrBody(8, 500, 500)), iffChunk("BODY", BODY)})),
-         8, {0}, LOOP_OFF, 0, 0, "empty"},
+         8,
+         {0},
+         LOOP_OFF,
+         0,
+         0,
+         "empty"},
         {"DifferentCountsLoop",
          iffFile("8SVX", cat({iffChunk("VHDR", vhdrBody(8, 1000, 500)), iffChunk("BODY", BODY)})),
-         8, {0}, LOOP_FORWARD, 1000, 1500, "empty"},
+         8,
+         {0},
+         LOOP_FORWARD,
+         1000,
+         1500,
+         "empty"},
         {"SixteenBitHalvesTheHeader",
          iffFile("16SV", cat({iffChunk("VHDR", vhdrBody(8, 4, 2)), iffChunk("BODY", BODY)})),
-         4, {0x7F00, -1 - 0x7F, 0x0201, 0x0403}, LOOP_FORWARD, 2, 3, "empty"},
+         4,
+         {0x7F00, -1 - 0x7F, 0x0201, 0x0403},
+         LOOP_FORWARD,
+         2,
+         3,
+         "empty"},
         {"ChunksBetweenHeaderAndBody",
          iffFile("8SVX", cat({iffChunk("VHDR", vhdrBody(4, 0, 0)), iffChunk("ANNO", text("File created by")),
                               iffChunk("AUTH", text("me")), iffChunk("CHAN", be32(2)), iffChunk("(c) ", text("2026")),
                               iffChunk("BODY", BODY)})),
-         4, {0, 32639, -32640, -1}, LOOP_OFF, 0, 0, "empty"},
+         4,
+         {0, 32639, -32640, -1},
+         LOOP_OFF,
+         0,
+         0,
+         "empty"},
         {"LongNameCutTo31",
          iffFile("8SVX", cat({iffChunk("NAME", text("A name that runs well past thirty-one")),
                               iffChunk("VHDR", vhdrBody(1, 0, 0)), iffChunk("BODY", BODY)})),
-         1, {0}, LOOP_OFF, 0, 0, "A name that runs well past thir"},
+         1,
+         {0},
+         LOOP_OFF,
+         0,
+         0,
+         "A name that runs well past thir"},
         {"BodyShorterThanHeaderYieldsWhatIsThere",
          iffFile("8SVX", cat({iffChunk("VHDR", vhdrBody(0x7FFFFFFF, 0, 0)), iffChunk("BODY", BODY)})),
-         8, {0, 32639}, LOOP_OFF, 0, 0, "empty"},
+         8,
+         {0, 32639},
+         LOOP_OFF,
+         0,
+         0,
+         "empty"},
         {"UnknownTypeReadsEightBit",
          iffFile("XXXX", cat({iffChunk("VHDR", vhdrBody(2, 0, 0)), iffChunk("BODY", BODY)})),
-         2, {0, 32639}, LOOP_OFF, 0, 0, "empty"},
+         2,
+         {0, 32639},
+         LOOP_OFF,
+         0,
+         0,
+         "empty"},
     };
 }
 
@@ -80,13 +120,17 @@ INSTANTIATE_TEST_SUITE_P(Files, IffLoading, ::testing::ValuesIn(loadingCases()),
 
 TEST(IffFile, NameChunkNamesAnUnnamedInstrumentAfterThePath) {
     SongFixture f;
-    const Bytes named = iffFile("8SVX", cat({iffChunk("NAME", NAME22), iffChunk("VHDR", vhdrBody(8, 0, 0)), iffChunk("BODY", BODY)}));
+    const Bytes named =
+        iffFile("8SVX", cat({iffChunk("NAME", NAME22), iffChunk("VHDR", vhdrBody(8, 0, 0)), iffChunk("BODY", BODY)}));
     const Bytes unnamed = iffFile("8SVX", cat({iffChunk("VHDR", vhdrBody(8, 0, 0)), iffChunk("BODY", BODY)}));
-    ASSERT_TRUE(loadSampleBytes(*f.song, 0, 0, ByteReader(unnamed.data(), unnamed.size()), "/samples/first.iff", decodeIff));
+    ASSERT_TRUE(
+        loadSampleBytes(*f.song, 0, 0, ByteReader(unnamed.data(), unnamed.size()), "/samples/first.iff", decodeIff));
     EXPECT_EQ(textOf(f.song->instruments[0].name), "empty");
-    ASSERT_TRUE(loadSampleBytes(*f.song, 0, 0, ByteReader(named.data(), named.size()), "/samples/second.iff", decodeIff));
+    ASSERT_TRUE(
+        loadSampleBytes(*f.song, 0, 0, ByteReader(named.data(), named.size()), "/samples/second.iff", decodeIff));
     EXPECT_EQ(textOf(f.song->instruments[0].name), "/samples/second.iff");
-    ASSERT_TRUE(loadSampleBytes(*f.song, 0, 1, ByteReader(named.data(), named.size()), "/samples/third.iff", decodeIff));
+    ASSERT_TRUE(
+        loadSampleBytes(*f.song, 0, 1, ByteReader(named.data(), named.size()), "/samples/third.iff", decodeIff));
     EXPECT_EQ(textOf(f.song->instruments[0].name), "/samples/second.iff");
 }
 
@@ -119,9 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                       IffRefusal{"HeaderOnly", cat({text("FORM"), be32(4)}), true},
                       IffRefusal{"NoHeaderBeforeBody", iffFile("8SVX", iffChunk("BODY", BODY)), true},
                       IffRefusal{"HeaderWithoutBody", iffFile("8SVX", iffChunk("VHDR", vhdrBody(8, 0, 0))), true},
-                      IffRefusal{"EmptyBody", iffFile("8SVX", cat({iffChunk("VHDR", vhdrBody(8, 0, 0)), iffChunk("BODY", {})})), true},
+                      IffRefusal{"EmptyBody",
+                                 iffFile("8SVX", cat({iffChunk("VHDR", vhdrBody(8, 0, 0)), iffChunk("BODY", {})})),
+                                 true},
                       IffRefusal{"HalfASixteenBitSample",
-                                 iffFile("16SV", cat({iffChunk("VHDR", vhdrBody(8, 0, 0)), iffChunk("BODY", {1})})), true}),
+                                 iffFile("16SV", cat({iffChunk("VHDR", vhdrBody(8, 0, 0)), iffChunk("BODY", {1})})),
+                                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -17,12 +17,13 @@ namespace vantor::test {
 namespace {
 
 Bytes monoWav(size_t frames, int16_t value) {
-    return wavFile(cat({riffChunk("fmt ", fmtBody(1, 1, 16)), riffChunk("data", samples16(std::vector<int16_t>(frames, value)))}));
+    return wavFile(
+        cat({riffChunk("fmt ", fmtBody(1, 1, 16)), riffChunk("data", samples16(std::vector<int16_t>(frames, value)))}));
 }
 
 Bytes stereoWav(size_t frames, int16_t value) {
-    return wavFile(cat({riffChunk("fmt ", fmtBody(1, 2, 16)),
-                        riffChunk("data", samples16(std::vector<int16_t>(2 * frames, value)))}));
+    return wavFile(cat(
+        {riffChunk("fmt ", fmtBody(1, 2, 16)), riffChunk("data", samples16(std::vector<int16_t>(2 * frames, value)))}));
 }
 
 bool load(Song& song, int32_t instrument, const Bytes& file) {
@@ -30,7 +31,8 @@ bool load(Song& song, int32_t instrument, const Bytes& file) {
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Notes, for every chunk the audio thread renders, whether `waveLoading` was up and which sample
@@ -85,7 +87,8 @@ TEST(WaveLoadingFrame, RaisesTheFlagForANormalSlotBeforeReplacingItsMemory) {
         EXPECT_FALSE(f.song->waveLoading);
     }
     const auto& seen = f.at<LayerWatcher>(slot).seen;
-    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return s.waveLoading && s.data == before; }));
+    EXPECT_TRUE(
+        std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return s.waveLoading && s.data == before; }));
     EXPECT_EQ(f.song->instruments[0].layers[0].length, 32u);
 }
 
@@ -117,7 +120,8 @@ TEST(PreviewSlot, ReloadWhilePlayingEndsThePreviewAtTheNewLength) {
 
 TEST(PreviewSlot, PlaysThroughTheMasterOneFramePerSampleUntilItsEnd) {
     SongFixture f;
-    const Bytes stereo = wavFile(cat({riffChunk("fmt ", fmtBody(1, 2, 16)), riffChunk("data", samples16({1000, -2000, 3000, -4000}))}));
+    const Bytes stereo =
+        wavFile(cat({riffChunk("fmt ", fmtBody(1, 2, 16)), riffChunk("data", samples16({1000, -2000, 3000, -4000}))}));
     ASSERT_TRUE(load(*f.song, PREVIEW_INSTRUMENT, stereo));
     f.song->startPreview();
     const float* out = f.player->render(4);
@@ -236,10 +240,10 @@ TEST(WaveLoadCommand, ReleasesThePreviewSlotAndLoadsByExtension) {
 
 TEST(SampleFileKind, ComesFromTheExtensionInLowerCase) {
     const std::pair<const char*, SampleFileKind> cases[] = {
-        {"a.wav", SampleFileKind::Wav},        {"/x/B.WAV", SampleFileKind::Wav},
-        {"c.Iff", SampleFileKind::Iff},        {"d.wav.txt", SampleFileKind::Other},
+        {"a.wav", SampleFileKind::Wav},          {"/x/B.WAV", SampleFileKind::Wav},
+        {"c.Iff", SampleFileKind::Iff},          {"d.wav.txt", SampleFileKind::Other},
         {"dir.wav/file", SampleFileKind::Other}, {"wav", SampleFileKind::Other},
-        {"e.8svx", SampleFileKind::Other},     {"", SampleFileKind::Other},
+        {"e.8svx", SampleFileKind::Other},       {"", SampleFileKind::Other},
     };
     for (const auto& [path, kind] : cases) EXPECT_EQ(sampleFileKind(path), kind) << path;
 }

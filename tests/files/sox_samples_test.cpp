@@ -35,7 +35,8 @@ protected:
     }
 
     static void writeRaw(const std::string& path, const Bytes& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
     // Converts one of the raw inputs with sox; `options` describe the output file.
@@ -58,10 +59,7 @@ TEST_F(SoxSamples, WavFilesOfEveryWidthLoadAsTheFramesSoxWasGiven) {
         uint16_t formatTag;
     };
     const Case cases[] = {
-        {"-b 8 -e unsigned", 1, 1},
-        {"-b 16", 0, 1},
-        {"-b 24", 0, 0xFFFE},
-        {"-b 32 -e signed", 0, 0xFFFE},
+        {"-b 8 -e unsigned", 1, 1},        {"-b 16", 0, 1}, {"-b 24", 0, 0xFFFE}, {"-b 32 -e signed", 0, 0xFFFE},
         {"-b 32 -e floating-point", 0, 3},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,8 @@ Bytes withByte(Bytes bytes, size_t at, uint8_t value) {
 std::vector<WavCase> loadingCases() {
     Bytes stereo4000;
     for (int i = 0; i < 1000; ++i) stereo4000 = cat({stereo4000, le16(uint16_t(i)), le16(uint16_t(-i))});
-    const Bytes reversed = withByte(withByte(withByte(withByte(canonical(1, 16, FRAMES), 8, 'E'), 9, 'V'), 10, 'A'), 11, 'W');
+    const Bytes reversed =
+        withByte(withByte(withByte(withByte(canonical(1, 16, FRAMES), 8, 'E'), 9, 'V'), 10, 'A'), 11, 'W');
     return {
         {"StereoFramesFromDataSize", canonical(2, 16, stereo4000), {1000, true, {0, 1, 2}, {0, -1, -2}}},
         {"EightBitMonoWithListAtOffset78",
@@ -49,9 +50,11 @@ std::vector<WavCase> loadingCases() {
          {4, false, {1, -32767, 32513, 257}, {}}},
         {"EightBitStereo", canonical(2, 8, {0x80, 0x00, 0xFF, 0x80}), {2, true, {1, 32513}, {-32767, 1}}},
         {"ReversedWaveLetters", reversed, {6, false, {100, -100, 200}, {}}},
-        {"SingleLoopAfterData", canonical(1, 16, FRAMES, riffChunk("smpl", smplBody({{1, 4}}))),
+        {"SingleLoopAfterData",
+         canonical(1, 16, FRAMES, riffChunk("smpl", smplBody({{1, 4}}))),
          {6, false, {100}, {}, LOOP_FORWARD, 1, 4}},
-        {"TwoLoopsGiveNoLoop", canonical(1, 16, FRAMES, riffChunk("smpl", smplBody({{1, 4}, {2, 5}}))),
+        {"TwoLoopsGiveNoLoop",
+         canonical(1, 16, FRAMES, riffChunk("smpl", smplBody({{1, 4}, {2, 5}}))),
          {6, false, {100}, {}}},
         {"ChunksBeforeData",
          wavFile(cat({riffChunk("JUNK", repeatByte(0, 28)), riffChunk("fmt ", fmtBody(1, 2, 16)),
@@ -59,8 +62,8 @@ std::vector<WavCase> loadingCases() {
                       riffChunk("cue ", repeatByte(0, 28)), riffChunk("data", FRAMES)})),
          {3, true, {100, 200, 300}, {-100, -200, -300}}},
         {"LoopBeforeData",
-         wavFile(cat({riffChunk("fmt ", fmtBody(1, 1, 16)), riffChunk("smpl", smplBody({{2, 5}})),
-                      riffChunk("data", FRAMES)})),
+         wavFile(cat(
+             {riffChunk("fmt ", fmtBody(1, 1, 16)), riffChunk("smpl", smplBody({{2, 5}})), riffChunk("data", FRAMES)})),
          {6, false, {100, -100}, {}, LOOP_FORWARD, 2, 5}},
         {"OddListPaddedToEven",
          wavFile(cat({riffChunk("fmt ", fmtBody(1, 1, 16)), riffChunk("LIST", repeatByte('i', 25)),
@@ -74,23 +77,27 @@ std::vector<WavCase> loadingCases() {
          wavFile(cat({riffChunk("fmt ", cat({fmtBody(1, 1, 16), le16(0)})), riffChunk("data", FRAMES)})),
          {6, false, {100, -100}, {}}},
         {"ExtensiblePcm16",
-         wavFile(cat({riffChunk("fmt ", extensibleFmtBody(1, 2, 16)), riffChunk("fact", le32(3)),
-                      riffChunk("data", FRAMES)})),
+         wavFile(cat(
+             {riffChunk("fmt ", extensibleFmtBody(1, 2, 16)), riffChunk("fact", le32(3)), riffChunk("data", FRAMES)})),
          {3, true, {100, 200}, {-100, -200}}},
-        {"Pcm24KeepsTopBits", canonical(1, 24, {0xFF, 0x34, 0x12, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF}),
+        {"Pcm24KeepsTopBits",
+         canonical(1, 24, {0xFF, 0x34, 0x12, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF}),
          {3, false, {0x1234, -32768, -1}, {}}},
-        {"Pcm32KeepsTopBits", canonical(1, 32, cat({le32(0x7FFFFFFF), le32(0x80000000), le32(0x00010000)})),
+        {"Pcm32KeepsTopBits",
+         canonical(1, 32, cat({le32(0x7FFFFFFF), le32(0x80000000), le32(0x00010000)})),
          {3, false, {32767, -32768, 1}, {}}},
         {"ExtensibleFloat",
-         wavFile(cat({riffChunk("fmt ", extensibleFmtBody(3, 1, 32)),
-                      riffChunk("data", cat({le32(0x3F000000), le32(0xBF800000), le32(0x40000000), le32(0x7FC00000)}))})),
+         wavFile(
+             cat({riffChunk("fmt ", extensibleFmtBody(3, 1, 32)),
+                  riffChunk("data", cat({le32(0x3F000000), le32(0xBF800000), le32(0x40000000), le32(0x7FC00000)}))})),
          {4, false, {16384, -32768, 32767, 0}, {}}},
-        {"Float", wavFile(cat({riffChunk("fmt ", fmtBody(3, 1, 32)), riffChunk("fact", le32(1)),
-                               riffChunk("data", le32(0xBF000000))})),
+        {"Float",
+         wavFile(cat(
+             {riffChunk("fmt ", fmtBody(3, 1, 32)), riffChunk("fact", le32(1)), riffChunk("data", le32(0xBF000000))})),
          {1, false, {-16384}, {}}},
         {"DataPastTheEndYieldsWhatIsThere",
-         wavFile(cat({riffChunk("fmt ", fmtBody(1, 2, 16)), text("data"), le32(0x7FFFFFF0),
-                      samples16({1, 2, 3, 4, 5})})),
+         wavFile(
+             cat({riffChunk("fmt ", fmtBody(1, 2, 16)), text("data"), le32(0x7FFFFFF0), samples16({1, 2, 3, 4, 5})})),
          {3, true, {1, 3, 5}, {2, 4, 0}}},
     };
 }
@@ -136,13 +143,15 @@ std::vector<RefusalCase> refusalCases() {
         {"NotWave", withByte(canonical(1, 16, FRAMES), 8, 'X'), false},
         {"ShortFile", text("RIFF"), false},
         {"Adpcm", wavFile(cat({riffChunk("fmt ", fmtBody(2, 1, 4)), riffChunk("data", FRAMES)})), true},
-        {"ExtensibleAdpcm", wavFile(cat({riffChunk("fmt ", extensibleFmtBody(2, 1, 16)), riffChunk("data", FRAMES)})), true},
+        {"ExtensibleAdpcm", wavFile(cat({riffChunk("fmt ", extensibleFmtBody(2, 1, 16)), riffChunk("data", FRAMES)})),
+         true},
         {"DoubleFloat", wavFile(cat({riffChunk("fmt ", fmtBody(3, 1, 64)), riffChunk("data", FRAMES)})), true},
         {"ThreeChannels", canonical(3, 16, FRAMES), true},
         {"NoFormatChunk", wavFile(riffChunk("data", FRAMES)), true},
         {"NoDataChunk", wavFile(riffChunk("fmt ", fmtBody(1, 1, 16))), true},
         {"EmptyData", canonical(1, 16, {}), true},
-        {"DataCutBeforeOneSample", wavFile(cat({riffChunk("fmt ", fmtBody(1, 1, 16)), text("data"), le32(100), {7}})), true},
+        {"DataCutBeforeOneSample", wavFile(cat({riffChunk("fmt ", fmtBody(1, 1, 16)), text("data"), le32(100), {7}})),
+         true},
     };
 }
 
@@ -179,7 +188,8 @@ TEST(WavFile, NamesLayerAndInstrumentAfterThePathCutTo31Characters) {
     TempDir dir;
     const std::string path = dir.file("a-rather-long-sample-name-for-the-test.wav");
     const Bytes bytes = canonical(1, 16, FRAMES);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     ASSERT_TRUE(loadWav(*f.song, 7, 0, path));
     EXPECT_EQ(textOf(f.song->instruments[7].layers[0].name), path.substr(0, 31));
     EXPECT_EQ(textOf(f.song->instruments[7].name), path.substr(0, 31));
@@ -192,8 +202,10 @@ TEST(WavFile, EmptyPathMissingFileAndBadTargetsFailQuietly) {
     EXPECT_FALSE(loadWav(*f.song, 0, 0, dir.file("missing.wav")));
     EXPECT_FALSE(loadWav(*f.song, 0, 0, dir.path()));
     const Bytes bytes = canonical(1, 16, FRAMES);
-    EXPECT_FALSE(loadSampleBytes(*f.song, MAX_INSTRUMENTS, 0, ByteReader(bytes.data(), bytes.size()), "x.wav", decodeWav));
-    EXPECT_FALSE(loadSampleBytes(*f.song, 0, MAX_WAVE_LAYERS, ByteReader(bytes.data(), bytes.size()), "x.wav", decodeWav));
+    EXPECT_FALSE(
+        loadSampleBytes(*f.song, MAX_INSTRUMENTS, 0, ByteReader(bytes.data(), bytes.size()), "x.wav", decodeWav));
+    EXPECT_FALSE(
+        loadSampleBytes(*f.song, 0, MAX_WAVE_LAYERS, ByteReader(bytes.data(), bytes.size()), "x.wav", decodeWav));
     EXPECT_FALSE(loadSampleBytes(*f.song, -1, 0, ByteReader(bytes.data(), bytes.size()), "x.wav", decodeWav));
     EXPECT_EQ(f.song->instruments[0].layers[0].length, 0u);
     EXPECT_TRUE(f.messages.messages.empty());

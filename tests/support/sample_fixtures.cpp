@@ -37,15 +37,16 @@ Bytes fmtBody(uint16_t formatTag, uint16_t channels, uint16_t bits) {
 
 Bytes extensibleFmtBody(uint16_t subFormat, uint16_t channels, uint16_t bits) {
     const Bytes guidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-    return cat({fmtBody(0xFFFE, channels, bits), le16(22), le16(bits), le32(channels == 2 ? 3 : 4),
-                le16(subFormat), guidTail});
+    return cat({fmtBody(0xFFFE, channels, bits), le16(22), le16(bits), le32(channels == 2 ? 3 : 4), le16(subFormat),
+                guidTail});
 }
 
 Bytes smplBody(const std::vector<std::pair<uint32_t, uint32_t>>& loops) {
-    Bytes out = cat({le32(0), le32(0), le32(22675), le32(60), le32(0), le32(0), le32(0),
-                     le32(uint32_t(loops.size())), le32(0)});
+    Bytes out = cat(
+        {le32(0), le32(0), le32(22675), le32(60), le32(0), le32(0), le32(0), le32(uint32_t(loops.size())), le32(0)});
     uint32_t id = 0;
-    for (const auto& [start, end] : loops) out = cat({out, le32(id++), le32(0), le32(start), le32(end), le32(0), le32(0)});
+    for (const auto& [start, end] : loops)
+        out = cat({out, le32(id++), le32(0), le32(start), le32(end), le32(0), le32(0)});
     return out;
 }
 
@@ -79,7 +80,8 @@ std::vector<std::pair<std::string, Bytes>> wavSeeds() {
                       riffChunk("smpl", smplBody({{0, 2}})), riffChunk("fact", le32(2)), riffChunk("data", frames)}))},
         {"extensible24.wav", wavFile(cat({riffChunk("fmt ", extensibleFmtBody(1, 2, 24)), riffChunk("fact", le32(2)),
                                           riffChunk("data", repeatByte(0x40, 12))}))},
-        {"float.wav", wavFile(cat({riffChunk("fmt ", fmtBody(3, 1, 32)), riffChunk("data", cat({le32(0x3F000000), le32(0xBF800000)}))}))},
+        {"float.wav", wavFile(cat({riffChunk("fmt ", fmtBody(3, 1, 32)),
+                                   riffChunk("data", cat({le32(0x3F000000), le32(0xBF800000)}))}))},
         {"int32.wav", wavFile(cat({riffChunk("fmt ", fmtBody(1, 1, 32)), riffChunk("data", le32(0x7FFFFFFF))}))},
         {"truncated.wav", wavFile(cat({riffChunk("fmt ", fmtBody(1, 2, 16)), text("data"), le32(1000000), frames}))},
         {"adpcm.wav", wavFile(cat({riffChunk("fmt ", fmtBody(2, 1, 4)), riffChunk("data", frames)}))},

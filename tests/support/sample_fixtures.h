@@ -23,7 +23,7 @@ Bytes iffChunk(std::string_view tag, const Bytes& body);
 
 // "RIFF", size, the form type (normally "WAVE"), then the chunks.
 Bytes wavFile(const Bytes& chunks, std::string_view form = "WAVE");
-Bytes fmtBody(uint16_t formatTag, uint16_t channels, uint16_t bits);  // the 16-byte canonical body
+Bytes fmtBody(uint16_t formatTag, uint16_t channels, uint16_t bits);            // the 16-byte canonical body
 Bytes extensibleFmtBody(uint16_t subFormat, uint16_t channels, uint16_t bits);  // 40 bytes
 Bytes smplBody(const std::vector<std::pair<uint32_t, uint32_t>>& loops);
 Bytes samples16(const std::vector<int16_t>& values);  // little-endian
