@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/cli_run.h"
 #include "config/studio.h"
+#include "engine/machine_type.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
 #include "support/sample_fixtures.h"
@@ -98,6 +100,41 @@ TEST_F(CliWave, LeavesTheSongAsItWasWhenNothingLoads) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(test::readFile(song), before);
+}
+
+TEST_F(CliWave, SamplerSongBuiltFromSamplesRendersTheSameBytesTwice) {
+    {
+        test::SongFixture f;
+        f.factory = studioMachineFactory();
+        Song& s = *f.song;
+        ASSERT_TRUE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
+        const int32_t sampler = s.selectedMachine;
+        ASSERT_TRUE(s.connect(sampler, 0));
+        s.generatorBus[0] = uint8_t(sampler);
+        s.resizePattern(0, "Beat", 16, false);
+        for (int line = 0; line < 16; line += 4) {
+            s.cell(0, line, 0) = {uint8_t(40 + line), 0, 0, 0, 0};
+            s.cell(0, line + 2, 1) = {uint8_t(60 - line), 1, 0, 0, 0};
+        }
+        ASSERT_TRUE(saveSong(s, song));
+    }
+    std::vector<int16_t> saw;
+    for (int i = 0; i < 4000; ++i) saw.push_back(int16_t((i % 200) * 300 - 30000));
+    const std::string wav = dir.file("saw.wav"), iff = dir.file("blip.iff");
+    writeFile(wav, test::wavFile(test::cat({test::riffChunk("fmt ", test::fmtBody(1, 1, 16)),
+                                            test::riffChunk("data", test::samples16(saw))})));
+    writeFile(iff, test::iffFile("8SVX", test::cat({test::iffChunk("VHDR", test::vhdrBody(2000, 0, 0)),
+                                                    test::iffChunk("BODY", test::repeatByte(0x50, 2000))})));
+    ASSERT_EQ(cli(dir, "wave " + shellQuoted(song) + " 0 " + shellQuoted(wav)).status, 0);
+    ASSERT_EQ(cli(dir, "wave " + shellQuoted(song) + " 1 " + shellQuoted(iff)).status, 0);
+
+    const std::string first = dir.file("first.wav"), second = dir.file("second.wav");
+    ASSERT_EQ(cli(dir, "render " + shellQuoted(song) + " " + shellQuoted(first)).status, 0);
+    ASSERT_EQ(cli(dir, "render " + shellQuoted(song) + " " + shellQuoted(second)).status, 0);
+    const auto a = test::readFile(first), b = test::readFile(second);
+    ASSERT_GT(a.size(), 44u);
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(std::any_of(a.begin() + 44, a.end(), [](uint8_t x) { return x != 0; }));
 }
 
 } // namespace
