@@ -106,7 +106,7 @@ int32_t runEnvelopes(Voice& v, const Instrument& ins, int32_t n, bool filtered, 
     const float ampSustain = v.ampSustainLevel, filterSustain = v.filterSustainLevel;
     const float amount = v.envelopeAmount;
     const int64_t baseCutoff = v.baseCutoff;
-    const int32_t row = filterTableIndex(v.filter.type, 0, v.filter.resonance);
+    const int32_t row = filtered ? filterTableIndex(v.filter.type, 0, v.filter.resonance) : 0;
     int32_t k = 0;
     while (k < n) {
         if (filtered) {
