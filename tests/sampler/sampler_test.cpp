@@ -280,6 +280,7 @@ TEST(Sampler, DamagedInstrumentFieldsPlaySafely) {
     const Case cases[] = {{INT32_MAX, -5, INT32_MAX, FILTER_LOWPASS, 16, true, false},
                           {INT32_MIN, 1000, INT32_MIN, FILTER_NOTCH, 16, false, false},
                           {64, 64, 128, 9, 0, false, true},
+                          {64, 64, 128, INT32_MAX, 16, false, false},
                           {64, 64, 128, -1, -3, true, true}};
     for (const Case& c : cases) {
         SamplerFixture f;
