@@ -68,6 +68,13 @@ TEST(FilterTable, LowRatesStayStable) {
 TEST(Filter, TableIsBuiltOnceAndUpdateProcessReset) {
     Filter filter(44100);
     EXPECT_EQ(filterTable(22050), filterTable(44100));  // never rebuilt for another rate
+    for (int32_t t = 0; t < FILTER_TYPE_COUNT; ++t)
+        for (int32_t c = 0; c < FILTER_STEPS; ++c)
+            for (int32_t q = 0; q < FILTER_STEPS; ++q) {
+                const FilterCoefficients e = computeFilterCoefficients(t, c, q, 44100);
+                const FilterCoefficients& k = filterTable(0)[filterTableIndex(t, c, q)];
+                ASSERT_TRUE(k.c0 == e.c0 && k.c1 == e.c1 && k.c2 == e.c2 && k.c3 == e.c3 && k.c4 == e.c4) << t << c << q;
+            }
     filter.type = FILTER_LOWPASS;
     filter.cutoff = 40;
     filter.resonance = 10;
