@@ -119,7 +119,11 @@ TEST(Configuration, DirectorySetters) {
     EXPECT_EQ(c.currentVstDir(), "/vst");
 }
 
-TEST(Configuration, WriteFailureIsReportedOnce) {
+TEST(Configuration, StoreFailures) {
+    ConfigFixture unreadable;
+    unreadable.store.failKeys = true;
+    EXPECT_FALSE(unreadable.config->readSettings());  // the key cannot even be created
+    EXPECT_TRUE(unreadable.messages.messages.empty());
     for (bool failKeys : {true, false}) {
         ConfigFixture f;
         f.store.failKeys = failKeys;
