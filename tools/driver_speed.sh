@@ -34,9 +34,9 @@ fi
 trial() {
     local driver=$1 size=$2 time=$3
     mkdir -p "$work/Zarvo"
-    printf '[Software\\Zarvo\\Vantor\\CurrentVersion\\AlsaOutput]\nBlockSize=dword:%08x\n' "$size" >"$work/Zarvo/Vantor.conf"
-    printf '[Software\\Zarvo\\Vantor\\CurrentVersion\\AlsaDirect]\nBufferSize=dword:%08x\nExclusive=hex:00\n' "$size" \
-        >>"$work/Zarvo/Vantor.conf"
+    local key='Software\Zarvo\Vantor\CurrentVersion'
+    printf '[%s\\AlsaOutput]\nBlockSize=dword:%08x\n' "$key" "$size" >"$work/Zarvo/Vantor.conf"
+    printf '[%s\\AlsaDirect]\nBufferSize=dword:%08x\nExclusive=hex:00\n' "$key" "$size" >>"$work/Zarvo/Vantor.conf"
     JACK_DEFAULT_SERVER=$server XDG_CONFIG_HOME=$work ALSA_CONFIG_PATH=$work/alsa.conf \
         "$cli" play "$song" --driver "$driver" --device jack --seconds "$time" 2>&1 >/dev/null |
         sed -n 's/.*underruns: \([0-9]*\).*/\1/p'

@@ -131,7 +131,8 @@ bool AlsaDirectDriver::restore() {
     // The device now plays on from what was committed last: the next block goes there.
     writeOffset_ = static_cast<int32_t>(committed_ % bufferFrames_ * 4);
     playStart_ = writeOffset_;
-    playEnd_ = blockBytes_ < totalBytes_ ? (playStart_ + blockBytes_) % totalBytes_ : (playStart_ + totalBytes_ - 1) % totalBytes_;
+    const int32_t blockEnd = blockBytes_ < totalBytes_ ? blockBytes_ : totalBytes_ - 1;
+    playEnd_ = (playStart_ + blockEnd) % totalBytes_;
     return true;
 }
 

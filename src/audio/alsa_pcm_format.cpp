@@ -16,8 +16,8 @@ int setPcmFormat(snd_pcm_t* pcm, PcmRequest& r, const char*& failedCall) {
         if (err < 0) failedCall = call;
     };
     step("snd_pcm_hw_params_any", snd_pcm_hw_params_any(pcm, hw));
-    step("snd_pcm_hw_params_set_access",
-         snd_pcm_hw_params_set_access(pcm, hw, r.mmap ? SND_PCM_ACCESS_MMAP_INTERLEAVED : SND_PCM_ACCESS_RW_INTERLEAVED));
+    const snd_pcm_access_t access = r.mmap ? SND_PCM_ACCESS_MMAP_INTERLEAVED : SND_PCM_ACCESS_RW_INTERLEAVED;
+    step("snd_pcm_hw_params_set_access", snd_pcm_hw_params_set_access(pcm, hw, access));
     step("snd_pcm_hw_params_set_format", snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE));
     step("snd_pcm_hw_params_set_channels", snd_pcm_hw_params_set_channels(pcm, hw, 2));
     step("snd_pcm_hw_params_set_rate", snd_pcm_hw_params_set_rate(pcm, hw, r.rate, 0));

@@ -103,8 +103,9 @@ bool Configuration::readSettings() {
 void Configuration::writeSettings() {
     const auto key = SETTINGS_KEY;
     bool ok = store_->createKey(SETTINGS_ROOT_KEY) && store_->createKey(key);
-    ok = ok && store_->writeInt(key, "KeyboardMode", keyboardMode) && store_->writeByteFlag(key, "WrapAround", wrapAround) &&
-         store_->writeInt(key, "OutputDriver", outputDriver_) && store_->writeInt(key, "MidiInputDriver", midiInputDriver) &&
+    ok = ok && store_->writeInt(key, "KeyboardMode", keyboardMode) &&
+         store_->writeByteFlag(key, "WrapAround", wrapAround) && store_->writeInt(key, "OutputDriver", outputDriver_) &&
+         store_->writeInt(key, "MidiInputDriver", midiInputDriver) &&
          store_->writeInt(key, "MidiSyncDriver", midiSyncDriver) &&
          store_->writeInt(key, "MidiInputHeadroom", midiInputHeadroom);
     for (int d = 0; d < DIRECTORY_COUNT && ok; ++d)

@@ -21,8 +21,9 @@ CliRun play(const test::TempDir& dir, const std::string& arguments) {
 TEST(VantorCliPlay, PlaysThroughEitherBackEndAndClosesTheDevice) {
     for (const char* driver : {"1", "2"}) {
         test::TempDir dir;
-        const CliRun run = play(dir, std::string("--driver ") + driver + " --device vantor_file --seconds 0.3 --record '" +
-                                         dir.file("rec.wav") + "'");
+        const std::string record = " --record '" + dir.file("rec.wav") + "'";
+        const CliRun run =
+            play(dir, std::string("--driver ") + driver + " --device vantor_file --seconds 0.3" + record);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.err.find("position"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("Played"), std::string::npos) << run.err;
@@ -38,8 +39,10 @@ TEST(VantorCliPlay, FailuresExitNonZeroWithTheirMessages) {
         const char* message;
     };
     const Case cases[] = {
-        {"--device vantor_nowhere --seconds 1", 1, "ALSA Output driver: snd_pcm_open() failed: No such file or directory"},
-        {"--driver 2 --device vantor_nowhere", 1, "ALSA Direct driver: snd_pcm_open() failed: No such file or directory"},
+        {"--device vantor_nowhere --seconds 1", 1,
+         "ALSA Output driver: snd_pcm_open() failed: No such file or directory"},
+        {"--driver 2 --device vantor_nowhere", 1,
+         "ALSA Direct driver: snd_pcm_open() failed: No such file or directory"},
         {"--driver 3", 2, "--driver must be 1"},
         {"--seconds -1", 2, "--seconds must be a positive number"},
     };

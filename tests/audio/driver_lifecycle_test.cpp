@@ -57,7 +57,9 @@ void cycle(const char* subkey, const char* pollName) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST(DriverLifecycle, OutputStartsStopsAndDiesCleanlyWhileRunning) { cycle<AlsaOutputDriver>("AlsaOutput", "PollSleep"); }
+TEST(DriverLifecycle, OutputStartsStopsAndDiesCleanlyWhileRunning) {
+    cycle<AlsaOutputDriver>("AlsaOutput", "PollSleep");
+}
 TEST(DriverLifecycle, DirectStartsStopsAndDiesCleanlyWhileRunning) { cycle<AlsaDirectDriver>("AlsaDirect", "Unused"); }
 
 } // namespace

@@ -26,8 +26,8 @@ JackServer::JackServer() : name_("vantor-test-" + std::to_string(getpid())) {
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-        execl("/usr/bin/jackd", "jackd", "-n", name_.c_str(), "--no-realtime", "-d", "dummy", "-r", "44100", "-p", "256",
-              static_cast<char*>(nullptr));
+        execl("/usr/bin/jackd", "jackd", "-n", name_.c_str(), "--no-realtime", "-d", "dummy", "-r", "44100", "-p",
+              "256", static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid_ < 0) return;
