@@ -144,17 +144,25 @@ void interpolateEdgeRun(InterpolationMode mode, const int16_t* wave, uint32_t le
     }
 }
 
-bool isInterior(InterpolationMode mode, uint32_t length, uint64_t position, uint64_t speed, int32_t n) {
-    const uint64_t first = position >> 32;
-    const uint64_t last = (position + uint64_t(n - 1) * speed) >> 32;
-    const uint64_t after = mode == INTERPOLATION_SPLINE ? 3 : mode == INTERPOLATION_LINEAR ? 2 : 1;
-    return last + after <= length && (mode != INTERPOLATION_SPLINE || first >= 1);
-}
+// How many leading samples of a run need the edge rules (spline at frame 0), and how many follow them
+// inside the layer; the rest of the run lies near the end. Positions rise through a run.
+struct RunParts {
+    int32_t head;
+    int32_t body;
+};
 
-void interpolateRun(InterpolationMode mode, const int16_t* wave, uint32_t length, uint64_t position, uint64_t speed,
-                    int32_t n, float* out) {
-    if (isInterior(mode, length, position, speed, n)) interpolateInterior(mode, wave, position, speed, n, out);
-    else interpolateEdgeRun(mode, wave, length, position, speed, n, out);
+RunParts splitRun(InterpolationMode mode, uint32_t length, uint64_t position, uint64_t speed, int32_t n) {
+    const uint64_t after = mode == INTERPOLATION_SPLINE ? 3 : mode == INTERPOLATION_LINEAR ? 2 : 1;
+    if (length < after) return {n, 0};
+    const auto samplesBelow = [&](uint64_t bound) -> int32_t {  // samples whose position lies below bound
+        if (position >= bound) return 0;
+        if (speed == 0) return n;
+        const uint64_t count = (bound - position - 1) / speed + 1;
+        return count < uint64_t(n) ? static_cast<int32_t>(count) : n;
+    };
+    const int32_t head = mode == INTERPOLATION_SPLINE ? samplesBelow(uint64_t{1} << 32) : 0;
+    const int32_t inside = samplesBelow(uint64_t{length - after + 1} << 32);
+    return {head, std::max(inside - head, 0)};
 }
 
 // Asks for the frames the next block of this voice will read, so that they are in the cache by then:
@@ -179,6 +187,28 @@ struct DirectOutput {
     float amp;
 };
 
+// One piece of a run, interior or at an edge, into the block or straight into the output.
+void interpolatePiece(InterpolationMode mode, const LayerView& layer, bool stereo, uint64_t position, uint64_t speed,
+                      int32_t n, bool interior, float* left, float* right, const DirectOutput* direct, int32_t offset) {
+    if (n <= 0) return;
+    if (direct && interior) {
+        mixInterior(mode, layer.left, position, speed, n, direct->left + offset, direct->right + offset,
+                    direct->gainLeft, direct->gainRight, direct->amp);
+        return;
+    }
+    const auto channel = [&](const int16_t* wave, float* out) {
+        if (interior) interpolateInterior(mode, wave, position, speed, n, out);
+        else interpolateEdgeRun(mode, wave, layer.length, position, speed, n, out);
+    };
+    channel(layer.left, left);
+    if (direct) {
+        addPanned(direct->left + offset, direct->right + offset, left, left, direct->gainLeft, direct->gainRight,
+                  direct->amp, n);
+    } else if (stereo) {
+        channel(layer.right, right);
+    }
+}
+
 // The position pass over n samples: interpolates run by run (into the block, or straight into the output)
 // and applies the events.
 void advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, const LayerView& layer, int32_t n,
@@ -188,19 +218,14 @@ void advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
     while (k < n) {
         const uint64_t toEvent = m.samplesToEvent(position);
         const int32_t run = toEvent < uint64_t(n - k) ? static_cast<int32_t>(toEvent) : n - k;
-        if (!direct) {
-            interpolateRun(mode, layer.left, m.length, position, m.speed, run, b.left + k);
-            if (v.stereo) interpolateRun(mode, layer.right, m.length, position, m.speed, run, b.right + k);
-        } else if (isInterior(mode, m.length, position, m.speed, run)) {
-            mixInterior(mode, layer.left, position, m.speed, run, direct->left + k, direct->right + k, direct->gainLeft,
-                        direct->gainRight, direct->amp);
-        } else {
-            interpolateEdgeRun(mode, layer.left, m.length, position, m.speed, run, b.left + k);
-            addPanned(direct->left + k, direct->right + k, b.left + k, b.left + k, direct->gainLeft, direct->gainRight,
-                      direct->amp, run);
+        const RunParts parts = splitRun(mode, m.length, position, m.speed, run);
+        const int32_t pieces[3] = {parts.head, parts.body, run - parts.head - parts.body};
+        for (int32_t p = 0; p < 3; ++p) {
+            interpolatePiece(mode, layer, v.stereo, position, m.speed, pieces[p], p == 1, b.left + k, b.right + k,
+                             direct, k);
+            position += uint64_t(pieces[p]) * m.speed;
+            k += pieces[p];
         }
-        position += uint64_t(run) * m.speed;
-        k += run;
         if (uint64_t(run) == toEvent && m.settle(position)) v.ampStage = Idle;
     }
     v.samplePosition = position;
