@@ -99,6 +99,9 @@ TEST(SamplerRender, MatchesTheSampleBySampleAlgorithm) {
             w.loopType = c.loop ? LOOP_FORWARD : LOOP_OFF;
             w.loopStart = 50 + i;
             w.loopEnd = 600 + 10 * i;
+            if (i == 3) w.loopStart = w.loopEnd + 5;  // a jump past the loop end: every sample jumps
+            if (i == 4) w.loopEnd = w.length + 50;    // ends at the length
+            if (i == 5) w.loopStart = w.loopEnd - 2;  // several jumps in a block
             w.tune = 37 * i - 60;
             Instrument& ins = f.instrument(i);
             ins.filterType = c.filterType;
