@@ -15,11 +15,11 @@ namespace {
 using test::CountingRender;
 using test::PlayingSong;
 
-// Through a real-time clock: the play position runs behind the write position, and a render
-// callback that stalls longer than the ring holds makes the device run dry; the driver recovers and
-// plays on without a message.
+// Through a real-time clock: nothing plays before the first pass has filled the whole ring, the play
+// position runs behind the write position, and a render callback that stalls longer than the ring
+// holds makes the device run dry; the driver recovers and plays on without a message.
 template <typename Driver>
-void playsAndRecovers(const test::JackServer& jack, const char* subkey) {
+void playsAndRecovers(const test::JackServer& jack, const char* subkey, uint64_t lastBlockStart) {
     MemorySettings store;
     store.writeByteFlag(settingsSubkey(subkey), "Exclusive", false);
     test::RecordedMessages messages;
@@ -29,7 +29,12 @@ void playsAndRecovers(const test::JackServer& jack, const char* subkey) {
     Driver driver(store, messages, jack.setup());
     driver.setDeviceOverride("vantor_jack");
     driver.Initialize(nullptr, &CountingRender::work, &render);
+    render.holdNextAt(lastBlockStart);
     ASSERT_TRUE(driver.Enable(true)) << (messages.messages.empty() ? "" : messages.messages[0].text);
+    render.waitUntilHeld();
+    // Longer than the blocks already written last: a device started before the ring is full runs dry.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    render.holdNextAt(~0ull);
 
     render.waitForFrames(44100 / 2);
     EXPECT_LE(driver.GetPlayPos(), driver.GetBufferSize() ? driver.GetWritePos() : 0x7FFFFF);
@@ -49,8 +54,8 @@ void playsAndRecovers(const test::JackServer& jack, const char* subkey) {
 TEST(JackClock, BothBackEndsPlayInRealTimeAndRecoverFromAnUnderrun) {
     test::JackServer jack;
     if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is not installed";
-    playsAndRecovers<AlsaOutputDriver>(jack, "AlsaOutput");
-    playsAndRecovers<AlsaDirectDriver>(jack, "AlsaDirect");
+    playsAndRecovers<AlsaOutputDriver>(jack, "AlsaOutput", 3 * 2048);  // the last of 4 blocks of 2048 frames
+    playsAndRecovers<AlsaDirectDriver>(jack, "AlsaDirect", 2048);       // the last of 2
 }
 
 } // namespace
