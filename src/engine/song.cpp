@@ -366,8 +366,13 @@ void Song::setAutoStop(bool on) {
 void Song::beginWaveLoading() {
     waveLoading = true;
     if (!audioAttached) return;
-    // A chunk in progress when the flag rose may not have seen it; the one after it has.
-    const uint64_t seen = chunksRendered.load(std::memory_order_acquire) + 2;
+    // Read the counter under the lock: no chunk is in progress then, so every chunk counted after
+    // it began after the lock was released and sees the flag.
+    uint64_t seen;
+    {
+        std::lock_guard guard(songLock);
+        seen = chunksRendered.load(std::memory_order_relaxed) + 1;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(256);
     while (chunksRendered.load(std::memory_order_acquire) < seen && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

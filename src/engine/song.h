@@ -75,7 +75,7 @@ public:
     // The wave-loading guard of a loader that replaces sample memory of any slot but the preview slot:
     // raises `waveLoading`, then waits until the audio thread has rendered a whole chunk with the flag
     // up (so every rendered Sampler has silenced its voices), at most 256 ms, and not at all while no
-    // audio thread is attached. endWaveLoading lowers the flag; call it on every exit.
+    // audio thread is attached. Takes songLock briefly. endWaveLoading lowers the flag; call it on every exit.
     void beginWaveLoading();
     void endWaveLoading() { waveLoading = false; }
 

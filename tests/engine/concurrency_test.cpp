@@ -60,6 +60,7 @@ TEST(Concurrency, RenderingSurvivesEditsOnAnotherThread) {
         if (step % 500 == 0) std::this_thread::yield();
     }
     while (chunks.load() == 0) std::this_thread::yield();  // a loaded machine may not have run it yet
+    while (chunks.load() < 16) std::this_thread::yield();  // the audio thread got its turn
     done = true;
     audio.join();
     EXPECT_GT(chunks.load(), 0);

@@ -79,7 +79,7 @@ TEST(InstrumentBank, WaveLoadingGuardReturnsOnceTheAudioThreadRenderedAChunkWith
     });
     const uint64_t before = s.chunksRendered.load();
     s.beginWaveLoading();
-    EXPECT_GE(s.chunksRendered.load(), before + 2);
+    EXPECT_GE(s.chunksRendered.load(), before + 1);
     EXPECT_TRUE(s.waveLoading);
     s.endWaveLoading();
     run = false;
