@@ -33,7 +33,10 @@ test-sanitize: deps
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_SANITIZE=ON -DVANTOR_FUZZ=ON
 	cmake --build build-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir build-sanitize $(CTEST_FLAGS)
+	  ctest --test-dir build-sanitize $(CTEST_FLAGS) -LE fuzz
+	# The fuzz targets run apart from the tests, so that their load never starves a threaded test.
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build-sanitize $(CTEST_FLAGS) -L fuzz
 
 # Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running) and
 # sample loads beside a rendering audio thread.
@@ -46,7 +49,7 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_files \
 	  --gtest_filter='WaveLoadingFrame.*:PreviewSlot.*'
 
-test: test-release test-sanitize test-tsan
+test: test-release test-tsan test-sanitize
 
 bench: build
 	./build/bin/engine_bench
