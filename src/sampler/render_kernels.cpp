@@ -61,8 +61,23 @@ int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& po
     return k;
 }
 
+template <typename Sink>
+int32_t nearestVector(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& sink) {
+    int32_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        sink.four(k, _mm_setr_ps(wave[frameOf(position)], wave[frameOf(position + speed)],
+                                 wave[frameOf(position + 2 * speed)], wave[frameOf(position + 3 * speed)]));
+        position += 4 * speed;
+    }
+    return k;
+}
+
 #else
 
+template <typename Sink>
+int32_t nearestVector(const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
+    return 0;
+}
 template <typename Sink>
 int32_t splineVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
     return 0;
@@ -91,7 +106,8 @@ void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, ui
             sink.one(k, linearAt(t, wave, position));
         break;
     default:
-        for (int32_t k = 0; k < n; ++k, position += speed) sink.one(k, wave[frameOf(position)]);
+        for (int32_t k = nearestVector(wave, position, speed, n, sink); k < n; ++k, position += speed)
+            sink.one(k, wave[frameOf(position)]);
         break;
     }
 }
