@@ -75,9 +75,12 @@ bool writeBenchSong(Studio& studio, int32_t voices, const std::string& path) {
     }
     // A line holds 32 tracks: voices 0..31 start on line 0, voices 32..63 on line 1.
     song.tracks = voices < MAX_TRACKS ? voices : MAX_TRACKS;
-    for (int32_t ch = 0; ch < voices; ++ch)
-        song.cell(0, ch / MAX_TRACKS, ch % MAX_TRACKS) = {static_cast<uint8_t>(24 + (7 * ch) % 37),
-                                                          static_cast<uint8_t>(ch), static_cast<uint8_t>(ch / 16), 0, 0};
+    for (int32_t ch = 0; ch < voices; ++ch) {
+        const auto note = static_cast<uint8_t>(24 + (7 * ch) % 37);
+        const auto instrument = static_cast<uint8_t>(ch);
+        const auto bus = static_cast<uint8_t>(ch / 16);
+        song.cell(0, ch / MAX_TRACKS, ch % MAX_TRACKS) = {note, instrument, bus, 0, 0};
+    }
     song.patternLines[0] = PATTERN_LINES;
     song.patternLines[1] = PATTERN_LINES;
     song.playLength = SONG_PATTERNS;

@@ -54,7 +54,8 @@ FilterCoefficients coefficients(int32_t type, float cs, double alpha) {
 FilterCoefficients computeFilterCoefficients(int32_t type, int32_t cutoff, int32_t resonance, int32_t sampleRate) {
     if (type < FILTER_LOWPASS || type > FILTER_NOTCH || sampleRate <= 0) return {};
     const CutoffTerms t = cutoffTerms(cutoff, sampleRate);
-    const double alpha = type <= FILTER_HIPASS ? lowHighAlpha(t, cutoff, resonance) : bandAlpha(t, bandwidth(resonance));
+    const double alpha =
+        type <= FILTER_HIPASS ? lowHighAlpha(t, cutoff, resonance) : bandAlpha(t, bandwidth(resonance));
     return coefficients(type, t.cs, alpha);
 }
 

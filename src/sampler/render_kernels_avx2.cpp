@@ -17,8 +17,8 @@ __attribute__((target("avx2"))) inline __m256 splinePair(const ResamplerTables& 
     const __m128i fa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wave + frameOf(a) - 1));
     const __m128i fb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wave + frameOf(b) - 1));
     const __m256 frames = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_unpacklo_epi64(fa, fb)));
-    const __m256 weights =
-        _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(splineWeights(t, a))), _mm_load_ps(splineWeights(t, b)), 1);
+    const __m128 wa = _mm_load_ps(splineWeights(t, a));
+    const __m256 weights = _mm256_insertf128_ps(_mm256_castps128_ps256(wa), _mm_load_ps(splineWeights(t, b)), 1);
     return _mm256_mul_ps(frames, weights);
 }
 

@@ -98,21 +98,27 @@ bool levelHolds(const Voice& v) {
     return v.ampStage == Sustain || (v.ampStage == Decay && v.ampStep == 0.0f && v.ampValue >= v.ampSustainLevel);
 }
 
-// The envelope pass over at most n samples; returns how many sound (the amplitude envelope may end).
-// The envelopes run in locals, which the stores into the block cannot alias.
-int32_t runEnvelopes(Voice& v, const Instrument& ins, int32_t n, bool filtered, VoiceBlock& b) {
+// The envelope pass over at most n interpolated samples, with the filter of a filtered voice in the same
+// loop (its recursion overlaps the envelope steps); returns how many sound (the amplitude envelope may
+// end). The envelopes and filter states run in locals, which the stores into the block cannot alias.
+int32_t runEnvelopes(Voice& v, const Instrument& ins, int32_t n, bool filtered, bool stereo, VoiceBlock& b) {
     EnvelopeStage ampStage = v.ampStage, filterStage = v.filterStage;
     float ampValue = v.ampValue, ampStep = v.ampStep, filterValue = v.filterValue, filterStep = v.filterStep;
     const float ampSustain = v.ampSustainLevel, filterSustain = v.filterSustainLevel;
     const float amount = v.envelopeAmount;
     const int64_t baseCutoff = v.baseCutoff;
-    const int32_t row = filtered ? filterTableIndex(v.filter.type, 0, v.filter.resonance) : 0;
+    const FilterCoefficients* row =
+        filtered ? v.filter.table() + filterTableIndex(v.filter.type, 0, v.filter.resonance) : nullptr;
+    const FilterCoefficients* last = nullptr;
+    Filter::State left = v.filter.left, right = v.filter.right;
     int32_t k = 0;
     while (k < n) {
         if (filtered) {
             stepEnvelope(filterStage, filterValue, filterStep, filterSustain, ins.filterDecay, false);
             const int64_t cutoff = std::clamp<int64_t>(baseCutoff + fastFloor(amount * filterValue), 0, 127);
-            b.coefficients[k] = row + static_cast<int32_t>(cutoff) * FILTER_STEPS;
+            last = row + cutoff * FILTER_STEPS;
+            b.left[k] = Filter::process(*last, left, b.left[k]);
+            if (stereo) b.right[k] = Filter::process(*last, right, b.right[k]);
         }
         stepEnvelope(ampStage, ampValue, ampStep, ampSustain, ins.ampDecay, true);
         b.amp[k++] = ampValue;
@@ -124,7 +130,22 @@ int32_t runEnvelopes(Voice& v, const Instrument& ins, int32_t n, bool filtered, 
     v.filterStage = filterStage;
     v.filterValue = filterValue;
     v.filterStep = filterStep;
+    v.filter.left = left;
+    v.filter.right = right;
+    if (last) v.filter.coefficients = *last;
     return k;
+}
+
+// The position after n samples that do not reach the end of the wave.
+uint64_t positionAfter(uint64_t position, const Motion& m, int32_t n) {
+    while (n > 0) {
+        const uint64_t run = m.samplesToEvent(position);
+        if (run > uint64_t(n)) return position + uint64_t(n) * m.speed;
+        position += run * m.speed;
+        n -= static_cast<int32_t>(run);
+        m.settle(position);
+    }
+    return position;
 }
 
 // A run near either end of the layer: frames outside it count as 0.
@@ -210,10 +231,11 @@ void interpolatePiece(InterpolationMode mode, const LayerView& layer, bool stere
 }
 
 // The position pass over n samples: interpolates run by run (into the block, or straight into the output)
-// and applies the events.
-void advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, const LayerView& layer, int32_t n,
+// and applies the events. True when the wave ended with the last sample.
+bool advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, const LayerView& layer, int32_t n,
                            VoiceBlock& b, const DirectOutput* direct) {
     uint64_t position = v.samplePosition;
+    bool ended = false;
     int32_t k = 0;
     while (k < n) {
         const uint64_t toEvent = m.samplesToEvent(position);
@@ -226,19 +248,11 @@ void advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
             position += uint64_t(pieces[p]) * m.speed;
             k += pieces[p];
         }
-        if (uint64_t(run) == toEvent && m.settle(position)) v.ampStage = Idle;
+        if (uint64_t(run) == toEvent && m.settle(position)) ended = true;
     }
     v.samplePosition = position;
-    if (v.ampStage != Idle && m.speed <= (uint64_t{64} << 32))
-        prefetchNextBlock(layer, v.stereo, position, m.speed, n);
-}
-
-void filterBlock(Filter& filter, const int32_t* coefficients, int32_t n, float* signal, Filter::State& state) {
-    const FilterCoefficients* table = filter.table();
-    Filter::State s = state;  // in registers: the signal's stores cannot touch it
-    for (int32_t k = 0; k < n; ++k) signal[k] = Filter::process(table[coefficients[k]], s, signal[k]);
-    state = s;
-    if (n > 0) filter.coefficients = table[coefficients[n - 1]];
+    if (!ended && m.speed <= (uint64_t{64} << 32)) prefetchNextBlock(layer, v.stereo, position, m.speed, n);
+    return ended;
 }
 
 } // namespace
@@ -253,21 +267,22 @@ void renderVoice(Voice& v, const Instrument& ins, const LayerView& layer, Interp
     const Motion motion(v, layer.length);
     const bool filtered = v.filter.active();
     const bool holds = !filtered && levelHolds(v);
-    int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
+    const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
     if (holds && !stereo) {
         const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
-        advanceAndInterpolate(v, motion, mode, layer, n, b, &direct);
+        if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
         return;
     }
-    if (!holds) n = runEnvelopes(v, ins, n, filtered, b);
-    advanceAndInterpolate(v, motion, mode, layer, n, b, nullptr);
-    if (filtered) {
-        filterBlock(v.filter, b.coefficients, n, b.left, v.filter.left);
-        if (stereo) filterBlock(v.filter, b.coefficients, n, b.right, v.filter.right);
-    }
+    // Interpolate up to the end of the wave, then run the envelopes (and filter) over that; when the
+    // amplitude envelope ends first, the position is where that sample left it.
+    const uint64_t start = v.samplePosition;
+    const bool ended = advanceAndInterpolate(v, motion, mode, layer, n, b, nullptr);
+    const int32_t sounding = holds ? n : runEnvelopes(v, ins, n, filtered, stereo, b);
+    if (sounding < n) v.samplePosition = positionAfter(start, motion, sounding);
+    else if (ended) v.ampStage = Idle;
     const float* right = stereo ? b.right : b.left;
-    if (holds) addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, v.ampValue, n);
-    else addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, b.amp, n);
+    if (holds) addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, v.ampValue, sounding);
+    else addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, b.amp, sounding);
 }
 
 } // namespace vantor

@@ -18,7 +18,6 @@ struct LayerView {
 // Scratch of one voice's block: what the envelope pass decides per sample, and the signal.
 struct VoiceBlock {
     alignas(16) float amp[MAX_CHUNK_FRAMES];
-    alignas(16) int32_t coefficients[MAX_CHUNK_FRAMES];
     alignas(16) float left[MAX_CHUNK_FRAMES];
     alignas(16) float right[MAX_CHUNK_FRAMES];
 };
@@ -26,7 +25,7 @@ struct VoiceBlock {
 // Renders up to `count` samples of a sounding voice and adds them to `outLeft` and `outRight`. Per sample,
 // in order: interpolation, filter envelope and filter (types 0..3), amplitude envelope, panned output,
 // position advance with the loop; the voice becomes Idle at the end of the wave. The work is done in
-// passes over the block (envelopes, positions with interpolation, filter, mixing) that give the same
+// passes over the block (positions with interpolation, envelopes with the filter, mixing) that give the same
 // values as the sample-by-sample order. A voice whose position lies beyond the layer as it is now stops.
 void renderVoice(Voice& voice, const Instrument& instrument, const LayerView& layer, InterpolationMode mode,
                  int32_t count, VoiceBlock& block, float* outLeft, float* outRight);

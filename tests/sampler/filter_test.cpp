@@ -73,7 +73,8 @@ TEST(Filter, TableIsBuiltOnceAndUpdateProcessReset) {
             for (int32_t q = 0; q < FILTER_STEPS; ++q) {
                 const FilterCoefficients e = computeFilterCoefficients(t, c, q, 44100);
                 const FilterCoefficients& k = filterTable(0)[filterTableIndex(t, c, q)];
-                ASSERT_TRUE(k.c0 == e.c0 && k.c1 == e.c1 && k.c2 == e.c2 && k.c3 == e.c3 && k.c4 == e.c4) << t << c << q;
+                ASSERT_TRUE(k.c0 == e.c0 && k.c1 == e.c1 && k.c2 == e.c2 && k.c3 == e.c3 && k.c4 == e.c4)
+                    << t << " " << c << " " << q;
             }
     filter.type = FILTER_LOWPASS;
     filter.cutoff = 40;

@@ -131,7 +131,8 @@ TEST(SamplerRender, MatchesTheSampleBySampleAlgorithm) {
             referenceWork(s, reference, counter, count, refL, refR);
             f.work(count);
             ASSERT_EQ(std::memcmp(refL, s.left.get(), count * sizeof(float)), 0)
-                << c.mode << " " << c.filterType << " " << c.stereo << " " << c.loop << " " << c.voices << " block " << b;
+                << c.mode << " " << c.filterType << " " << c.stereo << " " << c.loop << " " << c.voices << " block "
+                << b;
             ASSERT_EQ(std::memcmp(refR, s.right.get(), count * sizeof(float)), 0);
             if (b == 0) {
                 EXPECT_NE(refL[200], 0.0f);
