@@ -146,8 +146,11 @@ public:
     // Set while an audio driver's thread may call the Player (whoever enables the output sets it).
     Relaxed<bool> audioAttached{false};
 
-private:
+    // True when a wire from source to destination would close a cycle: source is already reachable
+    // downstream of destination through connected output slots.
     bool wouldCloseCycle(int32_t source, int32_t destination) const;
+
+private:
     void unlinkMachine(int32_t index);
 
     const MachineFactory* factory_;

@@ -59,25 +59,6 @@ void dropBrokenWires(Song& song) {
     }
 }
 
-bool reaches(const bool (&edges)[MAX_MACHINES][MAX_MACHINES], int32_t from, int32_t to) {
-    bool seen[MAX_MACHINES] = {};
-    int32_t stack[MAX_MACHINES];
-    int32_t top = 0;
-    stack[top++] = from;
-    seen[from] = true;
-    while (top > 0) {
-        const int32_t m = stack[--top];
-        if (m == to) return true;
-        for (int32_t n = 0; n < MAX_MACHINES; ++n) {
-            if (edges[m][n] && !seen[n]) {
-                seen[n] = true;
-                stack[top++] = n;
-            }
-        }
-    }
-    return false;
-}
-
 void unlinkInput(Machine& destination, int32_t source) {
     for (int i = 0; i < MAX_CONNECTIONS; ++i) {
         if (destination.inputConnected[i] && destination.inputs[i] == source) {
@@ -88,21 +69,24 @@ void unlinkInput(Machine& destination, int32_t source) {
 }
 
 // Takes the wires in source-slot and output-slot order and drops each one that would close a cycle
-// with those taken before it.
+// with those taken before it: every output is set aside, then each is taken back unless the wires
+// already back would make it a cycle.
 void dropCycles(Song& song) {
-    bool edges[MAX_MACHINES][MAX_MACHINES] = {};
+    Flags pending;
     for (int32_t s = 0; s < MAX_MACHINES; ++s) {
         Machine* source = song.machine(s);
-        if (!source) continue;
         for (int k = 0; k < MAX_CONNECTIONS; ++k) {
-            if (!source->outputConnected[k]) continue;
-            const int32_t d = source->outputs[k];
-            if (reaches(edges, d, s)) {
-                source->outputConnected[k] = false;
-                unlinkInput(*song.machines[d], s);
-            } else {
-                edges[s][d] = true;
-            }
+            pending[s][k] = source && source->outputConnected[k];
+            if (pending[s][k]) source->outputConnected[k] = false;
+        }
+    }
+    for (int32_t s = 0; s < MAX_MACHINES; ++s) {
+        for (int k = 0; k < MAX_CONNECTIONS; ++k) {
+            if (!pending[s][k]) continue;
+            Machine& source = *song.machines[s];
+            const int32_t d = source.outputs[k];
+            if (song.wouldCloseCycle(s, d)) unlinkInput(*song.machines[d], s);
+            else source.outputConnected[k] = true;
         }
     }
 }
