@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/machine.h"
 #include "engine/song.h"
 

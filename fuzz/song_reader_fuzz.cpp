@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/file_stream.h"
 #include "engine/player.h"
 #include "engine/song.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/file_stream.h"
 #include "engine/song.h"
 #include "files/song_file.h"

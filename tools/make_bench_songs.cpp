@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/messages.h"
 #include "engine/song.h"
 #include "engine/text_field.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "audio/alsa_pcm_format.h"
-#include "config/settings_store.h"
+#include "engine/settings_store.h"
 
 namespace vantor {
 

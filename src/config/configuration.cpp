@@ -6,7 +6,7 @@
 #include "audio/alsa_direct_driver.h"
 #include "audio/alsa_output_driver.h"
 #include "audio/audio_driver.h"
-#include "config/settings_store.h"
+#include "engine/settings_store.h"
 #include "engine/engine_settings.h"
 #include "engine/messages.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config/settings_store.h"
+#include "engine/settings_store.h"
 
 namespace vantor {
 

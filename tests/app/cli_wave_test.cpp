@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/cli_run.h"
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/machine_type.h"
 #include "engine/song.h"
 #include "engine/text_field.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "files/song_file.h"
 #include "machines/dummy.h"
 #include "app/cli_run.h"

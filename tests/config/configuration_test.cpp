@@ -5,7 +5,7 @@
 #include "audio/alsa_output_driver.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/engine_settings.h"
 #include "engine/song.h"
 #include "support/test_song.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/text_field.h"
 #include "files/iff_loader.h"
 #include "support/sample_fixtures.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/file_stream.h"
 #include "files/song_file.h"
 #include "machines/dummy.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "machines/builtin_effects.h"
 #include "machines/effect_rig.h"
 

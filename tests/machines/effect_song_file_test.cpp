@@ -1,7 +1,7 @@
 // Every built-in effect's parameters through the song file: written with the song, read into a new song.
 #include <gtest/gtest.h>
 
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/file_stream.h"
 #include "files/song_file.h"
 #include "machines/builtin_effects.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "arrangement.h"
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "demo_graph.h"
 #include "engine/song.h"
 #include "engine/text_field.h"

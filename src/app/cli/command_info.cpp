@@ -4,7 +4,7 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/stderr_messages.h"
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
 #include "files/song_file.h"

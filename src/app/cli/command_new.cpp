@@ -1,6 +1,6 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/stderr_messages.h"
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "files/song_file.h"
 
 namespace vantor::cli {

@@ -10,7 +10,7 @@
 #include "app/cli/stderr_messages.h"
 #include "audio/fed_driver.h"
 #include "config/configuration.h"
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/master.h"
 #include "engine/player.h"
 #include "engine/song.h"

@@ -6,7 +6,7 @@
 
 #include "app/cli/cli_command.h"
 #include "app/cli/stderr_messages.h"
-#include "config/studio.h"
+#include "app/core/studio.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "files/song_file.h"

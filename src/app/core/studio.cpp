@@ -1,4 +1,4 @@
-#include "config/studio.h"
+#include "app/core/studio.h"
 
 #include "audio/audio_driver.h"
 #include "config/configuration.h"
