@@ -8,8 +8,8 @@
 
 namespace vantor {
 
-#ifndef VANTOR_PLUGIN_DIR_FROM_BIN
-#error "VANTOR_PLUGIN_DIR_FROM_BIN names the plug-in folder relative to the programs' folder"
+#if !defined(VANTOR_INSTALLED_PLUGINS_FROM_BIN) || !defined(VANTOR_BUILT_PLUGINS_FROM_BIN)
+#error "the plug-in folder relative to the programs' folder comes from the build"
 #endif
 
 namespace {
@@ -49,7 +49,13 @@ std::string defaultVstDirectory() { return under(homeDirectory(), "/.vst"); }
 std::string defaultPluginDirectory() {
     const std::string bin = executableDirectory();
     if (bin.empty()) return {};
-    return (std::filesystem::path(bin) / VANTOR_PLUGIN_DIR_FROM_BIN).lexically_normal().string();
+    const auto installed = (std::filesystem::path(bin) / VANTOR_INSTALLED_PLUGINS_FROM_BIN).lexically_normal();
+    const auto built = (std::filesystem::path(bin) / VANTOR_BUILT_PLUGINS_FROM_BIN).lexically_normal();
+    std::error_code error;
+    return (std::filesystem::is_directory(installed, error) || !std::filesystem::is_directory(built, error)
+                ? installed
+                : built)
+        .string();
 }
 
 bool ensureDirectory(const std::string& path) {

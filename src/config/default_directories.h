@@ -5,8 +5,9 @@ namespace vantor {
 
 // Where the directories live when no setting names them:
 //   "Instruments", "Songs"  $XDG_DATA_HOME/Vantor/Instruments and .../Songs (~/.local/share without it)
-//   "Plugins"              the example plug-ins' folder, found from the running executable (the build
-//                          tree and an install keep it at the same place relative to the programs)
+//   "Plugins"              the example plug-ins' folder, found from the running executable: where an
+//                          install puts it (bin/../lib/vantor/plugins), or else where the build
+//                          tree has it (build/bin/../plugins)
 //   "Vst"                  ~/.vst
 // Empty when the place cannot be known (no home directory, no executable path).
 std::string homeDirectory();

@@ -44,7 +44,7 @@ std::string testPluginDir() {
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::string bin(exe, n > 0 ? static_cast<size_t>(n) : 0);
     bin = bin.substr(0, bin.find_last_of('/'));
-    return bin.substr(0, bin.find_last_of('/')) + "/lib/vantor/plugins";  // build/bin -> build/lib/vantor/plugins
+    return bin.substr(0, bin.find_last_of('/')) + "/plugins";  // build/bin -> build/plugins
 }
 
 TEST(Configuration, FirstRunUsesDefaults) {
