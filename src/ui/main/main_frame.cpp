@@ -17,7 +17,9 @@
 #include "editor/studio/periodic_update.h"
 #include "editor/studio/selectors.h"
 #include "editor/studio/tempo_control.h"
-#include "editor/studio/window_title.h"
+#include "editor/song/file_names.h"
+#include "engine/text_field.h"
+#include "ui/dialogs/cpu_monitor_dialog.h"
 #include "engine/master.h"
 #include "engine/messages.h"
 #include "engine/player.h"
@@ -52,7 +54,8 @@ Master* masterOf(const Song& song) {
 CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     : QMainWindow(parent),
       context_(context),
-      audio_(context.song, context.player, context.configuration),
+      output_(context.song, context.configuration, context.driverMessages),
+      audio_(output_, context.player, context.configuration),
       sequencer_(context.song),
       transport_(context.song, context.player) {
     setObjectName("CMainFrame");
@@ -66,6 +69,11 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
 
     createBars();
     createStatusBar();
+    cpuMonitor_ = new CCpuMonitorDlg(context_.song, this);
+    cpuMonitor_->hide();
+    dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
+    commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, *this});
     connectCommands();
     connectBars();
 
@@ -147,6 +155,11 @@ void CMainFrame::connectCommands() {
     on(ID_MACHINE_VIEW, [this] { showMachineView(); });
     on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
     on(ID_HELP, [this] { showHelp(); });
+    for (const CommandSpec& spec : mainCommands()) {
+        if (!commands_->isCommand(spec.id)) continue;
+        on(spec.id, [this, id = spec.id] { runSongCommand(id); });
+    }
+    showCommandStates();
     action(ID_VIEW_TOOLBAR)->setChecked(true);
     action(ID_VIEW_STATUS_BAR)->setChecked(true);
     connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, toolBar_, &QWidget::setVisible);
@@ -238,7 +251,40 @@ void CMainFrame::applySequencer(uint32_t refresh) {
 
 void CMainFrame::redrawView(RedrawKind kind) { view_->requestRedraw(kind); }
 
-void CMainFrame::updateTitle() { setWindowTitle(QString::fromStdString(mainWindowTitle(context_.song))); }
+void CMainFrame::updateTitle() { setTitle(commands_->title()); }
+
+void CMainFrame::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+Skins& CMainFrame::skins() { return view_->skins(); }
+
+void CMainFrame::reloadSkins() {
+    skins().load(context_.configuration, context_.messages);
+    redrawView(RedrawKind::Full);
+}
+
+void CMainFrame::songReplaced() {
+    showWholeSong();
+    cpuMonitor_->refill();
+}
+
+bool CMainFrame::saveBlock(const std::string& path) { return editor().saveBlock(path); }
+
+bool CMainFrame::loadBlock(const std::string& path) { return editor().loadBlock(path); }
+
+void CMainFrame::runSongCommand(int32_t id) {
+    commands_->run(id);
+    showCommandStates();
+    view_->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::showCommandStates() {
+    for (const CommandSpec& spec : mainCommands()) {
+        if (!commands_->isCommand(spec.id)) continue;
+        QAction* a = action(spec.id);
+        a->setEnabled(commands_->enabled(spec.id));
+        if (a->isCheckable()) a->setChecked(commands_->checked(spec.id));
+    }
+}
 
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }
 
@@ -360,7 +406,7 @@ void CMainFrame::periodicUpdate() {
     }
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
-    action(ID_RECORD)->setChecked(player.recording);
+    action(ID_DISK_RECORD)->setChecked(player.recording);  // AutoStop may end a recording
 
     PatternEditor& e = editor();
     const PeriodicInputs in{.playing = player.playing,

@@ -6,10 +6,14 @@
 #include <memory>
 
 #include "editor/pattern/pattern_editor_listener.h"
+#include "editor/song/audio_switch.h"
+#include "editor/song/song_commands.h"
+#include "editor/song/song_window.h"
 #include "editor/studio/audio_session.h"
 #include "editor/studio/sequencer.h"
 #include "editor/studio/studio_context.h"
 #include "editor/studio/transport.h"
+#include "ui/dialogs/song_dialog_boxes.h"
 
 class QAction;
 class QDockWidget;
@@ -17,17 +21,22 @@ class QToolBar;
 
 namespace vantor {
 
+class CCpuMonitorDlg;
 class CSelectorBar;
 class CSequencerBar;
 class CTempoBar;
 class CViewStandIn;
 class PatternEditor;
+class Skins;
 
 // The main window: the client view, the tool bar, the two control bars and the sequencer bar, the
 // status bar and the menus, and the 10 ms update of the displays while the song plays. It turns the
 // user's gestures into calls of the studio's models and shows what they report; it never edits the
 // song itself. User-interface thread.
-class CMainFrame final : public QMainWindow, private PatternEditorListener {
+class CMainFrame final : public QMainWindow,
+                         private PatternEditorListener,
+                         private SongWindow,
+                         private BlockFiles {
     Q_OBJECT
 public:
     explicit CMainFrame(StudioContext context, QWidget* parent = nullptr);
@@ -38,6 +47,9 @@ public:
     QWidget* view() const;
     PatternEditor& editor();
     AudioSession& audio() { return audio_; }
+    SongCommands& songCommands() { return *commands_; }
+    CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
+    Skins& skins();
     Sequencer& sequencer() { return sequencer_; }
     Transport& transport() { return transport_; }
     CTempoBar& tempoBar() { return *tempoBar_; }
@@ -88,6 +100,8 @@ private:
     void redrawView(RedrawKind kind);
     void showViewChecks();
     void showLockKeys(quint32 nativeModifiers);
+    void runSongCommand(int32_t id);
+    void showCommandStates();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }
@@ -96,7 +110,19 @@ private:
     void sequencerChanged() override;
     void viewModeChanged() override { showViewChecks(); }
 
+    // SongWindow
+    void closeParameterWindows() override {}  // no parameter window exists yet
+    void songReplaced() override;
+    void redrawFull() override { redrawView(RedrawKind::Full); }
+    void setTitle(const std::string& title) override;
+    void reloadSkins() override;
+
+    // BlockFiles
+    bool saveBlock(const std::string& path) override;
+    bool loadBlock(const std::string& path) override;
+
     StudioContext context_;
+    AudioSwitch output_;
     AudioSession audio_;
     Sequencer sequencer_;
     Transport transport_;
@@ -113,6 +139,9 @@ private:
     QLabel* scrollLock_ = nullptr;
     QTimer timer_;
     QString manualPath_;
+    CCpuMonitorDlg* cpuMonitor_ = nullptr;
+    std::unique_ptr<SongDialogBoxes> dialogs_;
+    std::unique_ptr<SongCommands> commands_;
 };
 
 } // namespace vantor

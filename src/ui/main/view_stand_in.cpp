@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "config/configuration.h"
-#include "ui/main/level_meter_widget.h"
 
 namespace vantor {
 
@@ -15,8 +14,8 @@ CViewStandIn::CViewStandIn(Song& song, Player& player, Configuration& configurat
 void CViewStandIn::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool patterns = editor_.inPatternView();
-    p.fillRect(rect(), configuredColour(patterns ? configuration_.patternBackgroundColour
-                                                 : configuration_.machineBackgroundColour));
+    paintBackground(p, rect(), patterns ? skins_.patternView() : skins_.machineView(),
+                    patterns ? configuration_.patternBackgroundColour : configuration_.machineBackgroundColour);
 }
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "editor/pattern/pattern_editor.h"
+#include "ui/artwork/skins.h"
 
 namespace vantor {
 
@@ -14,6 +15,7 @@ public:
     PatternEditor& editor() { return editor_; }
     void requestRedraw(RedrawKind) { update(); }
     void redrawPlayingLine() {}
+    Skins& skins() { return skins_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -21,6 +23,7 @@ protected:
 private:
     Configuration& configuration_;
     PatternEditor editor_;
+    Skins skins_;
 };
 
 } // namespace vantor

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <cstdio>
 #include <memory>
 
 #include "app/core/studio.h"
@@ -41,6 +42,7 @@ protected:
     void SetUp() override {
         frame = std::make_unique<CMainFrame>(StudioContext{song(), player(), studio.configuration(), *sink});
         frame->audio().setPause([](int) {});
+        frame->songCommands().pause = [](int32_t) {};
         frame->resize(1200, 800);
         frame->show();
         frame->activateWindow();
@@ -175,6 +177,25 @@ TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {
     master.clipped = true;
     key(Qt::Key_F5);  // Play clears the lamp
     EXPECT_FALSE(master.clipped);
+}
+
+TEST_F(MainFrameTest, SongCommandsRunFromTheMenusAndKeys) {
+    frame->action(ID_KEYBOARD_FRENCH)->trigger();
+    EXPECT_EQ(studio.configuration().keyboardMode, 1);
+    EXPECT_TRUE(frame->action(ID_KEYBOARD_FRENCH)->isChecked());
+    EXPECT_FALSE(frame->action(ID_KEYBOARD_STANDARD)->isChecked());
+    frame->action(ID_AUTOSTOP)->trigger();
+    EXPECT_TRUE(studio.configuration().autoStop());
+    EXPECT_TRUE(frame->action(ID_AUTOSTOP)->isChecked());
+
+    song().bpm = 150;
+    std::snprintf(song().fileName, sizeof song().fileName, "old.vnt");
+    frame->updateTitle();
+    key(Qt::Key_N, Qt::ControlModifier);  // New; the recorder answers Yes
+    EXPECT_EQ(messages.messages.back().caption, "New song");
+    EXPECT_EQ(song().bpm, 125);
+    EXPECT_EQ(control<QLabel>(1025).text(), "125");
+    EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
 }
 
 TEST_F(MainFrameTest, HelpFailsWithoutItsManual) {
