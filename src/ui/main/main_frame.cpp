@@ -17,9 +17,11 @@
 #include "editor/studio/periodic_update.h"
 #include "editor/studio/selectors.h"
 #include "editor/studio/tempo_control.h"
+#include "editor/studio/wave_load.h"
 #include "editor/song/file_names.h"
 #include "engine/text_field.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
+#include "ui/dialogs/file_dialogs.h"
 #include "engine/master.h"
 #include "engine/messages.h"
 #include "engine/player.h"
@@ -201,8 +203,10 @@ void CMainFrame::connectBars() {
     connect(selectorBar_, &CSelectorBar::instrumentChosen, this, [this](int i) { selectInstrument(i); });
     connect(selectorBar_, &CSelectorBar::instrumentStep, this,
             [this, &song](int d) { selectInstrument(song.currentInstrument + d); });
+    connect(selectorBar_, &CSelectorBar::loadWave, this, [this] { loadWaveFile(); });
     connect(selectorBar_, &CSelectorBar::done, this, &CMainFrame::returnFocus);
-    selectorBar_->enableInstrumentButtons(false, false, false);
+    // The instrument and wave editors come with their own part of the studio.
+    selectorBar_->enableInstrumentButtons(true, false, false);
 
     connect(sequencerBar_, &CSequencerBar::button, this, [this](int number) {
         switch (number) {
@@ -339,6 +343,17 @@ void CMainFrame::showWholeSong() {
     refillSequenceList();
     refreshSequencer(false);
     redrawView(RedrawKind::Full);
+}
+
+void CMainFrame::loadWaveFile() {
+    const SampleDialog dialog = [this](const FileDialogRequest& request,
+                                       const std::function<void(const std::string&)>& preview) {
+        const std::optional<FileChoice> choice = runFileDialog(this, request, preview);
+        return choice ? std::optional<std::string>(choice->path) : std::nullopt;
+    };
+    if (!loadWave(context_.song, context_.configuration, dialog)) return;
+    refillInstrumentSelector();
+    setStatusText("New wave loaded");
 }
 
 void CMainFrame::machineSelectionChanged() { selectorBar_->showMachine(context_.song.selectedGeneratorBus); }

@@ -82,6 +82,8 @@ public:
     void showHelp();
     // The view takes the focus back and the output starts when it is meant to run.
     void returnFocus();
+    // "Load": a sample into the current instrument's layer through the sample-open dialog.
+    void loadWaveFile();
 
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
