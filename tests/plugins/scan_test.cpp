@@ -74,7 +74,7 @@ TEST_F(Scan, ChildProcessesReportEntriesAndSurviveCrashesAndHangs) {
         std::string path;
         const char* says;
     } reasons[] = {{crash, "crashed"}, {hang, "did not finish"}, {noGetInfo, "no GetInfo"},
-                   {noCreate, "no CreateMachine"}, {garbage, "does not load"}};
+                   {noCreate, "no CreateMachine"}, {garbage, "not a native plug-in"}};
     for (const auto& r : reasons) {
         const MissingLibrary* m = missingOf(catalogue, r.path);
         ASSERT_NE(m, nullptr) << r.path;
