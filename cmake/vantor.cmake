@@ -23,6 +23,17 @@ function(vantor_test_dir name)
                        PROPERTIES ENVIRONMENT "VANTOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# vantor_tree_library(NAME [DEPS ...]): like vantor_library, but of every .cpp in the folder and its
+# subfolders (the editor and the user interface keep one subfolder per view).
+function(vantor_tree_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${VANTOR_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
 # vantor_native_plugin(NAME OUTPUT_DIR dir SOURCES ... [INSTALL]): a native plug-in library NAME.so
 # built only against the public header, exporting nothing but GetInfo and CreateMachine (and
 # whatever else its sources mark visible).

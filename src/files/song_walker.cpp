@@ -24,17 +24,24 @@ bool readHeader(ByteReader& r, StoredHeader& h) {
     return r.readI32(h.tracks) && ok;
 }
 
+// One value per instrument, read as one block (a row cut short reads as zeros).
 template <typename Field>
 bool readIntRow(ByteReader& r, StoredInstrument* bank, Field field) {
-    bool ok = true;
-    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) ok = r.readI32(bank[i].*field) && ok;
+    uint8_t row[4 * MAX_INSTRUMENTS];
+    const bool ok = r.read(row, sizeof row);
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) {
+        const uint8_t* b = row + 4 * i;
+        bank[i].*field = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                              uint32_t(b[3]) << 24);
+    }
     return ok;
 }
 
 template <typename Field>
 bool readByteRow(ByteReader& r, StoredInstrument* bank, Field field) {
-    bool ok = true;
-    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) ok = r.readU8(bank[i].*field) && ok;
+    uint8_t row[MAX_INSTRUMENTS];
+    const bool ok = r.read(row, sizeof row);
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) bank[i].*field = row[i];
     return ok;
 }
 
