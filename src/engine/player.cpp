@@ -48,10 +48,14 @@ void Player::stop() {
         if (Machine* m = song_.machine(i)) m->Stop();
 }
 
-bool Player::startRecording(const std::string& path) {
+bool Player::startRecording(const std::string& path, WavRecorder::WriteMode mode) {
     if (recording) return false;
     std::lock_guard guard(song_.songLock);
-    if (recorder.openRecording(path, song_.outputRate(), 16, 2) != WavRecorder::OK) return false;
+    recordingFailed = false;
+    if (recorder.openRecording(path, song_.outputRate(), 16, 2, mode) != WavRecorder::OK) {
+        recorder.abandonRecording();
+        return false;
+    }
     stopRecordingAtNextLine_ = false;
     recording = true;
     return true;
@@ -142,7 +146,11 @@ void recordedSamples(const float* in, int16_t* out, int32_t n) {
 void Player::recordChunk(const float* frames, int32_t count) {
     int16_t samples[2 * MAX_CHUNK_FRAMES];
     recordedSamples(frames, samples, 2 * count);
-    recorder.writeFrames(samples, count);
+    if (recorder.writeFrames(samples, count) != WavRecorder::OK) {
+        // A full disk or the largest WAV size: the file is closed with what it holds.
+        closeRecording();
+        recordingFailed = true;
+    }
 }
 
 void Player::executeCommand(PatternEntry& e) {
