@@ -1,6 +1,7 @@
 // The song commands' dialogs and the ALSA drivers' settings dialogs.
 #include "app/core/studio.h"
 #include "app/screenshots/screenshot.h"
+#include "audio/alsa_setup.h"
 #include "editor/audio/alsa_direct_dialog.h"
 #include "editor/audio/alsa_output_dialog.h"
 #include "engine/song.h"
@@ -18,8 +19,12 @@ namespace {
 using vantor::screenshots::grabWindow;
 
 // Output PCMs as a machine with one sound card lists them.
-const std::vector<std::string> DEVICES = {"default", "sysdefault:CARD=PCH", "front:CARD=PCH,DEV=0",
-                                          "hw:CARD=PCH,DEV=0", "plughw:CARD=PCH,DEV=0"};
+const std::vector<vantor::AlsaDevice> DEVICES = {
+    {"default", "Default ALSA Output (currently PipeWire Media Server)"},
+    {"sysdefault:CARD=PCH", "HDA Intel PCH, ALC892 Analog\nDefault Audio Device"},
+    {"front:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\nFront output / Front speakers"},
+    {"hw:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\nDirect hardware device without any conversions"},
+    {"plughw:CARD=PCH,DEV=0", "HDA Intel PCH, ALC892 Analog\nHardware device with all software conversions"}};
 
 vantor::MemoryStatus fixedMemory() {
     vantor::MemoryStatus s;
@@ -71,7 +76,7 @@ VANTOR_SCREENSHOT(greetings, "greetings") {
 }
 
 VANTOR_SCREENSHOT(alsaOutputConfiguration, "alsa-output-configuration") {
-    vantor::AlsaOutputDialog model(vantor::AlsaOutputSettings{}, DEVICES);
+    vantor::AlsaOutputDialog model(vantor::AlsaOutputSettings{}, vantor::alsaDeviceTexts(DEVICES));
     vantor::CAlsaOutputConfigDlg dialog(model, context.messages());
     return grabWindow(dialog);
 }
