@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build run test test-release test-sanitize test-tsan bench clean play-if-device
+.PHONY: all deps build run test test-release test-sanitize test-tsan bench clean play-if-device screenshots
 
 all: build
 
@@ -50,6 +50,10 @@ test-tsan: deps
 	  --gtest_filter='WaveLoadingFrame.*:PreviewSlot.*'
 
 test: test-release test-tsan test-sanitize
+
+# PNGs of every window and dialog into build/screenshots/ (offscreen platform, the same every run).
+screenshots: build
+	cmake --build build -j $(JOBS) --target screenshots
 
 bench: build
 	./build/bin/engine_bench

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +13,9 @@ namespace vantor {
 
 class Song;
 class FileStream;
+
+// The common machine record after its 16-byte name, as every machine stores it.
+constexpr size_t MACHINE_COMMON_FIELDS_SIZE = 385;
 
 // The reserved fields of the common machine record, which machine types use for their own data.
 struct MachineReserved {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 
 #include "engine/clock.h"
 #include "engine/machine_factory.h"
@@ -260,7 +261,16 @@ int32_t Song::usedPatternCount() const {
 }
 
 void Song::clearPatterns() {
-    std::fill_n(patterns.get(), CELL_COUNT, PatternEntry{});
+    // One pattern is filled, then copied over the others: the same as a fill of every cell, and fast in
+    // unoptimised builds too.
+    static_assert(std::is_trivially_copyable_v<PatternEntry>);
+    constexpr size_t PATTERN_CELLS = size_t(MAX_LINES) * MAX_TRACKS;
+    PatternEntry* cells = patterns.get();
+    cells[0] = PatternEntry{};
+    for (size_t done = 1; done < PATTERN_CELLS; done *= 2)
+        std::memcpy(cells + done, cells, std::min(done, PATTERN_CELLS - done) * sizeof(PatternEntry));
+    for (size_t at = PATTERN_CELLS; at < CELL_COUNT; at += PATTERN_CELLS)
+        std::memcpy(cells + at, cells, PATTERN_CELLS * sizeof(PatternEntry));
     tracks = 16;
 }
 

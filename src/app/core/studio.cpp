@@ -7,6 +7,8 @@
 #include "engine/song.h"
 #include "machines/builtin_effects.h"
 #include "machines/dummy.h"
+#include "plugins/plugin_host.h"
+#include "plugins/plugin_machine.h"
 #include "sampler/resampler.h"
 #include "sampler/sampler.h"
 
@@ -25,11 +27,19 @@ MachineFactory studioMachineFactory() {
     return factory;
 }
 
+MachineFactory studioMachineFactory(PluginHost& pluginHost) {
+    MachineFactory factory = studioMachineFactory();
+    addPluginMachines(factory, pluginHost);
+    return factory;
+}
+
 Studio::Studio(MessageSink& messages) : Studio(messages, std::make_unique<FileSettings>(defaultSettingsPath())) {}
 
 Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
-    : messages_(&messages), factory_(studioMachineFactory()), store_(std::move(store)) {
+    : messages_(&messages), pluginHost_(std::make_unique<PluginHost>(settings_, messages)),
+      factory_(studioMachineFactory(*pluginHost_)), store_(std::move(store)) {
     song_ = std::make_unique<Song>(factory_, settings_, messages);
+    pluginHost_->attachSong(song_.get());
     player_ = std::make_unique<Player>(*song_);
     configuration_ = std::make_unique<Configuration>(settings_, *store_, messages);
     resampler_ = std::make_unique<Resampler>();

@@ -12,9 +12,11 @@ class Player;
 class Resampler;
 class Configuration;
 class SettingsStore;
+class PluginHost;
 
-// Every machine type the studio can build, for the Song's factory.
+// Every built-in machine type, for the Song's factory; with a plug-in host also native plug-ins.
 MachineFactory studioMachineFactory();
+MachineFactory studioMachineFactory(PluginHost& pluginHost);
 
 // The owner of the long-lived objects. They are created in the order Song, Player, Configuration,
 // Resampler tables, and destroyed in the same order (Song first), as the studio has always done; every
@@ -36,11 +38,14 @@ public:
     MessageSink& messages() { return *messages_; }
     const MachineFactory& factory() const { return factory_; }
     Resampler& resampler() { return *resampler_; }
+    // The native plug-ins' shared host callbacks and the map through which songs find libraries.
+    PluginHost& pluginHost() { return *pluginHost_; }
 
 private:
     MessageSink* messages_;
-    MachineFactory factory_;
     EngineSettings settings_;
+    std::unique_ptr<PluginHost> pluginHost_;
+    MachineFactory factory_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Song> song_;
     std::unique_ptr<Player> player_;
