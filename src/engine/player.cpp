@@ -85,8 +85,7 @@ const float* Player::render(int32_t count) {
             executeLine();
             if (chunk > 0) {
                 const uint64_t start = clockNow();
-                for (int32_t i = 0; i < MAX_MACHINES; ++i)
-                    if (Machine* m = song_.machine(i)) m->PreWork(chunk);
+                song_.forEachActiveMachine([chunk](Machine& m) { m.PreWork(chunk); });
                 song_.outputCursor = cursor;
                 Machine* master = song_.machine(0);
                 if (master && song_.previewPlaying)
@@ -187,8 +186,7 @@ void Player::executeLine() {
         stopRecordingAtNextLine_ = false;
     }
     lineChanged = true;
-    for (int32_t i = 0; i < MAX_MACHINES; ++i)
-        if (Machine* m = song_.machine(i)) m->LineTick();
+    song_.forEachActiveMachine([](Machine& m) { m.LineTick(); });
 
     const int32_t p = pattern < MAX_PATTERNS ? pattern.load() : 0;
     const int32_t l = std::clamp<int32_t>(line, 0, MAX_LINES - 1);
