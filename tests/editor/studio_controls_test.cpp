@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "editor/studio/level_meter.h"
 #include "editor/studio/selectors.h"
 #include "editor/studio/tempo_control.h"
+#include "editor/studio/window_title.h"
 #include "support/test_song.h"
 
 namespace vantor {
@@ -83,6 +85,13 @@ TEST(Selectors, ChoicesOutsideTheirListsChangeNothing) {
     chooseMachineKind(song, 1);
     EXPECT_FALSE(song.genMode);
     EXPECT_EQ(machineKindItem(song), 1);
+}
+
+TEST(WindowTitle, NamesTheSongFile) {
+    test::SongFixture f;
+    EXPECT_EQ(mainWindowTitle(*f.song), "[Untitled.vnt] Vantor Modular Music Creation Studio");
+    std::memset(f.song->fileName, 'a', sizeof f.song->fileName);  // no terminator: read up to the field's end
+    EXPECT_EQ(mainWindowTitle(*f.song).size(), 256u + 39u);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "config/configuration.h"
 #include "editor/studio/lifecycle.h"
 #include "editor/song/song_commands.h"
-#include "ui/artwork/skins.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/tempo_bar.h"
 
@@ -14,12 +13,11 @@ namespace {
 
 class FrameStartUp final : public StartUpSteps {
 public:
-    FrameStartUp(CMainFrame& frame, Studio& studio)
-        : frame_(frame), configuration_(studio.configuration()), messages_(studio.messages()) {}
+    explicit FrameStartUp(CMainFrame& frame) : frame_(frame) {}
     // The settings dialog comes with its own part of the studio; until then a first run takes the
     // defaults.
     bool settingsDialog() override { return true; }
-    void loadSkins() override { frame_.skins().load(configuration_, messages_); }
+    void loadSkins() override { frame_.reloadSkins(); }
     void showWrapAround(bool on) override { frame_.tempoBar().showWrapAround(on); }
     // The plug-in catalogue comes with the plug-in hosts.
     void scanPlugins() override {}
@@ -27,14 +25,12 @@ public:
 
 private:
     CMainFrame& frame_;
-    Configuration& configuration_;
-    MessageSink& messages_;
 };
 
 } // namespace
 
 void startStudio(CMainFrame& frame, Studio& studio, const std::string& songPath) {
-    FrameStartUp steps(frame, studio);
+    FrameStartUp steps(frame);
     startUp(studio.configuration(), frame.audio(), steps);
     if (songPath.empty()) return;
     frame.songCommands().openSong(songPath);

@@ -42,11 +42,11 @@ const CommandSpec COMMANDS[] = {
     {ID_PLAY_BLOCK, nullptr, "Play Block", "F6", "Plays the Block of the sequence currently selected\nPlay Block",
      S::Enabled, true},
     {ID_STOP, nullptr, "Stop", "F8", "Stop song\nStop", S::Enabled, false},
-    {ID_DISK_RECORD, nullptr, "Record", nullptr, "Disk record\nRecord", S::Enabled, true},
+    {ID_RECORD, nullptr, "Record", nullptr, "Disk record\nRecord", S::Enabled, true},
 };
 
 const int32_t TOOL_BAR[] = {
-    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_PLAY, ID_PLAY_BLOCK, ID_STOP, ID_DISK_RECORD, ID_AUTOSTOP, 0,
+    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_PLAY, ID_PLAY_BLOCK, ID_STOP, ID_RECORD, ID_AUTOSTOP, 0,
     ID_MACHINE_VIEW, ID_PATTERN_VIEW, 0, ID_NEW_MACHINE, ID_INSTRUMENTS, 0, ID_HELP, ID_ABOUT,
 };
 

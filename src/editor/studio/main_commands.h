@@ -2,13 +2,15 @@
 #include <cstdint>
 #include <span>
 
-#include "editor/song/song_command_ids.h"
-
 namespace vantor {
 
-// The main window's command numbers (menu 128, its tool bar and accelerators) besides the song
-// commands' own (editor/song/song_command_ids.h).
+// The main window's command numbers (menu 128, its tool bar and accelerators).
 enum MainCommand : int32_t {
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 32795,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 32796,
+    ID_SONG_PROPERTIES = 32809,
     ID_APP_EXIT = 57665,
     ID_EDIT_UNDO = 57643,
     ID_EDIT_CUT = 57635,
@@ -23,11 +25,20 @@ enum MainCommand : int32_t {
     ID_INSTRUMENT_EDITOR = 32779,
     ID_INSTRUMENTS = 32793,
     ID_FREE_AUDIO = 32772,
+    ID_AUTOSTOP = 32881,
+    ID_SETTINGS = 32808,
+    ID_KEYBOARD_STANDARD = 32835,
+    ID_KEYBOARD_FRENCH = 32836,
+    ID_KEYBOARD_GERMAN = 32887,
+    ID_CPU_MONITOR = 32885,
     ID_MIDI_MONITOR = 32886,
     ID_HELP = 32818,
+    ID_ABOUT = 32780,
+    ID_GREETINGS = 32798,
     ID_PLAY = 32785,
     ID_PLAY_BLOCK = 32868,
     ID_STOP = 32786,
+    ID_RECORD = 32794,
 };
 
 enum class CommandState {
@@ -39,7 +50,7 @@ enum class CommandState {
 // One command: where the menu shows it (null: tool bar and accelerator only), its accelerator in the
 // portable "Ctrl+Shift+Key" notation (null: none), its tool tip ("text\nshort name"; null: none).
 struct CommandSpec {
-    int32_t id;
+    MainCommand id;
     const char* menu;         // "File", "Edit", "View", "Configuration", "Keyboard layout", ...
     const char* text;         // the menu text, "\t" before the shown key
     const char* accelerator;

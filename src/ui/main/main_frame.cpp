@@ -18,8 +18,6 @@
 #include "editor/studio/selectors.h"
 #include "editor/studio/tempo_control.h"
 #include "editor/studio/wave_load.h"
-#include "editor/song/file_names.h"
-#include "engine/text_field.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "engine/master.h"
@@ -64,10 +62,12 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     setWindowIcon(studioIcon());
 
     // The view first, showing the machine view.
-    view_ = new CViewStandIn(context_.song, context_.player, context_.configuration, this);
+    view_ = new CViewStandIn(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
-    view_->editor().setListener(this);
+    view_->setFrameListener(this);
     setCentralWidget(view_);
+    // Whenever the view takes the focus back, the output starts when it is meant to run.
+    connect(view_, &CViewStandIn::focusEntered, this, [this] { audio_.ensureAudio(view_); });
 
     createBars();
     createStatusBar();
@@ -75,7 +75,7 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     cpuMonitor_->hide();
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
-        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, *this});
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
     connectCommands();
     connectBars();
 
@@ -259,21 +259,12 @@ void CMainFrame::updateTitle() { setTitle(commands_->title()); }
 
 void CMainFrame::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 
-Skins& CMainFrame::skins() { return view_->skins(); }
-
-void CMainFrame::reloadSkins() {
-    skins().load(context_.configuration, context_.messages);
-    redrawView(RedrawKind::Full);
-}
+void CMainFrame::reloadSkins() { view_->loadSkins(); }
 
 void CMainFrame::songReplaced() {
     showWholeSong();
     cpuMonitor_->refill();
 }
-
-bool CMainFrame::saveBlock(const std::string& path) { return editor().saveBlock(path); }
-
-bool CMainFrame::loadBlock(const std::string& path) { return editor().loadBlock(path); }
 
 void CMainFrame::runSongCommand(int32_t id) {
     commands_->run(id);
@@ -383,15 +374,13 @@ void CMainFrame::playBlock() {
 }
 
 void CMainFrame::showMachineView() {
-    editor().showMachineView();
+    view_->showMachineView();
     showViewChecks();
-    redrawView(RedrawKind::Full);
 }
 
 void CMainFrame::showPatternEditor() {
-    editor().showPatternEditor();
+    view_->showPatternEditor();
     showViewChecks();
-    redrawView(RedrawKind::Full);
 }
 
 void CMainFrame::showViewChecks() {
@@ -407,8 +396,10 @@ void CMainFrame::showHelp() {
 }
 
 void CMainFrame::returnFocus() {
-    view_->setFocus(Qt::OtherFocusReason);
-    audio_.ensureAudio(view_);
+    if (view_->hasFocus())
+        audio_.ensureAudio(view_);
+    else
+        view_->setFocus(Qt::OtherFocusReason);  // the view's focus-in starts the output
 }
 
 void CMainFrame::periodicUpdate() {
@@ -421,7 +412,7 @@ void CMainFrame::periodicUpdate() {
     }
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
-    action(ID_DISK_RECORD)->setChecked(player.recording);  // AutoStop may end a recording
+    action(ID_RECORD)->setChecked(player.recording);  // AutoStop may end a recording
 
     PatternEditor& e = editor();
     const PeriodicInputs in{.playing = player.playing,

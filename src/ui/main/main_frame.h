@@ -27,16 +27,12 @@ class CSequencerBar;
 class CTempoBar;
 class CViewStandIn;
 class PatternEditor;
-class Skins;
 
 // The main window: the client view, the tool bar, the two control bars and the sequencer bar, the
 // status bar and the menus, and the 10 ms update of the displays while the song plays. It turns the
 // user's gestures into calls of the studio's models and shows what they report; it never edits the
 // song itself. User-interface thread.
-class CMainFrame final : public QMainWindow,
-                         private PatternEditorListener,
-                         private SongWindow,
-                         private BlockFiles {
+class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(StudioContext context, QWidget* parent = nullptr);
@@ -49,7 +45,8 @@ public:
     AudioSession& audio() { return audio_; }
     SongCommands& songCommands() { return *commands_; }
     CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
-    Skins& skins();
+    // The skin bitmaps from the configured files (start-up and after the settings dialog).
+    void reloadSkins() override;
     Sequencer& sequencer() { return sequencer_; }
     Transport& transport() { return transport_; }
     CTempoBar& tempoBar() { return *tempoBar_; }
@@ -117,11 +114,6 @@ private:
     void songReplaced() override;
     void redrawFull() override { redrawView(RedrawKind::Full); }
     void setTitle(const std::string& title) override;
-    void reloadSkins() override;
-
-    // BlockFiles
-    bool saveBlock(const std::string& path) override;
-    bool loadBlock(const std::string& path) override;
 
     StudioContext context_;
     AudioSwitch output_;

@@ -201,7 +201,7 @@ void drawCommand(QPainter& p, int32_t command) {
     case ID_PLAY: drawPlay(p, false); break;
     case ID_PLAY_BLOCK: drawPlay(p, true); break;
     case ID_STOP: drawStop(p); break;
-    case ID_DISK_RECORD: drawRecord(p); break;
+    case ID_RECORD: drawRecord(p); break;
     case ID_AUTOSTOP: drawAutoStop(p); break;
     case ID_MACHINE_VIEW: drawMachines(p); break;
     case ID_PATTERN_VIEW: drawPatterns(p); break;
