@@ -19,6 +19,7 @@
 #include "editor/studio/tempo_control.h"
 #include "editor/studio/wave_load.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
+#include "ui/editor_view.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "engine/master.h"
 #include "engine/messages.h"
@@ -30,7 +31,6 @@
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
 #include "ui/main/tool_bar_icons.h"
-#include "ui/main/view_stand_in.h"
 
 namespace vantor {
 
@@ -62,12 +62,12 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     setWindowIcon(studioIcon());
 
     // The view first, showing the machine view.
-    view_ = new CViewStandIn(context_.song, context_.player, context_.configuration, context_.messages, this);
+    view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
     view_->setFrameListener(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
-    connect(view_, &CViewStandIn::focusEntered, this, [this] { audio_.ensureAudio(view_); });
+    connect(view_, &CEditorView::focusEntered, this, [this] { audio_.ensureAudio(view_); });
 
     createBars();
     createStatusBar();
@@ -99,8 +99,6 @@ CMainFrame::~CMainFrame() {
     audio_.viewDestroyed();
     audio_.shutdown();
 }
-
-QWidget* CMainFrame::view() const { return view_; }
 
 PatternEditor& CMainFrame::editor() { return view_->editor(); }
 

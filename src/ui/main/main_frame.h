@@ -25,7 +25,7 @@ class CCpuMonitorDlg;
 class CSelectorBar;
 class CSequencerBar;
 class CTempoBar;
-class CViewStandIn;
+class CEditorView;
 class PatternEditor;
 
 // The main window: the client view, the tool bar, the two control bars and the sequencer bar, the
@@ -40,7 +40,7 @@ public:
 
     // The action of a command of the main window's table (null for an unknown number).
     QAction* action(int32_t command) const { return actions_.value(command, nullptr); }
-    QWidget* view() const;
+    CEditorView* view() const { return view_; }
     PatternEditor& editor();
     AudioSession& audio() { return audio_; }
     SongCommands& songCommands() { return *commands_; }
@@ -120,7 +120,7 @@ private:
     AudioSession audio_;
     Sequencer sequencer_;
     Transport transport_;
-    CViewStandIn* view_ = nullptr;
+    CEditorView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     CTempoBar* tempoBar_ = nullptr;
     CSelectorBar* selectorBar_ = nullptr;

@@ -18,6 +18,7 @@
 #include "engine/player.h"
 #include "engine/song.h"
 #include "support/test_song.h"
+#include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/sequencer_bar.h"
@@ -116,7 +117,7 @@ TEST_F(MainFrameTest, TempoButtonsStepAndShowTheTempo) {
     control(1213).click();
     EXPECT_EQ(song().ticksPerBeat, 5);
     EXPECT_EQ(control<QLabel>(1024).text(), "5");
-    EXPECT_EQ(QApplication::focusWidget(), frame->view());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 }
 
 TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
