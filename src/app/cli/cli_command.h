@@ -26,6 +26,8 @@ extern const CliCommand INFO_COMMAND;
 extern const CliCommand RENDER_COMMAND;
 extern const CliCommand PLAY_COMMAND;
 extern const CliCommand WAVE_COMMAND;
+extern const CliCommand MACHINES_COMMAND;
+extern const CliCommand ADD_COMMAND;
 
 // Positional arguments and `--name VALUE` options, for the options a command names.
 struct Arguments {

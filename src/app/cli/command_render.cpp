@@ -69,6 +69,7 @@ int runRender(const std::vector<std::string>& args) {
 
     StderrMessages messages;
     Studio studio(messages);
+    studio.buildCatalogue();  // songs load only the plug-ins it found
     studio.settings().samplesPerSec = static_cast<int32_t>(rate);
     Song& song = studio.song();
     Player& player = studio.player();
