@@ -67,6 +67,13 @@ float envelopeSeconds(int32_t v) { return example::exponential(v, 127, 0.003f, 1
 float cutoffHertz(int32_t v) { return example::exponential(v, 127, 20.0f, 20000.0f); }
 float glideSeconds(int32_t v) { return v <= 0 ? 0.0f : example::exponential(v - 1, 126, 0.005f, 2.0f); }
 
+// Settings not yet prepared for any rate: the first Work prepares them.
+VoiceSettings zeroRateSettings() {
+    VoiceSettings s;
+    s.sampleRate = 0.0f;
+    return s;
+}
+
 class EmberSynth final : public PluginMachineBase<EmberSynth> {
 public:
     EmberSynth() {
@@ -208,12 +215,11 @@ private:
         s.envelopeAmount = static_cast<float>(values[FILTER_ENV]);
         s.keyFollow = static_cast<float>(values[KEY_FOLLOW]) * 0.01f;
         s.glideSeconds = glideSeconds(values[GLIDE]);
-        const Parameter filter[4] = {FILTER_ATTACK, FILTER_DECAY, FILTER_SUSTAIN, FILTER_RELEASE};
-        const Parameter amp[4] = {AMP_ATTACK, AMP_DECAY, AMP_SUSTAIN, AMP_RELEASE};
-        for (int i = 0; i < 4; ++i) {
-            s.filterTimes[i] = i == 2 ? values[filter[i]] * 0.01f : envelopeSeconds(values[filter[i]]);
-            s.ampTimes[i] = i == 2 ? values[amp[i]] * 0.01f : envelopeSeconds(values[amp[i]]);
-        }
+        s.filter.set(envelopeSeconds(values[FILTER_ATTACK]), envelopeSeconds(values[FILTER_DECAY]),
+                     static_cast<float>(values[FILTER_SUSTAIN]) * 0.01f, envelopeSeconds(values[FILTER_RELEASE]),
+                     rate / CONTROL_STEP);
+        s.amp.set(envelopeSeconds(values[AMP_ATTACK]), envelopeSeconds(values[AMP_DECAY]),
+                  static_cast<float>(values[AMP_SUSTAIN]) * 0.01f, envelopeSeconds(values[AMP_RELEASE]), rate);
         if (rateChanged || dirty_) volume_.setTime(0.01f, rate);
         volume_.setTarget(example::levelGain(values[VOLUME]));
         if (!started_) volume_.jump(volume_.target());
@@ -225,7 +231,7 @@ private:
     Voice voices_[VOICES];
     int trackVoice_[TRACKS];
     float trackPan_[TRACKS] = {};
-    VoiceSettings settings_{0.0f};
+    VoiceSettings settings_ = zeroRateSettings();
     example::Smoother volume_;
     uint32_t age_ = 0;
     bool dirty_ = true;
