@@ -5,6 +5,7 @@
 
 #include "engine/player.h"
 #include "native_block_support.h"
+#include "plugins/dynamic_library.h"
 #include "plugins/plugin_machine.h"
 
 namespace {
@@ -12,6 +13,8 @@ namespace {
 struct World {
     World() {
         fuzzing::addLibraries(studio.pluginHost());
+        // Held open, so that each load is a reference rather than a fresh mapping of the library.
+        for (const auto& [name, path] : studio.pluginHost().pathMap().entries()) keep[keptCount++].open(path);
         frame = fuzzing::songFrame(studio.song());
         empty = saved(studio.song());
     }
@@ -25,6 +28,8 @@ struct World {
     vantor::Studio studio{messages};
     fuzzing::SongFrame frame;
     std::vector<uint8_t> empty;
+    vantor::DynamicLibrary keep[fuzzing::LIBRARY_COUNT];
+    int keptCount = 0;
 };
 
 World& world() {
