@@ -83,8 +83,7 @@ bool SongCommands::run(int command) {
 std::string SongCommands::title() const { return windowTitle(textOf(parts_.song.fileName)); }
 
 std::string SongCommands::songDirectory() const {
-    const auto& dir = parts_.configuration.currentDirectory(Configuration::SONGS);
-    return dir ? *dir : std::string();
+    return parts_.configuration.useCurrentDirectory(Configuration::SONGS);  // a default one is made now
 }
 
 void SongCommands::quietSwitchOver(const std::function<void()>& replace) {
