@@ -1,5 +1,5 @@
 # The README's commands. `make build` builds everything in build/ (programs in build/bin/); `make run`
-# builds and renders the demo song to build/demo.wav;
+# builds and starts the studio with the demo song (renders it to build/demo.wav without a display);
 # `make test` runs the whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS)
@@ -15,14 +15,20 @@ build: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
 
-# Renders the demo song that the build writes (build/songs/demo.vnt) to a WAV file, then plays it
-# when there is a sound device.
+# With a display, starts the studio with the demo song the build writes (build/songs/demo.vnt);
+# without one, renders that song to a WAV file and plays it when there is a sound device.
 DEMO_WAV = $(CURDIR)/build/demo.wav
 DEMO_SONG = build/songs/demo.vnt
 run: build
-	./build/bin/vantor-cli render $(DEMO_SONG) $(DEMO_WAV)
-	@echo "The demo song is in $(DEMO_WAV)"
-	@$(MAKE) --no-print-directory play-if-device SONG=$(DEMO_SONG)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "A display is here: starting the studio with $(DEMO_SONG)"; \
+	  ./build/bin/vantor $(DEMO_SONG); \
+	else \
+	  echo "No display here: rendering $(DEMO_SONG) instead of starting the studio"; \
+	  ./build/bin/vantor-cli render $(DEMO_SONG) $(DEMO_WAV) && \
+	  echo "The demo song is in $(DEMO_WAV)" && \
+	  $(MAKE) --no-print-directory play-if-device SONG=$(DEMO_SONG); \
+	fi
 
 test-release: build
 	ctest --test-dir build $(CTEST_FLAGS)

@@ -109,7 +109,9 @@ protected:
     enum class LevelForm { Generator, Effect };
     // The end-of-Work level meter and auto-stop step; the generator form also leaves standby when loud.
     void levelUpdate(int32_t count, LevelForm form);
-    // Adds the cost of work that started at `startTicks` to `cpu`.
+    // CPU accounting: `cpuClock` reads the clock while the Song's `cpuMetering` is raised and gives 0
+    // otherwise; `addCpu` adds the cost of work that started at `startTicks` to `cpu` (nothing for 0).
+    uint64_t cpuClock() const;
     void addCpu(uint64_t startTicks, int32_t count);
 
     // The common record with the type's reserved fields, for LoadData/SaveData overrides.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/clock.h"
 #include "engine/song.h"
 
 namespace vantor {
@@ -222,7 +221,7 @@ void Sampler::Stop() {
 }
 
 void Sampler::Work(int32_t count) {
-    const uint64_t start = clockNow();
+    const uint64_t start = cpuClock();
     if (mute) {
         addCpu(start, count);
         return;

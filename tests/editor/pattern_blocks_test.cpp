@@ -46,6 +46,8 @@ TEST(PatternBlocks, MarkingKeepsStartBeforeEnd) {
 
 TEST(PatternBlocks, CopyCutPasteAndTheStorageEdge) {
     PatternEditorFixture f;
+    f.song.tracks = MAX_TRACKS;
+    f.song.patternLines[f.editor.currentPattern()] = MAX_LINES;
     fillDistinct(f);
     select(f, 10, 0, 12, 3);  // 4 tracks x 3 lines
     ASSERT_TRUE(f.editor.runCommand(ID_BLOCK_CUT));
@@ -150,6 +152,7 @@ TEST(PatternBlocks, DoubleAndHalve) {
     }
     {
         PatternEditorFixture f;  // doubling near the end stops at line 127
+        f.song.patternLines[f.editor.currentPattern()] = MAX_LINES;
         for (int32_t l = 120; l < 128; ++l) f.at(l, 0) = note(uint8_t(l - 119));
         PatternEntry beyond = f.song.cell(f.editor.currentPattern() + 1, 0, 0);
         select(f, 120, 0, 127, 0);

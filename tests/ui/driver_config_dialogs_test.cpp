@@ -54,7 +54,7 @@ TEST(AlsaOutputConfigDialog, FieldsTypedOutOfRangeAreRewrittenToTheirBounds) {
 
 TEST(AlsaDirectConfigDialog, OkRefusesAFieldOutOfRange) {
     test::RecordedMessages messages;
-    AlsaDirectDialog model(AlsaDirectSettings{}, alsaDirectDevices(DEVICES));
+    AlsaDirectDialog model(AlsaDirectSettings{}, alsaDirectDevices({{"default", ""}, {"hw:0,0", ""}}));
     CAlsaDirectConfigDlg dialog(model, messages);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Vantor ALSA Direct Audio Driver Configuration");

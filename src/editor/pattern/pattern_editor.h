@@ -135,6 +135,9 @@ public:
 
 private:
     struct BlockBounds;
+    void pasteClipboard(bool mix);
+    template <typename Operation>
+    void rewriteBlock(Operation operation);
     bool keyInBothViews(int32_t key, bool shift, bool ctrl);
     bool keyWithCtrl(int32_t key, bool shift);
     bool keyWithoutCtrl(int32_t key, bool shift);

@@ -35,6 +35,7 @@ public:
     bool audioEnabled = false;
 
     void pause(int milliseconds) const { pause_(milliseconds); }
+    void setPause(std::function<void(int)> pause) { pause_ = std::move(pause); }
 
 private:
     Song& song_;

@@ -25,7 +25,11 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* group = new QGroupBox("Contributors List", this);
     list_->setReadOnly(true);
     list_->setPlainText(QString::fromStdString(contributorsText()));
-    list_->setTabStopDistance(28);
+    QFont fixed("DejaVu Sans Mono");
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSizeF(font().pointSizeF());
+    list_->setFont(fixed);
+    list_->setTabStopDistance(QFontMetricsF(fixed).horizontalAdvance(' ') * TAB_CHARACTERS);
     list_->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(list_);
