@@ -17,5 +17,7 @@ constexpr int32_t TICK_LENGTH_RATE = 44100;  // the stored tick length counts sa
 constexpr size_t COMMON_RECORD_SIZE = 401;
 constexpr size_t COMMON_FIELDS_SIZE = COMMON_RECORD_SIZE - 16;
 constexpr size_t MACHINE_HEADER_SIZE = 12;
+// The largest song file the reader takes, and so the largest the writer writes.
+constexpr uint64_t MAX_SONG_FILE_BYTES = uint64_t(1) << 31;
 
 } // namespace vantor

@@ -8,13 +8,14 @@ namespace vantor {
 class Dummy;
 class FileStream;
 class Song;
+class WaveMemory;
 
 // The sink that fills a Song from a file the walk has already found sound: converts stored values to
 // live ones, repairs values out of range, and restores the machines (a Dummy where a machine cannot be
-// restored). The Song must have been reset with newSong.
+// restored). The Song must have been reset with newSong. Sample arrays come from `waves` when given.
 class SongLoader final : public SongSink {
 public:
-    SongLoader(Song& song, FileStream& file) : song_(song), file_(file) {}
+    SongLoader(Song& song, FileStream& file, WaveMemory* waves = nullptr) : song_(song), file_(file), waves_(waves) {}
 
     void header(const StoredHeader& h) override;
     void pattern(int32_t index, int32_t lines, const char (&name)[32], const uint8_t* cells) override;
@@ -38,6 +39,7 @@ private:
 
     Song& song_;
     FileStream& file_;
+    WaveMemory* waves_;
 };
 
 } // namespace vantor
