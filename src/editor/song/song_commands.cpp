@@ -86,8 +86,7 @@ bool SongCommands::run(int command) {
 std::string SongCommands::title() const { return mainWindowTitle(parts_.song); }
 
 std::string SongCommands::songDirectory() const {
-    const auto& dir = parts_.configuration.currentDirectory(Configuration::SONGS);
-    return dir ? *dir : std::string();
+    return parts_.configuration.useCurrentDirectory(Configuration::SONGS);  // a default one is made now
 }
 
 void SongCommands::quietSwitchOver(const std::function<void()>& replace) {
