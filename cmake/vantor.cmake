@@ -42,6 +42,10 @@ function(vantor_native_plugin name)
   add_library(${name} MODULE ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/plugins/sdk ${ARG_INCLUDES})
   target_compile_options(${name} PRIVATE ${VANTOR_WARNINGS})
+  # Libraries are unloaded again: coverage counters inside one would vanish under the fuzzer.
+  if(VANTOR_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" CXX_VISIBILITY_PRESET hidden
                         VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})

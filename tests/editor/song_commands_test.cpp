@@ -215,6 +215,22 @@ TEST(SongCommands, ARecordingThatCannotBeCreatedIsReported) {
     EXPECT_EQ(f.messages.texts(), (std::vector<std::string>{"Error: Error creating file"}));
 }
 
+TEST(SongCommands, ARecordingThatFillsItsFileIsReportedOnce) {
+    test::TempDir dir;
+    CommandsFixture f;
+    f.window.answers.push_back(song(dir.file("take.wav")));
+    f.commands->diskRecord();
+    ASSERT_TRUE(f.player->recording);
+    f.player->recorder.setDataLimit(4 * 1000);
+    f.player->start(0);
+    f.player->render(2048);
+    EXPECT_FALSE(f.player->recording);
+    f.commands->reportRecordingFailure();
+    f.commands->reportRecordingFailure();
+    ASSERT_EQ(f.messages.texts().size(), 1u);
+    EXPECT_EQ(f.messages.texts()[0].rfind("Error: The recording stopped after", 0), 0u) << f.messages.texts()[0];
+}
+
 TEST(SongCommands, AutoStopOffWakesStoppedMachines) {
     CommandsFixture f;
     f.commands->run(ID_AUTOSTOP);

@@ -127,7 +127,7 @@ TEST(AboutDialog, StartVantorIsTheDefaultAndCreditsSwapTheLogoForTheList) {
     CAboutDlg dialog;
     dialog.show();
     EXPECT_TRUE(dialog.startButton()->isDefault());
-    EXPECT_EQ(dialog.creditsButton()->text(), "Contributors && Credits");
+    EXPECT_EQ(dialog.creditsButton()->text(), "&Contributors && Credits");
     EXPECT_TRUE(dialog.logoShown());
     dialog.creditsButton()->click();
     EXPECT_FALSE(dialog.logoShown());

@@ -55,7 +55,9 @@ inline void describeFrequency(char* text, float hertz) {
     else std::snprintf(text, vantor::sdk::PLUGIN_DESCRIBE_SIZE, "%.2f kHz", hertz / 1000.0f);
 }
 
-inline void describePercent(char* text, int32_t v) { std::snprintf(text, vantor::sdk::PLUGIN_DESCRIBE_SIZE, "%d %%", v); }
+inline void describePercent(char* text, int32_t v) {
+    std::snprintf(text, vantor::sdk::PLUGIN_DESCRIBE_SIZE, "%d %%", v);
+}
 
 // Moves towards a target with a time constant, one sample at a time: parameter changes glide
 // instead of stepping.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "example_dsp.h"
+#include "example_machine.h"
 #include "vantor_plugin.h"
 #include "voice.h"
 
@@ -44,15 +45,10 @@ const PluginParameter parameters[PARAMETER_COUNT] = {
     {"Volume", "", 0, 127, 0, 100},
 };
 
-const PluginParameter* const parameterList[PARAMETER_COUNT] = {
-    &parameters[0],  &parameters[1],  &parameters[2],  &parameters[3],  &parameters[4],
-    &parameters[5],  &parameters[6],  &parameters[7],  &parameters[8],  &parameters[9],
-    &parameters[10], &parameters[11], &parameters[12], &parameters[13], &parameters[14],
-    &parameters[15], &parameters[16], &parameters[17], &parameters[18],
-};
+constexpr example::ParameterList parameterList(parameters);
 
-const PluginInfo info{0, PLUGIN_GENERATOR, PARAMETER_COUNT, parameterList, "Ember Synth", "Ember", "Vantor",
-                      "About Ember...", 5};
+const PluginInfo info{0, PLUGIN_GENERATOR, PARAMETER_COUNT, parameterList.pointers, "Ember Synth", "Ember",
+                      "Vantor", "About Ember...", 5};
 
 const char* const waveNames[WAVE_COUNT] = {"Saw", "Square", "Triangle", "Sine"};
 
@@ -67,10 +63,9 @@ float envelopeSeconds(int32_t v) { return example::exponential(v, 127, 0.003f, 1
 float cutoffHertz(int32_t v) { return example::exponential(v, 127, 20.0f, 20000.0f); }
 float glideSeconds(int32_t v) { return v <= 0 ? 0.0f : example::exponential(v - 1, 126, 0.005f, 2.0f); }
 
-class EmberSynth final : public PluginMachineBase<EmberSynth> {
+class EmberSynth final : public example::ExampleMachine<EmberSynth, PARAMETER_COUNT> {
 public:
-    EmberSynth() {
-        values = current_;
+    EmberSynth() : ExampleMachine(parameters) {
         std::fill(std::begin(trackVoice_), std::end(trackVoice_), -1);
     }
 
@@ -78,13 +73,7 @@ public:
         for (Voice& v : voices_) v = Voice{};
         std::fill(std::begin(trackVoice_), std::end(trackVoice_), -1);
         for (int t = 0; t < TRACKS; ++t) trackPan_[t] = 0.5f;
-        dirty_ = true;
-    }
-
-    void ParameterTweak(int32_t parameter, int32_t value) override {
-        if (parameter < 0 || parameter >= PARAMETER_COUNT) return;
-        values[parameter] = std::clamp(value, parameters[parameter].minValue, parameters[parameter].maxValue);
-        dirty_ = true;
+        forgetPrepared();
     }
 
     void TrackEvent(int32_t track, int32_t note, int32_t, int32_t command, int32_t parameter) override {
@@ -104,8 +93,8 @@ public:
 
     void Work(float* left, float* right, int32_t samples, int32_t) override {
         example::DenormalGuard guard;
-        const float rate = sampleRate();
-        if (dirty_ || rate != settings_.sampleRate) prepare(rate);
+        const float rate = sampleRate(8000.0f, 192000.0f);
+        if (mustPrepare(rate)) prepare(rate);
         for (Voice& v : voices_)
             if (v.active()) v.render(left, right, samples, settings_, VOICE_GAIN);
         for (int32_t n = 0; n < samples; ++n) {
@@ -161,12 +150,11 @@ public:
     void ReadPluginData(PluginStream* stream) override { example::readDataTag(stream, "EMBR"); }
 
 private:
-    float sampleRate() const { return std::fmax(static_cast<float>(callbacks->GetSampleRate()), 8000.0f); }
-
     Voice* voiceOf(int32_t track) { return trackVoice_[track] >= 0 ? &voices_[trackVoice_[track]] : nullptr; }
 
     void noteOn(int32_t track, int32_t note, float velocity) {
-        if (dirty_) prepare(sampleRate());
+        const float rate = sampleRate(8000.0f, 192000.0f);
+        if (mustPrepare(rate)) prepare(rate);
         Voice* held = voiceOf(track);
         if (held && settings_.glideSeconds > 0.0f) {
             held->start(track, note, velocity, true, settings_, ++age_);
@@ -196,40 +184,33 @@ private:
     }
 
     void prepare(float rate) {
-        const bool rateChanged = rate != settings_.sampleRate;
         VoiceSettings& s = settings_;
         s.sampleRate = rate;
-        s.wave1 = values[OSC1_WAVE];
-        s.wave2 = values[OSC2_WAVE];
-        s.osc2Offset = static_cast<float>(values[OSC2_PITCH]) + static_cast<float>(values[OSC2_DETUNE]) * 0.01f;
-        s.mix = static_cast<float>(values[OSC_MIX]) * 0.01f;
-        s.cutoff = cutoffHertz(values[CUTOFF]);
-        s.resonance = static_cast<float>(values[RESONANCE]) * 0.01f;
-        s.envelopeAmount = static_cast<float>(values[FILTER_ENV]);
-        s.keyFollow = static_cast<float>(values[KEY_FOLLOW]) * 0.01f;
-        s.glideSeconds = glideSeconds(values[GLIDE]);
-        const Parameter filter[4] = {FILTER_ATTACK, FILTER_DECAY, FILTER_SUSTAIN, FILTER_RELEASE};
-        const Parameter amp[4] = {AMP_ATTACK, AMP_DECAY, AMP_SUSTAIN, AMP_RELEASE};
-        for (int i = 0; i < 4; ++i) {
-            s.filterTimes[i] = i == 2 ? values[filter[i]] * 0.01f : envelopeSeconds(values[filter[i]]);
-            s.ampTimes[i] = i == 2 ? values[amp[i]] * 0.01f : envelopeSeconds(values[amp[i]]);
-        }
-        if (rateChanged || dirty_) volume_.setTime(0.01f, rate);
-        volume_.setTarget(example::levelGain(values[VOLUME]));
-        if (!started_) volume_.jump(volume_.target());
-        started_ = true;
-        dirty_ = false;
+        s.wave1 = value(OSC1_WAVE);
+        s.wave2 = value(OSC2_WAVE);
+        s.osc2Offset = static_cast<float>(value(OSC2_PITCH)) + static_cast<float>(value(OSC2_DETUNE)) * 0.01f;
+        s.mix = static_cast<float>(value(OSC_MIX)) * 0.01f;
+        s.cutoff = cutoffHertz(value(CUTOFF));
+        s.resonance = static_cast<float>(value(RESONANCE)) * 0.01f;
+        s.envelopeAmount = static_cast<float>(value(FILTER_ENV));
+        s.keyFollow = static_cast<float>(value(KEY_FOLLOW)) * 0.01f;
+        s.glideSeconds = glideSeconds(value(GLIDE));
+        s.filter.set(envelopeSeconds(value(FILTER_ATTACK)), envelopeSeconds(value(FILTER_DECAY)),
+                     static_cast<float>(value(FILTER_SUSTAIN)) * 0.01f, envelopeSeconds(value(FILTER_RELEASE)),
+                     rate / CONTROL_STEP);
+        s.amp.set(envelopeSeconds(value(AMP_ATTACK)), envelopeSeconds(value(AMP_DECAY)),
+                  static_cast<float>(value(AMP_SUSTAIN)) * 0.01f, envelopeSeconds(value(AMP_RELEASE)), rate);
+        volume_.setTime(0.01f, rate);
+        volume_.setTarget(example::levelGain(value(VOLUME)));
+        settle({&volume_});
     }
 
-    int32_t current_[PARAMETER_COUNT] = {};
     Voice voices_[VOICES];
     int trackVoice_[TRACKS];
     float trackPan_[TRACKS] = {};
-    VoiceSettings settings_{0.0f};
+    VoiceSettings settings_;  // prepared before the first note and the first Work
     example::Smoother volume_;
     uint32_t age_ = 0;
-    bool dirty_ = true;
-    bool started_ = false;
 };
 
 } // namespace

@@ -6,17 +6,37 @@
 
 namespace ember {
 
+// An envelope's settings as steps: computed once for all voices whenever a parameter changes.
+struct EnvelopeRates {
+    // `stepsPerSecond`: how often next() is called (the sample rate, or a control rate).
+    void set(float attack, float decay, float sustainLevel, float release, float stepsPerSecond) {
+        attackStep = 1.0f / std::fmax(attack * stepsPerSecond, 1.0f);
+        decayFactor = fallFactor(decay, stepsPerSecond);
+        sustain = sustainLevel;
+        releaseFactor = fallFactor(release, stepsPerSecond);
+        fastFactor = fallFactor(0.005f, stepsPerSecond);
+    }
+    static float fallFactor(float seconds, float stepsPerSecond) {
+        return std::exp(-6.9077553f / std::fmax(seconds * stepsPerSecond, 1.0f));  // ln(1000)
+    }
+
+    float attackStep = 1.0f;
+    float decayFactor = 0.0f;
+    float sustain = 1.0f;
+    float releaseFactor = 0.0f;
+    float fastFactor = 0.0f;
+};
+
 class Envelope {
 public:
     enum Stage { IDLE, ATTACK, DECAY, SUSTAIN, RELEASE };
 
-    // `stepsPerSecond`: how often next() is called (the sample rate, or a control rate).
-    void setTimes(float attack, float decay, float sustain, float release, float stepsPerSecond) {
-        attackStep_ = 1.0f / std::fmax(attack * stepsPerSecond, 1.0f);
-        decayFactor_ = fallFactor(decay, stepsPerSecond);
-        sustain_ = sustain;
-        releaseFactor_ = fallFactor(release, stepsPerSecond);
-        fastFactor_ = fallFactor(0.005f, stepsPerSecond);
+    void setRates(const EnvelopeRates& rates) {
+        attackStep_ = rates.attackStep;
+        decayFactor_ = rates.decayFactor;
+        sustain_ = rates.sustain;
+        releaseFactor_ = rates.releaseFactor;
+        fastFactor_ = rates.fastFactor;
     }
     void noteOn() { stage_ = ATTACK; fast_ = false; }
     void noteOff() {
@@ -64,10 +84,6 @@ public:
     float level() const { return level_; }
 
 private:
-    static float fallFactor(float seconds, float stepsPerSecond) {
-        return std::exp(-6.9077553f / std::fmax(seconds * stepsPerSecond, 1.0f));  // ln(1000)
-    }
-
     Stage stage_ = IDLE;
     float level_ = 0.0f;
     float attackStep_ = 1.0f;

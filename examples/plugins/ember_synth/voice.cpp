@@ -86,9 +86,8 @@ void Voice::control(const VoiceSettings& s) {
     const float nyquistShare = 0.45f;
     increment1_ = std::fmin(frequencyOf(pitch_) / s.sampleRate, nyquistShare);
     increment2_ = std::fmin(frequencyOf(pitch_ + s.osc2Offset) / s.sampleRate, nyquistShare);
-    filter_.setTimes(s.filterTimes[0], s.filterTimes[1], s.filterTimes[2], s.filterTimes[3],
-                     s.sampleRate / CONTROL_STEP);
-    amp_.setTimes(s.ampTimes[0], s.ampTimes[1], s.ampTimes[2], s.ampTimes[3], s.sampleRate);
+    filter_.setRates(s.filter);
+    amp_.setRates(s.amp);
     const float shift = s.envelopeAmount * filter_.next() + s.keyFollow * (pitch_ - 57.0f);
     const float cutoff = std::clamp(s.cutoff * std::exp2(shift / 12.0f), 20.0f, nyquistShare * s.sampleRate);
     g_ = fresh_ ? std::tan(example::PI * cutoff / s.sampleRate) : gTarget_;

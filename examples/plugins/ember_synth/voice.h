@@ -21,8 +21,8 @@ struct VoiceSettings {
     float envelopeAmount = 0.0f;   // semitones at full filter envelope
     float keyFollow = 0.0f;        // 0..1: semitones of cutoff per semitone of pitch above A-4
     float glideSeconds = 0.0f;     // 0: no glide
-    float filterTimes[4] = {0.003f, 0.3f, 0.3f, 0.3f};
-    float ampTimes[4] = {0.003f, 0.3f, 0.7f, 0.3f};
+    EnvelopeRates filter;  // stepped once per CONTROL_STEP samples
+    EnvelopeRates amp;     // stepped every sample
 };
 
 // Samples between two updates of pitch and filter cutoff.

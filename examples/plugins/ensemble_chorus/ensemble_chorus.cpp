@@ -6,6 +6,7 @@
 
 #include "delay_line.h"
 #include "example_dsp.h"
+#include "example_machine.h"
 #include "vantor_plugin.h"
 
 using namespace vantor::sdk;
@@ -26,12 +27,9 @@ const PluginParameter parameters[PARAMETER_COUNT] = {
     {"Mix", "Share of the chorus", 0, 100, 0, 50},
     {"Output", "", 0, 127, 0, 100},
 };
-const PluginParameter* const parameterList[PARAMETER_COUNT] = {
-    &parameters[0], &parameters[1], &parameters[2], &parameters[3],
-    &parameters[4], &parameters[5], &parameters[6], &parameters[7],
-};
-const PluginInfo info{0, PLUGIN_EFFECT, PARAMETER_COUNT, parameterList, "Ensemble Chorus", "Ensemble", "Vantor",
-                      "About Ensemble...", 4};
+constexpr example::ParameterList parameterList(parameters);
+const PluginInfo info{0, PLUGIN_EFFECT, PARAMETER_COUNT, parameterList.pointers, "Ensemble Chorus", "Ensemble",
+                      "Vantor", "About Ensemble...", 4};
 
 constexpr float MOST_RATE = 96000.0f;
 constexpr float MOST_DEPTH_MS = 8.0f;
@@ -41,33 +39,26 @@ float rateHertz(int32_t v) { return example::exponential(v, 127, 0.03f, 8.0f); }
 float delayMs(int32_t v) { return example::exponential(v, 127, 1.0f, MOST_DELAY_MS); }
 float depthMs(int32_t v) { return static_cast<float>(v) * 0.01f * MOST_DEPTH_MS; }
 
-class EnsembleChorus final : public PluginMachineBase<EnsembleChorus> {
+class EnsembleChorus final : public example::ExampleMachine<EnsembleChorus, PARAMETER_COUNT> {
 public:
-    EnsembleChorus() {
-        values = current_;
-        for (auto& line : lines_) line.allocate(static_cast<int32_t>((MOST_DELAY_MS + MOST_DEPTH_MS) * 0.001f * MOST_RATE) + 4);
+    EnsembleChorus() : ExampleMachine(parameters) {
+        const float longest = (MOST_DELAY_MS + MOST_DEPTH_MS) * 0.001f * MOST_RATE;
+        for (auto& line : lines_) line.allocate(static_cast<int32_t>(longest) + 4);
     }
 
     void Init() override {
         for (auto& line : lines_) line.clear();
         phase_ = 0.0f;
         feedback_[0] = feedback_[1] = 0.0f;
-        dirty_ = true;
-        started_ = false;
-    }
-
-    void ParameterTweak(int32_t parameter, int32_t value) override {
-        if (parameter < 0 || parameter >= PARAMETER_COUNT) return;
-        values[parameter] = std::clamp(value, parameters[parameter].minValue, parameters[parameter].maxValue);
-        dirty_ = true;
+        forgetPrepared();
     }
 
     void Work(float* left, float* right, int32_t samples, int32_t) override {
         example::DenormalGuard guard;
-        const float rate = std::clamp(static_cast<float>(callbacks->GetSampleRate()), 8000.0f, MOST_RATE);
-        if (dirty_ || rate != rate_) prepare(rate);
+        const float rate = sampleRate(8000.0f, MOST_RATE);
+        if (mustPrepare(rate)) prepare(rate);
         float* channel[2] = {left, right};
-        const int voices = values[VOICES];
+        const int voices = value(VOICES);
         const float perVoice = 1.0f / static_cast<float>(voices);
         for (int32_t n = 0; n < samples; ++n) {
             const float centre = delay_.next();
@@ -119,35 +110,27 @@ public:
 
 private:
     void prepare(float rate) {
-        rate_ = rate;
-        phaseStep_ = rateHertz(values[RATE]) / rate;
-        spread_ = static_cast<float>(values[SPREAD]) / 360.0f;
-        feedbackGain_ = static_cast<float>(values[FEEDBACK]) * 0.01f;
+        phaseStep_ = rateHertz(value(RATE)) / rate;
+        spread_ = static_cast<float>(value(SPREAD)) / 360.0f;
+        feedbackGain_ = static_cast<float>(value(FEEDBACK)) * 0.01f;
         for (example::Smoother* s : {&delay_, &depth_, &mix_, &output_}) s->setTime(0.02f, rate);
-        delay_.setTarget(delayMs(values[DELAY]) * 0.001f);
-        depth_.setTarget(depthMs(values[DEPTH]) * 0.001f);
-        mix_.setTarget(static_cast<float>(values[MIX]) * 0.01f);
-        output_.setTarget(example::levelGain(values[OUTPUT]));
-        if (!started_)
-            for (example::Smoother* s : {&delay_, &depth_, &mix_, &output_}) s->jump(s->target());
-        started_ = true;
-        dirty_ = false;
+        delay_.setTarget(delayMs(value(DELAY)) * 0.001f);
+        depth_.setTarget(depthMs(value(DEPTH)) * 0.001f);
+        mix_.setTarget(static_cast<float>(value(MIX)) * 0.01f);
+        output_.setTarget(example::levelGain(value(OUTPUT)));
+        settle({&delay_, &depth_, &mix_, &output_});
     }
 
-    int32_t current_[PARAMETER_COUNT] = {};
     example::DelayLine lines_[2];
     float feedback_[2] = {};
     float phase_ = 0.0f;
     float phaseStep_ = 0.0f;
     float spread_ = 0.25f;
     float feedbackGain_ = 0.0f;
-    float rate_ = 0.0f;
     example::Smoother delay_;
     example::Smoother depth_;
     example::Smoother mix_;
     example::Smoother output_;
-    bool dirty_ = true;
-    bool started_ = false;
 };
 
 } // namespace

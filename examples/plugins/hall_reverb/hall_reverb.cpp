@@ -6,6 +6,7 @@
 
 #include "delay_line.h"
 #include "example_dsp.h"
+#include "example_machine.h"
 #include "vantor_plugin.h"
 
 using namespace vantor::sdk;
@@ -26,11 +27,8 @@ const PluginParameter parameters[PARAMETER_COUNT] = {
     {"Dry", "Level of the input", 0, 127, 0, 100},
     {"Wet", "Level of the reverb", 0, 127, 0, 80},
 };
-const PluginParameter* const parameterList[PARAMETER_COUNT] = {
-    &parameters[0], &parameters[1], &parameters[2], &parameters[3],
-    &parameters[4], &parameters[5], &parameters[6], &parameters[7],
-};
-const PluginInfo info{0, PLUGIN_EFFECT, PARAMETER_COUNT, parameterList, "Hall Reverb", "Hall", "Vantor",
+constexpr example::ParameterList parameterList(parameters);
+const PluginInfo info{0, PLUGIN_EFFECT, PARAMETER_COUNT, parameterList.pointers, "Hall Reverb", "Hall", "Vantor",
                       "About Hall...", 4};
 
 constexpr int LINES = 8;
@@ -59,15 +57,14 @@ void mix(float (&x)[LINES]) {
     for (float& v : x) v *= 0.35355339f;
 }
 
-class HallReverb final : public PluginMachineBase<HallReverb> {
+class HallReverb final : public example::ExampleMachine<HallReverb, PARAMETER_COUNT> {
 public:
-    HallReverb() {
-        values = current_;
+    HallReverb() : ExampleMachine(parameters) {
         const int32_t longest = static_cast<int32_t>(LINE_MS[LINES - 1] * 0.001f * MOST_SIZE * MOST_RATE);
         for (auto& line : lines_) line.allocate(longest);
         for (auto& d : preDelay_) d.allocate(static_cast<int32_t>(0.2f * MOST_RATE) + 1);
         for (auto& side : diffusers_)
-            for (int i = 0; i < 2; ++i) side[i].allocate(static_cast<int32_t>(0.013f * MOST_RATE));  // the longest diffuser
+            for (auto& d : side) d.allocate(static_cast<int32_t>(0.013f * MOST_RATE));  // the longest diffuser
     }
 
     void Init() override {
@@ -77,20 +74,13 @@ public:
             for (auto& d : side) d.clear();
         std::fill(std::begin(damp_), std::end(damp_), 0.0f);
         lowState_[0] = lowState_[1] = 0.0f;
-        dirty_ = true;
-        started_ = false;
-    }
-
-    void ParameterTweak(int32_t parameter, int32_t value) override {
-        if (parameter < 0 || parameter >= PARAMETER_COUNT) return;
-        values[parameter] = std::clamp(value, parameters[parameter].minValue, parameters[parameter].maxValue);
-        dirty_ = true;
+        forgetPrepared();
     }
 
     void Work(float* left, float* right, int32_t samples, int32_t) override {
         example::DenormalGuard guard;
-        const float rate = std::clamp(static_cast<float>(callbacks->GetSampleRate()), 8000.0f, MOST_RATE);
-        if (dirty_ || rate != rate_) prepare(rate);
+        const float rate = sampleRate(8000.0f, MOST_RATE);
+        if (mustPrepare(rate)) prepare(rate);
         for (int32_t n = 0; n < samples; ++n) {
             const float dryGain = dry_.next();
             const float wetGain = wet_.next();
@@ -156,9 +146,8 @@ public:
 
 private:
     void prepare(float rate) {
-        rate_ = rate;
-        const float scale = sizeScale(values[SIZE]);
-        const float rt60 = decaySeconds(values[DECAY]);
+        const float scale = sizeScale(value(SIZE));
+        const float rt60 = decaySeconds(value(DECAY));
         for (int i = 0; i < LINES; ++i) {
             lineSamples_[i] = std::clamp(static_cast<int32_t>(LINE_MS[i] * 0.001f * scale * rate), 1,
                                          lines_[i].capacity());
@@ -168,24 +157,18 @@ private:
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < 2; ++i)
                 diffuserSamples_[c][i] = std::max(1, static_cast<int32_t>(DIFFUSER_MS[2 * i + c] * 0.001f * rate));
-        preDelaySamples_ = std::clamp(static_cast<int32_t>(values[PRE_DELAY] * 0.001f * rate), 1,
+        preDelaySamples_ = std::clamp(static_cast<int32_t>(value(PRE_DELAY) * 0.001f * rate), 1,
                                       preDelay_[0].capacity());
-        damping_ = 1.0f - std::exp(-2.0f * example::PI * dampingHertz(values[DAMPING]) / rate);
-        lowCut_ = 1.0f - std::exp(-2.0f * example::PI * lowCutHertz(values[LOW_CUT]) / rate);
-        width_ = static_cast<float>(values[WIDTH]) * 0.01f;
+        damping_ = 1.0f - std::exp(-2.0f * example::PI * dampingHertz(value(DAMPING)) / rate);
+        lowCut_ = 1.0f - std::exp(-2.0f * example::PI * lowCutHertz(value(LOW_CUT)) / rate);
+        width_ = static_cast<float>(value(WIDTH)) * 0.01f;
         dry_.setTime(0.01f, rate);
         wet_.setTime(0.01f, rate);
-        dry_.setTarget(example::levelGain(values[DRY]));
-        wet_.setTarget(example::levelGain(values[WET]));
-        if (!started_) {
-            dry_.jump(dry_.target());
-            wet_.jump(wet_.target());
-        }
-        started_ = true;
-        dirty_ = false;
+        dry_.setTarget(example::levelGain(value(DRY)));
+        wet_.setTarget(example::levelGain(value(WET)));
+        settle({&dry_, &wet_});
     }
 
-    int32_t current_[PARAMETER_COUNT] = {};
     example::DelayLine lines_[LINES];
     example::DelayLine preDelay_[2];
     example::DelayLine diffusers_[2][2];
@@ -198,11 +181,8 @@ private:
     float damping_ = 1.0f;
     float lowCut_ = 0.0f;
     float width_ = 1.0f;
-    float rate_ = 0.0f;
     example::Smoother dry_;
     example::Smoother wet_;
-    bool dirty_ = true;
-    bool started_ = false;
 };
 
 } // namespace

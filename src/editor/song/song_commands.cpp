@@ -86,8 +86,7 @@ bool SongCommands::run(int command) {
 std::string SongCommands::title() const { return mainWindowTitle(parts_.song); }
 
 std::string SongCommands::songDirectory() const {
-    const auto& dir = parts_.configuration.currentDirectory(Configuration::SONGS);
-    return dir ? *dir : std::string();
+    return parts_.configuration.useCurrentDirectory(Configuration::SONGS);  // a default one is made now
 }
 
 void SongCommands::quietSwitchOver(const std::function<void()>& replace) {
@@ -190,9 +189,24 @@ void SongCommands::diskRecord() {
     request.defaultExtension = "wav";
     request.confirmOverwrite = true;
     const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
-    if (choice && !player.startRecording(withDefaultExtension(choice->path, "wav")))
-        parts_.song.messages().show("Error creating file", "Error");
+    if (choice) {
+        recordingFailureShown_ = false;
+        if (!player.startRecording(withDefaultExtension(choice->path, "wav")))
+            parts_.song.messages().show("Error creating file", "Error");
+    }
     parts_.song.setAutoStop(false);
+}
+
+void SongCommands::reportRecordingFailure() {
+    Player& player = parts_.player;
+    if (!player.recordingFailed || recordingFailureShown_) return;
+    recordingFailureShown_ = true;
+    std::string text;
+    {
+        std::lock_guard guard(parts_.song.songLock);  // the audio thread closed the recording
+        text = player.recorder.failureText();
+    }
+    parts_.song.messages().show(text, "Error", MessageStyle::Ok, MessageIcon::Error);
 }
 
 void SongCommands::toggleAutoStop() { parts_.song.setAutoStop(!parts_.configuration.autoStop()); }

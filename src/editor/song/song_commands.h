@@ -52,6 +52,10 @@ public:
     // with the loader. False when the file did not load.
     bool openSong(const std::string& path);
 
+    // The periodic update: a disk recording that stopped by itself because the file could not take
+    // more (disk full, the largest WAV size) is reported, once.
+    void reportRecordingFailure();
+
     // The main window's title for the current file name.
     std::string title() const;
 
@@ -64,6 +68,7 @@ private:
     std::string songDirectory() const;
 
     Parts parts_;
+    bool recordingFailureShown_ = false;
 };
 
 } // namespace vantor

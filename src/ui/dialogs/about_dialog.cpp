@@ -15,7 +15,7 @@ namespace vantor {
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent), pages_(new QStackedWidget(this)), list_(new QPlainTextEdit(this)),
-      credits_(new QPushButton("Contributors && Credits", this)), start_(new QPushButton("Start Vantor", this)) {
+      credits_(new QPushButton("&Contributors && Credits", this)), start_(new QPushButton("Start Vantor", this)) {
     setWindowTitle("About Vantor");
 
     auto* logo = new QLabel(this);
