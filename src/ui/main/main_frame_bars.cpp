@@ -169,6 +169,9 @@ void CMainFrame::machineSelectionChanged() { selectorBar_->showMachine(context_.
 
 void CMainFrame::instrumentSelectionChanged() { selectorBar_->showInstrument(context_.song.currentInstrument); }
 
-void CMainFrame::sequencerChanged() { refreshSequencer(true); }
+void CMainFrame::sequencerChanged() {
+    sequencer_.showEditPosition();
+    refreshSequencer(true);
+}
 
 } // namespace vantor
