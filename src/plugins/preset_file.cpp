@@ -1,7 +1,9 @@
 #include "plugins/preset_file.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/file_stream.h"
 #include "engine/messages.h"
@@ -43,18 +45,26 @@ bool parsePresetFile(ByteReader& reader, int32_t limit, PresetFileContents& out)
 
 bool readPresetFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    // Something other than a regular file is never opened, so a FIFO cannot block the reader.
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return false;
     }
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     bytes.resize(static_cast<size_t>(size < MAX_PRESET_FILE_READ ? size : MAX_PRESET_FILE_READ));
-    const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-    bytes.resize(got);  // a short read is a shorter file: the parser stops at its end
-    std::fclose(f);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // a short read is a shorter file: the parser stops at its end
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    ::close(fd);
     return true;
 }
 

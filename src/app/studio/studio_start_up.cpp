@@ -13,24 +13,24 @@ namespace {
 
 class FrameStartUp final : public StartUpSteps {
 public:
-    explicit FrameStartUp(CMainFrame& frame) : frame_(frame) {}
+    FrameStartUp(CMainFrame& frame, Studio& studio) : frame_(frame), studio_(studio) {}
     // The settings dialog comes with its own part of the studio; until then a first run takes the
     // defaults.
     bool settingsDialog() override { return true; }
     void loadSkins() override {}
     void showWrapAround(bool on) override { frame_.tempoBar().showWrapAround(on); }
-    // The plug-in catalogue comes with the plug-in hosts.
-    void scanPlugins() override {}
+    void scanPlugins() override { studio_.buildCatalogue(); }
     void showAbout() override {}
 
 private:
     CMainFrame& frame_;
+    Studio& studio_;
 };
 
 } // namespace
 
 void startStudio(CMainFrame& frame, Studio& studio, const std::string& songPath) {
-    FrameStartUp steps(frame);
+    FrameStartUp steps(frame, studio);
     startUp(studio.configuration(), frame.audio(), steps);
     if (songPath.empty()) return;
     // The output has not started yet, so the song can be replaced directly.
