@@ -10,13 +10,6 @@
 
 namespace vantor {
 
-namespace {
-void appendI32(std::vector<uint8_t>& out, int32_t value) {
-    const auto u = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
-} // namespace
-
 std::string presetFilePath(const std::string& libraryPath) {
     const std::string suffix = ".so";
     const bool hasSuffix = libraryPath.size() >= suffix.size() &&
@@ -69,16 +62,16 @@ bool readPresetFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> presetFileBytes(const std::vector<Preset>& presets, int32_t parameterCount) {
-    std::vector<uint8_t> out;
-    appendI32(out, static_cast<int32_t>(presets.size()));
-    appendI32(out, parameterCount);
+    FileStream out;
+    out.createMemory();
+    out.writeI32(static_cast<int32_t>(presets.size()));
+    out.writeI32(parameterCount);
     for (const Preset& p : presets) {
-        const std::string name = presetName(p.name);
-        for (size_t i = 0; i < PRESET_NAME_SIZE; ++i) out.push_back(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+        out.writeText(presetName(p.name), PRESET_NAME_SIZE);
         for (int32_t i = 0; i < parameterCount; ++i)
-            appendI32(out, static_cast<size_t>(i) < p.values.size() ? p.values[static_cast<size_t>(i)] : 0);
+            out.writeI32(static_cast<size_t>(i) < p.values.size() ? p.values[static_cast<size_t>(i)] : 0);
     }
-    return out;
+    return out.written();
 }
 
 PresetStore storePresetFile(const std::string& path, const std::vector<uint8_t>& bytes) {
