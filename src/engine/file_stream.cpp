@@ -55,10 +55,10 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t 
     return true;
 }
 
-bool FileStream::openRead(const std::string& path) {
+bool FileStream::openRead(const std::string& path, uint64_t limit) {
     close();
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes, size_t(1) << 31, &error_)) return false;
+    if (!readWholeFile(path, bytes, static_cast<size_t>(limit), &error_)) return false;
     openMemory(std::move(bytes));
     return true;
 }

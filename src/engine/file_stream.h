@@ -21,7 +21,8 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
-    bool openRead(const std::string& path);         // false with `error` set
+    // Reads a whole file of at most `limit` bytes; false with `error` set.
+    bool openRead(const std::string& path, uint64_t limit = uint64_t(1) << 31);
     void openMemory(std::vector<uint8_t> bytes);    // reading from bytes in memory (tests, fuzzing)
     bool create(const std::string& path);          // writing; overwriting is allowed; false with `error`
     void createMemory();                           // writing into memory; see `written`

@@ -67,6 +67,13 @@ void Player::stopRecording() {
     closeRecording();
 }
 
+void Player::abandonRecording() {
+    std::lock_guard guard(song_.songLock);
+    recording = false;
+    stopRecordingAtNextLine_ = false;
+    recorder.abandonRecording();
+}
+
 void Player::closeRecording() {
     recording = false;
     stopRecordingAtNextLine_ = false;

@@ -35,6 +35,8 @@ public:
     bool startRecording(const std::string& path,
                         WavRecorder::WriteMode mode = WavRecorder::WriteMode::InPlace);
     void stopRecording();
+    // Ends a recording without keeping it (a render that was interrupted keeps the previous file).
+    void abandonRecording();
 
     // The MIDI input's chunk hook; null restores the do-nothing default.
     void setChunkHook(ChunkHook* hook);
