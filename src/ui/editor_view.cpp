@@ -96,8 +96,10 @@ void CEditorView::paintEvent(QPaintEvent* event) {
     painter.drawImage(area, scene,
                       QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
     // The cursor inverts what is under it; XOR stays exact at any ratio.
+    const QRect cursor = scene_->painter().cursorRect();
+    if (cursor.isEmpty()) return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.fillRect(scene_->painter().cursorRect(), Qt::white);
+    painter.fillRect(cursor, Qt::white);
 }
 
 void CEditorView::resizeEvent(QResizeEvent* event) {
@@ -123,6 +125,11 @@ bool CEditorView::heldNoteRepeats(const QKeyEvent& event, int32_t virtualKey, bo
 }
 
 void CEditorView::keyPressEvent(QKeyEvent* event) {
+    // Alt combinations belong to the menus, as system keys never reach a view.
+    if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const VirtualKeyStroke stroke = virtualKeyStroke(*event, configuration_.keyboardMode);
     if (stroke.virtualKey == 0 || isAccelerator(*event, stroke.virtualKey, stroke.shift, stroke.ctrl)) {
         QWidget::keyPressEvent(event);

@@ -165,9 +165,12 @@ QRect PatternPainter::lineNumberArea(QSize size) {
 
 QRect PatternPainter::cursorRect() const {
     const PatternEditor& e = s_.editor;
+    // While the view follows the player the cursor line may be out of sight: nothing to invert then.
+    const int32_t row = e.cursorLine - e.topLine;
+    if (row < 0 || row >= shownRows()) return {};
     const ColumnSpan span = cursorColumnSpan(e.cursorColumn);
     const int32_t k = s_.song.cursorTrack - e.firstShownTrack();
-    return QRect(trackLeft(k) + span.offset, rowTop(e.cursorLine - e.topLine), span.width, TEXT_HEIGHT);
+    return QRect(trackLeft(k) + span.offset, rowTop(row), span.width, TEXT_HEIGHT);
 }
 
 } // namespace vantor
