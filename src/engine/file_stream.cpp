@@ -1,37 +1,64 @@
 #include "engine/file_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantor {
 
+namespace {
+constexpr size_t FILE_BUFFER = 1 << 16;
+constexpr size_t FIRST_MEMORY_BUFFER = 1 << 16;
+} // namespace
+
 FileStream::~FileStream() {
     if (mode_ == Mode::WritingFile) abandon();
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit, int* error) {
     bytes.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > limit) {
-        std::fclose(f);
+    const auto refuse = [&](int failure, int fd) {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = failure;
+        bytes.clear();
         return false;
+    };
+    if (error) *error = 0;
+    if (path.empty()) return refuse(ENOENT, -1);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return refuse(errno, -1);
+    if (!S_ISREG(st.st_mode)) return refuse(S_ISDIR(st.st_mode) ? EISDIR : NOT_A_REGULAR_FILE, -1);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(errno, -1);
+    // Checked again on the open file: the name may have changed hands in between.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refuse(NOT_A_REGULAR_FILE, fd);
+    if (static_cast<uint64_t>(st.st_size) > limit) return refuse(EFBIG, fd);
+    try {
+        bytes.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        return refuse(ENOMEM, fd);
     }
-    bytes.resize(static_cast<size_t>(st.st_size));
-    const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-    const bool ok = got == bytes.size() && !std::ferror(f);
-    std::fclose(f);
-    if (!ok) bytes.clear();
-    return ok;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(errno, fd);
+        if (n == 0) break;  // the file shrank while it was read: what is there is the file
+        done += size_t(n);
+    }
+    bytes.resize(done);
+    ::close(fd);
+    return true;
 }
 
-bool FileStream::openRead(const std::string& path) {
+bool FileStream::openRead(const std::string& path, uint64_t limit) {
     close();
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes)) return false;
+    if (!readWholeFile(path, bytes, static_cast<size_t>(limit), &error_)) return false;
     openMemory(std::move(bytes));
     return true;
 }
@@ -45,50 +72,96 @@ void FileStream::openMemory(std::vector<uint8_t> bytes) {
 
 bool FileStream::create(const std::string& path) {
     close();
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    std::string pattern = (slash == std::string::npos ? std::string() : dir) + ".vantor-save-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    file_ = fdopen(fd, "wb");
-    if (!file_) {
-        ::close(fd);
-        unlink(name.data());
+    error_ = 0;
+    if (!file_.create(path)) {
+        error_ = file_.error();
         return false;
     }
-    // Keep the permissions an ordinary new file would get.
-    const mode_t mask = umask(0);
-    umask(mask);
-    struct stat st {};
-    fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
-    target_ = path;
-    temporary_ = name.data();
+    buffer_.reset(new uint8_t[FILE_BUFFER]);
+    capacity_ = FILE_BUFFER;
+    used_ = 0;
+    flushed_ = 0;
     writeFailed_ = false;
+    limitReached_ = false;
     mode_ = Mode::WritingFile;
     return true;
 }
 
 void FileStream::createMemory() {
     close();
-    memory_.clear();
+    error_ = 0;
+    buffer_.reset(new uint8_t[FIRST_MEMORY_BUFFER]);
+    capacity_ = FIRST_MEMORY_BUFFER;
+    used_ = 0;
+    flushed_ = 0;
     writeFailed_ = false;
+    limitReached_ = false;
     mode_ = Mode::WritingMemory;
 }
 
-bool FileStream::write(const void* bytes, size_t n) {
-    if (writeFailed_) return false;
-    if (mode_ == Mode::WritingMemory) {
-        const auto* b = static_cast<const uint8_t*>(bytes);
-        memory_.insert(memory_.end(), b, b + n);
-        return true;
+bool FileStream::flushBuffer() {
+    if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_.stream()) != used_) {
+        error_ = errno ? errno : EIO;
+        return false;
     }
-    if (mode_ != Mode::WritingFile || (n > 0 && std::fwrite(bytes, 1, n, file_) != n)) {
+    flushed_ += used_;
+    used_ = 0;
+    return true;
+}
+
+// Room for `more` bytes in the buffer: a file's buffer is handed on, memory grows by doubling.
+bool FileStream::reserve(size_t more) {
+    if (capacity_ - used_ >= more) return true;
+    if (mode_ == Mode::WritingFile) {
+        if (!flushBuffer()) return false;
+        if (more <= capacity_) return true;
+    }
+    size_t grown = capacity_ * 2;
+    while (grown - used_ < more) grown *= 2;
+    std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[grown]);
+    if (!bigger) {
+        error_ = ENOMEM;
+        return false;
+    }
+    if (used_ > 0) std::memcpy(bigger.get(), buffer_.get(), used_);
+    buffer_ = std::move(bigger);
+    capacity_ = grown;
+    return true;
+}
+
+bool FileStream::write(const void* bytes, size_t n) {
+    if (writeFailed_ || (mode_ != Mode::WritingFile && mode_ != Mode::WritingMemory)) {
         writeFailed_ = true;
         return false;
     }
+    if (bytesWritten() + n > writeLimit_) {
+        limitReached_ = true;
+        writeFailed_ = true;
+        error_ = EFBIG;
+        return false;
+    }
+    if (mode_ == Mode::WritingFile && n >= capacity_) {
+        // A large block goes straight on after what is buffered.
+        if (!flushBuffer() || std::fwrite(bytes, 1, n, file_.stream()) != n) {
+            if (!error_) error_ = errno ? errno : EIO;
+            writeFailed_ = true;
+            return false;
+        }
+        flushed_ += n;
+        return true;
+    }
+    if (!reserve(n)) {
+        writeFailed_ = true;
+        return false;
+    }
+    if (n > 0) std::memcpy(buffer_.get() + used_, bytes, n);
+    used_ += n;
     return true;
+}
+
+const std::vector<uint8_t>& FileStream::written() const {
+    if (mode_ == Mode::WritingMemory) result_.assign(buffer_.get(), buffer_.get() + used_);
+    return result_;
 }
 
 bool FileStream::writeU16(uint16_t v) {
@@ -117,18 +190,29 @@ bool FileStream::writeText(std::string_view text, size_t size) {
     return write(buffer, size);
 }
 
+void FileStream::releaseBuffer() {
+    buffer_.reset();
+    capacity_ = 0;
+    used_ = 0;
+}
+
 bool FileStream::close() {
     bool ok = true;
     switch (mode_) {
     case Mode::Closed: return true;
-    case Mode::Reading:
-    case Mode::WritingMemory: break;
+    case Mode::Reading: memory_.clear(); break;
+    case Mode::WritingMemory:
+        result_.assign(buffer_.get(), buffer_.get() + used_);
+        releaseBuffer();
+        break;
     case Mode::WritingFile:
-        ok = !writeFailed_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-        ok = (std::fclose(file_) == 0) && ok;
-        file_ = nullptr;
-        ok = ok && std::rename(temporary_.c_str(), target_.c_str()) == 0;
-        if (!ok) unlink(temporary_.c_str());
+        ok = !writeFailed_ && flushBuffer();
+        if (ok && !file_.commit()) {
+            error_ = file_.error();
+            ok = false;
+        }
+        if (!ok) file_.abandon();
+        releaseBuffer();
         break;
     }
     mode_ = Mode::Closed;
@@ -137,11 +221,8 @@ bool FileStream::close() {
 }
 
 void FileStream::abandon() {
-    if (mode_ == Mode::WritingFile) {
-        std::fclose(file_);
-        file_ = nullptr;
-        unlink(temporary_.c_str());
-    }
+    if (mode_ == Mode::WritingFile) file_.abandon();
+    releaseBuffer();
     mode_ = Mode::Closed;
     reader_ = ByteReader();
 }

@@ -48,10 +48,14 @@ void Player::stop() {
         if (Machine* m = song_.machine(i)) m->Stop();
 }
 
-bool Player::startRecording(const std::string& path) {
+bool Player::startRecording(const std::string& path, WavRecorder::WriteMode mode) {
     if (recording) return false;
     std::lock_guard guard(song_.songLock);
-    if (recorder.openRecording(path, song_.outputRate(), 16, 2) != WavRecorder::OK) return false;
+    recordingFailed = false;
+    if (recorder.openRecording(path, song_.outputRate(), 16, 2, mode) != WavRecorder::OK) {
+        recorder.abandonRecording();
+        return false;
+    }
     stopRecordingAtNextLine_ = false;
     recording = true;
     return true;
@@ -61,6 +65,13 @@ void Player::stopRecording() {
     if (!recording) return;
     std::lock_guard guard(song_.songLock);  // never closes under a chunk that is writing
     closeRecording();
+}
+
+void Player::abandonRecording() {
+    std::lock_guard guard(song_.songLock);
+    recording = false;
+    stopRecordingAtNextLine_ = false;
+    recorder.abandonRecording();
 }
 
 void Player::closeRecording() {
@@ -81,8 +92,7 @@ const float* Player::render(int32_t count) {
             executeLine();
             if (chunk > 0) {
                 const uint64_t start = clockNow();
-                for (int32_t i = 0; i < MAX_MACHINES; ++i)
-                    if (Machine* m = song_.machine(i)) m->PreWork(chunk);
+                song_.forEachActiveMachine([chunk](Machine& m) { m.PreWork(chunk); });
                 song_.outputCursor = cursor;
                 Machine* master = song_.machine(0);
                 if (master && song_.previewPlaying)
@@ -142,7 +152,11 @@ void recordedSamples(const float* in, int16_t* out, int32_t n) {
 void Player::recordChunk(const float* frames, int32_t count) {
     int16_t samples[2 * MAX_CHUNK_FRAMES];
     recordedSamples(frames, samples, 2 * count);
-    recorder.writeFrames(samples, count);
+    if (recorder.writeFrames(samples, count) != WavRecorder::OK) {
+        // A full disk or the largest WAV size: the file is closed with what it holds.
+        closeRecording();
+        recordingFailed = true;
+    }
 }
 
 void Player::executeCommand(PatternEntry& e) {
@@ -179,8 +193,7 @@ void Player::executeLine() {
         stopRecordingAtNextLine_ = false;
     }
     lineChanged = true;
-    for (int32_t i = 0; i < MAX_MACHINES; ++i)
-        if (Machine* m = song_.machine(i)) m->LineTick();
+    song_.forEachActiveMachine([](Machine& m) { m.LineTick(); });
 
     const int32_t p = pattern < MAX_PATTERNS ? pattern.load() : 0;
     const int32_t l = std::clamp<int32_t>(line, 0, MAX_LINES - 1);

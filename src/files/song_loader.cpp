@@ -9,9 +9,11 @@
 #include "engine/song.h"
 #include "engine/text_field.h"
 #include "files/song_format.h"
+#include "files/wave_memory.h"
 #include "files/wire_repair.h"
 #include "machines/dummy.h"
 #include "plugins/native_song_block.h"
+#include "plugins/plugin_machine.h"
 
 namespace vantor {
 
@@ -108,10 +110,14 @@ void SongLoader::waveLayer(int32_t instrument, int32_t layer, const StoredLayer&
     setText(w.name, storedText(stored.name));
     w.volume = stored.volume;
     w.tune = stored.tune;
-    w.dataLeft.reset(new int16_t[stored.length]);
+    const auto array = [&](int channel) {
+        std::unique_ptr<int16_t[]> data = waves_ ? waves_->take(instrument, layer, channel) : nullptr;
+        return data ? std::move(data) : std::unique_ptr<int16_t[]>(new int16_t[stored.length]);
+    };
+    w.dataLeft = array(0);
     decodeSamples(left, w.dataLeft.get(), stored.length);
     if (right) {
-        w.dataRight.reset(new int16_t[stored.length]);
+        w.dataRight = array(1);
         decodeSamples(right, w.dataRight.get(), stored.length);
     }
     w.stereo = right != nullptr;
@@ -125,6 +131,13 @@ void SongLoader::waveLayer(int32_t instrument, int32_t layer, const StoredLayer&
 void SongLoader::vstEntry(int32_t, const VstTableEntry& entry, const uint8_t*) {
     // Until the VST host exists no plug-in is in the catalogue: every entry is "not found".
     song_.messages().show(vstMissingMessage(entry.fileName), "Loading Error");
+}
+
+bool SongLoader::nativeDataLength(ByteReader block, size_t& length) {
+    const auto it = lengths_.find(block.position());
+    if (it == lengths_.end()) return false;
+    length = it->second;
+    return true;
 }
 
 void SongLoader::machinesBegin() { song_.machinesBusy = true; }
@@ -143,7 +156,7 @@ void SongLoader::restoreMachine(const MachineRecordSpan& span) {
         master.y = span.y;
         return;
     }
-    if (span.type == MACHINE_PLUGIN) return replaceMissingNative(span);
+    if (span.type == MACHINE_PLUGIN) return restoreNative(span);
     if (isVstType(span.type)) return replaceMissingVst(span);
     std::unique_ptr<Machine> machine = song_.factory().build(span.type, song_, nullptr);
     if (!machine) return replaceUnknown(span);
@@ -163,9 +176,27 @@ std::unique_ptr<Dummy> SongLoader::newDummy(const MachineRecordSpan& span) {
     return dummy;
 }
 
+void SongLoader::restoreNative(const MachineRecordSpan& span) {
+    std::unique_ptr<Machine> machine = song_.factory().build(MACHINE_PLUGIN, song_, nullptr);
+    auto* plugin = dynamic_cast<PluginMachine*>(machine.get());
+    if (!plugin) return replaceMissingNative(span);
+    // The plug-in reads its data within the length the walk found, and the common fields follow it.
+    const bool loaded = plugin->loadBlock(file_, span.pluginData);
+    if (loaded) {
+        plugin->x = span.x;
+        plugin->y = span.y;
+        song_.installMachine(span.slot, std::move(machine));
+        return;
+    }
+    // A missing library (reported by the machine): a Dummy keeps its place, name and wires.
+    auto dummy = newDummy(span);
+    dummy->takeOverFrom(*plugin);
+    song_.installMachine(span.slot, std::move(dummy));
+}
+
 void SongLoader::replaceMissingNative(const MachineRecordSpan& span) {
-    // Until the native host exists every library counts as missing: the parameter values and any
-    // plug-in data are stepped over to the common fields the walk found.
+    // A build without the native host: every library counts as missing, and the parameter values
+    // and any plug-in data are stepped over to the common fields the walk found.
     NativeBlockHead head;
     readNativeBlockHead(file_.reader(), head);
     file_.reader().seek(span.offset + span.size - COMMON_FIELDS_SIZE);

@@ -24,17 +24,24 @@ bool readHeader(ByteReader& r, StoredHeader& h) {
     return r.readI32(h.tracks) && ok;
 }
 
+// One value per instrument, read as one block (a row cut short reads as zeros).
 template <typename Field>
 bool readIntRow(ByteReader& r, StoredInstrument* bank, Field field) {
-    bool ok = true;
-    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) ok = r.readI32(bank[i].*field) && ok;
+    uint8_t row[4 * MAX_INSTRUMENTS];
+    const bool ok = r.read(row, sizeof row);
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) {
+        const uint8_t* b = row + 4 * i;
+        bank[i].*field = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                              uint32_t(b[3]) << 24);
+    }
     return ok;
 }
 
 template <typename Field>
 bool readByteRow(ByteReader& r, StoredInstrument* bank, Field field) {
-    bool ok = true;
-    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) ok = r.readU8(bank[i].*field) && ok;
+    uint8_t row[MAX_INSTRUMENTS];
+    const bool ok = r.read(row, sizeof row);
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) bank[i].*field = row[i];
     return ok;
 }
 
@@ -122,16 +129,23 @@ bool findNativeCommonFields(ByteReader& r, bool another, size_t& budget) {
     return false;
 }
 
-// The bytes a machine record occupies after its header, or 0 when the file cannot hold it.
-size_t recordSize(ByteReader r, int32_t type, bool another, size_t& searchBudget) {
+// The bytes a machine record occupies after its header, or 0 when the file cannot hold it; for a
+// native block also the length of its plug-in data.
+size_t recordSize(ByteReader r, int32_t type, bool another, SongSink& sink, size_t& searchBudget,
+                  size_t& pluginData) {
     const size_t start = r.position();
     size_t size = COMMON_RECORD_SIZE;
+    pluginData = 0;
     if (type == MACHINE_PLUGIN) {
-        // Until the native host exists no library loads, so whatever plug-in data follows the values
-        // is stepped over.
+        // The plug-in itself knows how long its data is; without it, the data is stepped over.
+        const ByteReader block = r;
         NativeBlockHead head;
         if (!readNativeBlockHead(r, head) || !r.skip(size_t(head.parameterCount) * 4)) return 0;
-        findNativeCommonFields(r, another, searchBudget);
+        const size_t dataStart = r.position();
+        size_t measured = 0;
+        if (!sink.nativeDataLength(block, measured) || !r.skip(measured))
+            findNativeCommonFields(r, another, searchBudget);
+        pluginData = r.position() - dataStart;
         size = r.position() - start + COMMON_FIELDS_SIZE;
     } else if (isVstType(type)) {
         size = COMMON_RECORD_SIZE + VST_MACHINE_TAIL_SIZE;
@@ -147,7 +161,7 @@ const char* walkMachines(ByteReader& r, SongSink& sink) {
     size_t searchBudget = size_t(1) << 20;
     for (int32_t slot = 0; slot < MAX_MACHINES; ++slot) {
         if (!active[slot]) continue;
-        MachineRecordSpan span{slot, 0, 0, 0, 0, 0};
+        MachineRecordSpan span{slot, 0, 0, 0, 0, 0, 0};
         bool ok = r.readI32(span.x);
         ok = r.readI32(span.y) && ok;
         ok = r.readI32(span.type) && ok;
@@ -156,7 +170,7 @@ const char* walkMachines(ByteReader& r, SongSink& sink) {
         span.offset = r.position();
         bool another = false;
         for (int32_t next = slot + 1; next < MAX_MACHINES && !another; ++next) another = active[next] != 0;
-        span.size = recordSize(r, span.type, another, searchBudget);
+        span.size = recordSize(r, span.type, another, sink, searchBudget, span.pluginData);
         if (span.size == 0) return "it ends inside the machines";
         sink.machine(span);
         r.skip(span.size);

@@ -72,19 +72,26 @@ bool writePatterns(const Song& song, FileStream& file) {
     return ok;
 }
 
+// One value per instrument, gathered into one write.
 template <typename Field>
 bool writeIntRow(const Song& song, FileStream& file, Field field) {
-    bool ok = true;
-    for (int32_t i = 0; i < MAX_INSTRUMENTS && ok; ++i) ok = file.writeI32(song.instruments[i].*field);
-    return ok;
+    uint8_t row[4 * MAX_INSTRUMENTS];
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) {
+        const auto v = static_cast<uint32_t>(song.instruments[i].*field);
+        uint8_t* b = row + 4 * i;
+        b[0] = uint8_t(v);
+        b[1] = uint8_t(v >> 8);
+        b[2] = uint8_t(v >> 16);
+        b[3] = uint8_t(v >> 24);
+    }
+    return file.write(row, sizeof row);
 }
 
 template <typename Field>
 bool writeByteRow(const Song& song, FileStream& file, Field field) {
-    bool ok = true;
-    for (int32_t i = 0; i < MAX_INSTRUMENTS && ok; ++i)
-        ok = file.writeU8(static_cast<uint8_t>(song.instruments[i].*field));
-    return ok;
+    uint8_t row[MAX_INSTRUMENTS];
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i) row[i] = static_cast<uint8_t>(song.instruments[i].*field);
+    return file.write(row, sizeof row);
 }
 
 bool writeInstrumentBank(const Song& song, FileStream& file) {
@@ -104,10 +111,23 @@ bool writeInstrumentBank(const Song& song, FileStream& file) {
 
 bool writeLayer(const WaveLayer& layer, FileStream& file);
 
+// The lengths of a run of empty layers (zeros) go out in one write.
 bool writeWaveLayers(const Song& song, FileStream& file) {
+    static constexpr uint8_t ZEROS[4 * MAX_WAVE_LAYERS] = {};
     bool ok = true;
-    for (int32_t i = 0; i < MAX_INSTRUMENTS && ok; ++i)
-        for (const WaveLayer& layer : song.instruments[i].layers) ok = ok && writeLayer(layer, file);
+    for (int32_t i = 0; i < MAX_INSTRUMENTS && ok; ++i) {
+        const auto& layers = song.instruments[i].layers;
+        size_t emptyRun = 0;
+        for (const WaveLayer& layer : layers) {
+            if (!layer.filled()) {
+                ++emptyRun;
+                continue;
+            }
+            ok = ok && file.write(ZEROS, 4 * emptyRun) && writeLayer(layer, file);
+            emptyRun = 0;
+        }
+        ok = ok && file.write(ZEROS, 4 * emptyRun);
+    }
     return ok;
 }
 

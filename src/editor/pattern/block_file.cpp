@@ -26,19 +26,24 @@ std::string blockFilePath(const std::string& path) {
     return endsWithIgnoringCase(path, BLOCK_FILE_EXTENSION) ? path : path + BLOCK_FILE_EXTENSION;
 }
 
-bool writeBlockFile(const std::string& path, ConstPatternRows cells, int32_t width, int32_t height) {
+bool writeBlock(FileStream& out, ConstPatternRows cells, int32_t width, int32_t height) {
     if (width < 1 || width > MAX_TRACKS || height < 1 || height > MAX_LINES) return false;
-    FileStream file;
-    if (!file.create(path)) return false;
-    bool ok = file.writeI32(width) && file.writeI32(height);
+    bool ok = out.writeI32(width) && out.writeI32(height);
     for (int32_t i = 0; ok && i < width; ++i) {
         for (int32_t j = 0; ok && j < height; ++j) {
             const PatternEntry& e = cells[j][i];
             const uint8_t bytes[CELL_BYTES] = {e.note, e.instrument, e.machine, e.command, e.parameter};
-            ok = file.write(bytes, CELL_BYTES);
+            ok = out.write(bytes, CELL_BYTES);
         }
     }
-    if (!ok) {
+    return ok;
+}
+
+bool writeBlockFile(const std::string& path, ConstPatternRows cells, int32_t width, int32_t height) {
+    if (width < 1 || width > MAX_TRACKS || height < 1 || height > MAX_LINES) return false;
+    FileStream file;  // writes beside the target and renames over it only when complete
+    if (!file.create(path)) return false;
+    if (!writeBlock(file, cells, width, height)) {
         file.abandon();
         return false;
     }

@@ -1,0 +1,43 @@
+#include "engine/mixing.h"
+
+#include "engine/simd.h"
+
+namespace vantor {
+
+namespace {
+
+using namespace simd;
+
+template <int W>
+VANTOR_KERNEL void addScaledRun(float* dl, float* dr, const float* sl, const float* sr, float gainLeft,
+                                float gainRight, int32_t count) {
+    using F = typename Lanes<W>::Float;
+    const F gl = splat<F>(gainLeft), gr = splat<F>(gainRight);
+    int32_t n = 0;
+    for (; n + W <= count; n += W) {
+        store(dl + n, load<F>(dl + n) + load<F>(sl + n) * gl);
+        store(dr + n, load<F>(dr + n) + load<F>(sr + n) * gr);
+    }
+    for (; n < count; ++n) {
+        dl[n] += sl[n] * gainLeft;
+        dr[n] += sr[n] * gainRight;
+    }
+}
+
+void addScaledPlain(float* dl, float* dr, const float* sl, const float* sr, float gl, float gr, int32_t count) {
+    addScaledRun<4>(dl, dr, sl, sr, gl, gr, count);
+}
+VANTOR_AVX2 void addScaledWide(float* dl, float* dr, const float* sl, const float* sr, float gl, float gr,
+                               int32_t count) {
+    addScaledRun<8>(dl, dr, sl, sr, gl, gr, count);
+}
+
+} // namespace
+
+void addScaled(float* dl, float* dr, const float* sl, const float* sr, float gainLeft, float gainRight,
+               int32_t count) {
+    if (useAvx2()) addScaledWide(dl, dr, sl, sr, gainLeft, gainRight, count);
+    else addScaledPlain(dl, dr, sl, sr, gainLeft, gainRight, count);
+}
+
+} // namespace vantor
