@@ -66,7 +66,8 @@ int32_t PatternPainter::shownRows() const {
 }
 
 int32_t PatternPainter::shownTrackColumns() const {
-    const int32_t remaining = s_.song.tracks - s_.editor.firstShownTrack();
+    const int32_t tracks = std::clamp<int32_t>(s_.song.tracks, 0, MAX_TRACKS);  // indexes the storage
+    const int32_t remaining = tracks - s_.editor.firstShownTrack();
     return std::clamp(remaining, 0, s_.editor.visibleTracks());
 }
 
