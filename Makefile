@@ -72,6 +72,8 @@ bench: build
 	./build/bin/sampler_bench
 	./build/bin/catalogue_bench
 	./build/bin/plugins_bench
+	./build/bin/pattern_view_bench
+	./build/bin/studio_ui_load 10
 
 # Plays SONG through the sound card for PLAY_SECONDS when the machine has one (the last step of
 # `make run`); without a sound device it says so and succeeds.

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
-#define VANTOR_AVX2 __attribute__((target("avx2")))
+#define VANTOR_AVX2 __attribute__((target("avx2,bmi2")))
 #else
 #define VANTOR_AVX2
 #endif
@@ -62,8 +62,8 @@ VANTOR_KERNEL void storeInterleaved(float* out, V a, V b) {
     }
 }
 
-// Whether kernels take their AVX2 build: the processor has AVX2 (on x86) and no test has asked for the
-// baseline. `forceBaseline` lets tests run the baseline kernels on any processor; any thread.
+// Whether kernels take their AVX2 build: the processor has AVX2 and BMI2 (on x86) and no test has asked for
+// the baseline. `forceBaseline` lets tests run the baseline kernels on any processor; any thread.
 bool useAvx2();
 void forceBaseline(bool on);
 

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "engine/byte_reader.h"
-#include "engine/clock.h"
 #include "engine/file_stream.h"
 #include "engine/machine_factory.h"
 #include "engine/messages.h"
@@ -56,7 +55,7 @@ void PluginMachine::LineTick() {
 void PluginMachine::Work(int32_t count) {
     const bool generator = description().generator;
     if (!generator) mixInputs(count);
-    const uint64_t start = clockNow();
+    const uint64_t start = cpuClock();
     sdk::PluginInterface* p = plugin();
     if (p && !mute && (generator || (!standby && !bypass))) {
         p->Work(left.get(), right.get(), count, song().tracks);

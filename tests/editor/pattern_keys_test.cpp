@@ -300,6 +300,17 @@ TEST(PatternKeys, SelectorsSequenceAndParameterWindows) {
     EXPECT_EQ(f.song.playOrder[127], 0);
     EXPECT_EQ(f.listener.sequencerRefreshes, 2);
 
+    f.editor.followSong = true;  // back in the pattern editor the edit position follows a playing player
+    f.player.position = 4;
+    f.editor.showMachineView();
+    f.editor.showPatternEditor();
+    EXPECT_EQ(f.song.editPosition, 127) << "not a stopped one";
+    f.player.playing = true;
+    f.editor.showMachineView();
+    f.editor.showPatternEditor();
+    EXPECT_EQ(f.song.editPosition, 4);
+    f.player.playing = false;
+
     f.editor.showMachineView();  // only the keys of both views work there
     f.key(VK_DOWN);
     f.ctrlKey(VK_RIGHT);

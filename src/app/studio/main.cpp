@@ -9,7 +9,11 @@
 #include <string>
 
 #include "app/core/studio.h"
+#include "audio/alsa_setup.h"
+#include "editor/audio/driver_message_filter.h"
+#include "editor/song/about_text.h"
 #include "app/studio/studio_start_up.h"
+#include "ui/audio/driver_dialogs.h"
 #include "ui/main/main_frame.h"
 #include "ui/message_box_sink.h"
 
@@ -26,7 +30,7 @@ int main(int argc, char** argv) {
     std::string song;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("vantor %s\n", VANTOR_VERSION);
+            std::printf("vantor %s\n", vantor::releaseNumber());
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -44,13 +48,15 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("vantor");
-    QApplication::setApplicationVersion(VANTOR_VERSION);
+    QApplication::setApplicationVersion(vantor::releaseNumber());
     QApplication::setDesktopFileName("vantor");
 
-    vantor::MessageBoxSink messages;
+    vantor::MessageBoxSink boxes;
+    vantor::DriverMessageFilter messages(boxes);
     vantor::Studio studio(messages);
-    vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages});
-    messages.setParent(&frame);
+    vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages, &messages});
+    boxes.setParent(&frame);
+    vantor::installDriverDialogs(studio.configuration(), vantor::AlsaSetup::system(), messages, &frame, &messages);
     frame.setManualPath(QDir(QApplication::applicationDirPath()).filePath("../share/doc/vantor/manual.html"));
     frame.showMaximized();
     QApplication::processEvents();

@@ -3,7 +3,7 @@
 #include "app/core/studio.h"
 #include "config/configuration.h"
 #include "editor/studio/lifecycle.h"
-#include "files/song_file.h"
+#include "editor/song/song_commands.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/tempo_bar.h"
 
@@ -13,33 +13,27 @@ namespace {
 
 class FrameStartUp final : public StartUpSteps {
 public:
-    explicit FrameStartUp(CMainFrame& frame) : frame_(frame) {}
+    FrameStartUp(CMainFrame& frame, Studio& studio) : frame_(frame), studio_(studio) {}
     // The settings dialog comes with its own part of the studio; until then a first run takes the
     // defaults.
     bool settingsDialog() override { return true; }
-    void loadSkins() override {}
+    void loadSkins() override { frame_.reloadSkins(); }
     void showWrapAround(bool on) override { frame_.tempoBar().showWrapAround(on); }
-    // The plug-in catalogue comes with the plug-in hosts.
-    void scanPlugins() override {}
-    void showAbout() override {}
+    void scanPlugins() override { studio_.buildCatalogue(); }
+    void showAbout() override { frame_.songCommands().about(); }
 
 private:
     CMainFrame& frame_;
+    Studio& studio_;
 };
 
 } // namespace
 
 void startStudio(CMainFrame& frame, Studio& studio, const std::string& songPath) {
-    FrameStartUp steps(frame);
+    FrameStartUp steps(frame, studio);
     startUp(studio.configuration(), frame.audio(), steps);
     if (songPath.empty()) return;
-    // The output has not started yet, so the song can be replaced directly.
-    if (openSong(studio.song(), studio.player(), songPath)) {
-        const size_t slash = songPath.find_last_of('/');
-        if (slash != std::string::npos)
-            studio.configuration().setCurrentDirectory(Configuration::SONGS, songPath.substr(0, slash));
-    }
-    frame.showWholeSong();
+    frame.songCommands().openSong(songPath);
 }
 
 } // namespace vantor

@@ -21,7 +21,9 @@ void PatternEditor::setListener(PatternEditorListener* listener) {
 
 void PatternEditor::showPatternEditor() {
     viewMode = PATTERN_VIEW;
-    if (followSong) song_.editPosition = std::clamp<int32_t>(player_.position, 0, MAX_SEQUENCE - 1);
+    // Only a playing player's position is worth following: once stopped, Stop has already put the
+    // edit position back where playing began.
+    if (livePlaying()) song_.editPosition = std::clamp<int32_t>(player_.position, 0, MAX_SEQUENCE - 1);
     listener_->viewModeChanged();
     redraw(RedrawKind::Full);
 }

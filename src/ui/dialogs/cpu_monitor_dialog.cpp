@@ -72,9 +72,15 @@ QString CCpuMonitorDlg::field(const QString& name) const {
 }
 
 void CCpuMonitorDlg::showEvent(QShowEvent* event) {
+    song_->cpuMetering = true;
     refill();
     updateFigures();
     QDialog::showEvent(event);
+}
+
+void CCpuMonitorDlg::hideEvent(QHideEvent* event) {
+    song_->cpuMetering = false;
+    QDialog::hideEvent(event);
 }
 
 void CCpuMonitorDlg::refill() {

@@ -38,7 +38,9 @@ public:
     QTreeWidget* machineList() const { return list_; }
 
 protected:
+    // While shown, the machines measure their own CPU figures (the Song's `cpuMetering`).
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLabel* addField(QGridLayout* grid, int row, int column, const char* name);

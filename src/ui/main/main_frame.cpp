@@ -17,7 +17,10 @@
 #include "editor/studio/periodic_update.h"
 #include "editor/studio/selectors.h"
 #include "editor/studio/tempo_control.h"
-#include "editor/studio/window_title.h"
+#include "editor/studio/wave_load.h"
+#include "ui/dialogs/cpu_monitor_dialog.h"
+#include "ui/editor_view.h"
+#include "ui/dialogs/file_dialogs.h"
 #include "engine/master.h"
 #include "engine/messages.h"
 #include "engine/player.h"
@@ -28,7 +31,6 @@
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
 #include "ui/main/tool_bar_icons.h"
-#include "ui/main/view_stand_in.h"
 
 namespace vantor {
 
@@ -52,20 +54,28 @@ Master* masterOf(const Song& song) {
 CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     : QMainWindow(parent),
       context_(context),
-      audio_(context.song, context.player, context.configuration),
+      output_(context.song, context.configuration, context.driverMessages),
+      audio_(output_, context.player, context.configuration),
       sequencer_(context.song),
       transport_(context.song, context.player) {
     setObjectName("CMainFrame");
     setWindowIcon(studioIcon());
 
     // The view first, showing the machine view.
-    view_ = new CViewStandIn(context_.song, context_.player, context_.configuration, this);
+    view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
-    view_->editor().setListener(this);
+    view_->setFrameListener(this);
     setCentralWidget(view_);
+    // Whenever the view takes the focus back, the output starts when it is meant to run.
+    connect(view_, &CEditorView::focusEntered, this, [this] { audio_.ensureAudio(view_); });
 
     createBars();
     createStatusBar();
+    cpuMonitor_ = new CCpuMonitorDlg(context_.song, this);
+    cpuMonitor_->hide();
+    dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
+    commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
     connectCommands();
     connectBars();
 
@@ -89,8 +99,6 @@ CMainFrame::~CMainFrame() {
     audio_.viewDestroyed();
     audio_.shutdown();
 }
-
-QWidget* CMainFrame::view() const { return view_; }
 
 PatternEditor& CMainFrame::editor() { return view_->editor(); }
 
@@ -147,6 +155,11 @@ void CMainFrame::connectCommands() {
     on(ID_MACHINE_VIEW, [this] { showMachineView(); });
     on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
     on(ID_HELP, [this] { showHelp(); });
+    for (const CommandSpec& spec : mainCommands()) {
+        if (!commands_->isCommand(spec.id)) continue;
+        on(spec.id, [this, id = spec.id] { runSongCommand(id); });
+    }
+    showCommandStates();
     action(ID_VIEW_TOOLBAR)->setChecked(true);
     action(ID_VIEW_STATUS_BAR)->setChecked(true);
     connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, toolBar_, &QWidget::setVisible);
@@ -188,8 +201,10 @@ void CMainFrame::connectBars() {
     connect(selectorBar_, &CSelectorBar::instrumentChosen, this, [this](int i) { selectInstrument(i); });
     connect(selectorBar_, &CSelectorBar::instrumentStep, this,
             [this, &song](int d) { selectInstrument(song.currentInstrument + d); });
+    connect(selectorBar_, &CSelectorBar::loadWave, this, [this] { loadWaveFile(); });
     connect(selectorBar_, &CSelectorBar::done, this, &CMainFrame::returnFocus);
-    selectorBar_->enableInstrumentButtons(false, false, false);
+    // The instrument and wave editors come with their own part of the studio.
+    selectorBar_->enableInstrumentButtons(true, false, false);
 
     connect(sequencerBar_, &CSequencerBar::button, this, [this](int number) {
         switch (number) {
@@ -238,7 +253,31 @@ void CMainFrame::applySequencer(uint32_t refresh) {
 
 void CMainFrame::redrawView(RedrawKind kind) { view_->requestRedraw(kind); }
 
-void CMainFrame::updateTitle() { setWindowTitle(QString::fromStdString(mainWindowTitle(context_.song))); }
+void CMainFrame::updateTitle() { setTitle(commands_->title()); }
+
+void CMainFrame::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void CMainFrame::reloadSkins() { view_->loadSkins(); }
+
+void CMainFrame::songReplaced() {
+    showWholeSong();
+    cpuMonitor_->refill();
+}
+
+void CMainFrame::runSongCommand(int32_t id) {
+    commands_->run(id);
+    showCommandStates();
+    view_->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::showCommandStates() {
+    for (const CommandSpec& spec : mainCommands()) {
+        if (!commands_->isCommand(spec.id)) continue;
+        QAction* a = action(spec.id);
+        a->setEnabled(commands_->enabled(spec.id));
+        if (a->isCheckable()) a->setChecked(commands_->checked(spec.id));
+    }
+}
 
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }
 
@@ -295,6 +334,17 @@ void CMainFrame::showWholeSong() {
     redrawView(RedrawKind::Full);
 }
 
+void CMainFrame::loadWaveFile() {
+    const SampleDialog dialog = [this](const FileDialogRequest& request,
+                                       const std::function<void(const std::string&)>& preview) {
+        const std::optional<FileChoice> choice = runFileDialog(this, request, preview);
+        return choice ? std::optional<std::string>(choice->path) : std::nullopt;
+    };
+    if (!loadWave(context_.song, context_.configuration, dialog)) return;
+    refillInstrumentSelector();
+    setStatusText("New wave loaded");
+}
+
 void CMainFrame::machineSelectionChanged() { selectorBar_->showMachine(context_.song.selectedGeneratorBus); }
 
 void CMainFrame::instrumentSelectionChanged() { selectorBar_->showInstrument(context_.song.currentInstrument); }
@@ -322,15 +372,13 @@ void CMainFrame::playBlock() {
 }
 
 void CMainFrame::showMachineView() {
-    editor().showMachineView();
+    view_->showMachineView();
     showViewChecks();
-    redrawView(RedrawKind::Full);
 }
 
 void CMainFrame::showPatternEditor() {
-    editor().showPatternEditor();
+    view_->showPatternEditor();
     showViewChecks();
-    redrawView(RedrawKind::Full);
 }
 
 void CMainFrame::showViewChecks() {
@@ -346,8 +394,10 @@ void CMainFrame::showHelp() {
 }
 
 void CMainFrame::returnFocus() {
-    view_->setFocus(Qt::OtherFocusReason);
-    audio_.ensureAudio(view_);
+    if (view_->hasFocus())
+        audio_.ensureAudio(view_);
+    else
+        view_->setFocus(Qt::OtherFocusReason);  // the view's focus-in starts the output
 }
 
 void CMainFrame::periodicUpdate() {
@@ -360,7 +410,7 @@ void CMainFrame::periodicUpdate() {
     }
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
-    action(ID_RECORD)->setChecked(player.recording);
+    action(ID_RECORD)->setChecked(player.recording);  // AutoStop may end a recording
 
     PatternEditor& e = editor();
     const PeriodicInputs in{.playing = player.playing,

@@ -6,10 +6,14 @@
 #include <memory>
 
 #include "editor/pattern/pattern_editor_listener.h"
+#include "editor/song/audio_switch.h"
+#include "editor/song/song_commands.h"
+#include "editor/song/song_window.h"
 #include "editor/studio/audio_session.h"
 #include "editor/studio/sequencer.h"
 #include "editor/studio/studio_context.h"
 #include "editor/studio/transport.h"
+#include "ui/dialogs/song_dialog_boxes.h"
 
 class QAction;
 class QDockWidget;
@@ -17,17 +21,18 @@ class QToolBar;
 
 namespace vantor {
 
+class CCpuMonitorDlg;
 class CSelectorBar;
 class CSequencerBar;
 class CTempoBar;
-class CViewStandIn;
+class CEditorView;
 class PatternEditor;
 
 // The main window: the client view, the tool bar, the two control bars and the sequencer bar, the
 // status bar and the menus, and the 10 ms update of the displays while the song plays. It turns the
 // user's gestures into calls of the studio's models and shows what they report; it never edits the
 // song itself. User-interface thread.
-class CMainFrame final : public QMainWindow, private PatternEditorListener {
+class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(StudioContext context, QWidget* parent = nullptr);
@@ -35,9 +40,13 @@ public:
 
     // The action of a command of the main window's table (null for an unknown number).
     QAction* action(int32_t command) const { return actions_.value(command, nullptr); }
-    QWidget* view() const;
+    CEditorView* view() const { return view_; }
     PatternEditor& editor();
     AudioSession& audio() { return audio_; }
+    SongCommands& songCommands() { return *commands_; }
+    CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
+    // The skin bitmaps from the configured files (start-up and after the settings dialog).
+    void reloadSkins() override;
     Sequencer& sequencer() { return sequencer_; }
     Transport& transport() { return transport_; }
     CTempoBar& tempoBar() { return *tempoBar_; }
@@ -70,6 +79,8 @@ public:
     void showHelp();
     // The view takes the focus back and the output starts when it is meant to run.
     void returnFocus();
+    // "Load": a sample into the current instrument's layer through the sample-open dialog.
+    void loadWaveFile();
 
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
@@ -88,6 +99,8 @@ private:
     void redrawView(RedrawKind kind);
     void showViewChecks();
     void showLockKeys(quint32 nativeModifiers);
+    void runSongCommand(int32_t id);
+    void showCommandStates();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }
@@ -96,11 +109,18 @@ private:
     void sequencerChanged() override;
     void viewModeChanged() override { showViewChecks(); }
 
+    // SongWindow
+    void closeParameterWindows() override {}  // no parameter window exists yet
+    void songReplaced() override;
+    void redrawFull() override { redrawView(RedrawKind::Full); }
+    void setTitle(const std::string& title) override;
+
     StudioContext context_;
+    AudioSwitch output_;
     AudioSession audio_;
     Sequencer sequencer_;
     Transport transport_;
-    CViewStandIn* view_ = nullptr;
+    CEditorView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     CTempoBar* tempoBar_ = nullptr;
     CSelectorBar* selectorBar_ = nullptr;
@@ -113,6 +133,9 @@ private:
     QLabel* scrollLock_ = nullptr;
     QTimer timer_;
     QString manualPath_;
+    CCpuMonitorDlg* cpuMonitor_ = nullptr;
+    std::unique_ptr<SongDialogBoxes> dialogs_;
+    std::unique_ptr<SongCommands> commands_;
 };
 
 } // namespace vantor

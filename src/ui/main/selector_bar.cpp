@@ -61,10 +61,16 @@ CSelectorBar::CSelectorBar(QWidget* parent) : QWidget(parent) {
         });
         return b;
     };
-    row->addWidget(new QLabel("Tracks", this));
+    // Alt with the underlined letter opens a list from the keyboard.
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    row->addWidget(label("&Tracks", tracks_));
     row->addWidget(tracks_);
     row->addSpacing(8);
-    row->addWidget(new QLabel("Edit Quantize", this));
+    row->addWidget(label("Edit &Quantize", editStep_));
     row->addWidget(editStep_);
     row->addSpacing(8);
     row->addWidget(kind_);
@@ -72,7 +78,7 @@ CSelectorBar::CSelectorBar(QWidget* parent) : QWidget(parent) {
     row->addWidget(machines_);
     row->addWidget(button(arrowButton(this, 1166, true, false, "Next machine"), [this] { emit machineStep(1); }));
     row->addSpacing(8);
-    row->addWidget(new QLabel("Wave", this));
+    row->addWidget(label("&Wave", instruments_));
     row->addWidget(button(arrowButton(this, 1167, false, false, "Previous instrument"), [this] { emit instrumentStep(-1); }));
     row->addWidget(instruments_);
     row->addWidget(button(arrowButton(this, 1168, true, false, "Next instrument"), [this] { emit instrumentStep(1); }));

@@ -17,7 +17,7 @@ CSequencerBar::CSequencerBar(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
 
-    follow_ = new QCheckBox("Follow song", this);
+    follow_ = new QCheckBox("Follow &song", this);
     follow_->setObjectName(controlName(1216));
     follow_->setFocusPolicy(Qt::NoFocus);
     connect(follow_, &QCheckBox::clicked, this, [this](bool on) {

@@ -40,7 +40,7 @@ CTempoBar::CTempoBar(QWidget* parent) : QWidget(parent) {
     row->addWidget(more);
 
     row->addSpacing(10);
-    wrap_ = new QCheckBox("Wrap Around", this);
+    wrap_ = new QCheckBox("Wrap &Around", this);
     wrap_->setObjectName(controlName(1222));
     wrap_->setFocusPolicy(Qt::NoFocus);
     connect(wrap_, &QCheckBox::clicked, this, &CTempoBar::wrapAroundChanged);

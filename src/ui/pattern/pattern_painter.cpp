@@ -22,7 +22,10 @@ namespace {
 using namespace pattern_geometry;
 
 constexpr QColor LINE_COLOUR(52, 54, 62);
-constexpr QColor TEXT_COLOUR(0, 0, 0);
+
+// Inks of the cell texts: each field its own, and empty fields dimmed so that what is written
+// stands out.
+enum Ink { TEXT, EMPTY, INSTRUMENT, MACHINE, EFFECT };
 
 void box(QPainter& painter, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
     painter.fillRect(QRect(x, y, width, height), bgrColour(colour));
@@ -32,19 +35,30 @@ char hexDigit(uint32_t value) { return "0123456789ABCDEF"[value & 15]; }
 
 // The texts of one cell: note, then each field's two digits in their own boxes.
 void queueCell(FixedText& text, int32_t left, int32_t y, const PatternEntry& cell) {
-    text.add(left, y, NOTE_TEXT_WIDTH, noteText(cell.note));
+    text.add(left, y, NOTE_TEXT_WIDTH, noteText(cell.note), cell.note == NOTE_EMPTY ? EMPTY : TEXT);
     const uint8_t fields[4] = {cell.instrument, cell.machine, cell.command, cell.parameter};
+    const bool noEffect = cell.command == 0 && cell.parameter == 0;
+    const int inks[4] = {cell.instrument == 255 ? EMPTY : INSTRUMENT, cell.machine == 255 ? EMPTY : MACHINE,
+                         noEffect ? EMPTY : EFFECT, noEffect ? EMPTY : EFFECT};
     for (int f = 0; f < 4; ++f) {
         const bool dots = f < 2 && fields[f] == 255;
         const char high[1] = {dots ? '.' : hexDigit(fields[f] >> 4)};
         const char low[1] = {dots ? '.' : hexDigit(fields[f])};
         const int32_t x = left + FIELD_TEXT_OFFSET[f];
-        text.add(x, y, HEX_DIGIT_WIDTH, std::string_view(high, 1));
-        text.add(x + HEX_DIGIT_WIDTH, y, HEX_DIGIT_WIDTH, std::string_view(low, 1));
+        text.add(x, y, HEX_DIGIT_WIDTH, std::string_view(high, 1), inks[f]);
+        text.add(x + HEX_DIGIT_WIDTH, y, HEX_DIGIT_WIDTH, std::string_view(low, 1), inks[f]);
     }
 }
 
 } // namespace
+
+PatternPainter::PatternPainter(const Sources& sources) : s_(sources) {
+    s_.text.setInk(TEXT, QColor(0, 0, 0));
+    s_.text.setInk(EMPTY, QColor(112, 112, 120));
+    s_.text.setInk(INSTRUMENT, QColor(22, 52, 150));
+    s_.text.setInk(MACHINE, QColor(18, 105, 50));
+    s_.text.setInk(EFFECT, QColor(150, 40, 24));
+}
 
 int32_t PatternPainter::shownRows() const {
     const int32_t remaining = s_.editor.patternLength() - s_.editor.topLine;
@@ -65,7 +79,6 @@ void PatternPainter::title(QPainter& painter, int32_t width) const {
     box(painter, 0, 0, width, PATTERN_TITLE_HEIGHT, pattern_colours::TITLE);
     s_.text.add(0, (PATTERN_TITLE_HEIGHT - TEXT_HEIGHT) / 2, width,
                 patternTitleText(pattern, s_.song.patternName[pattern], s_.song.octave));
-    painter.setPen(TEXT_COLOUR);
     s_.text.flush(painter);
 }
 
@@ -73,7 +86,6 @@ void PatternPainter::frame(QPainter& painter, QSize size) const {
     for (int32_t y : FRAME_LINES_Y) painter.fillRect(QRect(0, y, size.width(), 1), LINE_COLOUR);
     box(painter, LINE_LABEL.x, LINE_LABEL.y, LINE_LABEL.width, LINE_LABEL.height, pattern_colours::LINE_LABEL);
     s_.text.add(LINE_LABEL.x, LINE_LABEL.y + (LINE_LABEL.height - TEXT_HEIGHT) / 2, LINE_LABEL.width, "Line");
-    painter.setPen(TEXT_COLOUR);
     s_.text.flush(painter);
     verticalLines(painter, PATTERN_TITLE_HEIGHT, size.height() - PATTERN_TITLE_HEIGHT);
 }
@@ -113,7 +125,6 @@ void PatternPainter::lineNumbers(QPainter& painter) const {
         const int length = std::snprintf(number, sizeof number, "%d", d);
         s_.text.add(0, y, PATTERN_LINE_NUMBER_WIDTH, std::string_view(number, static_cast<size_t>(length)));
     }
-    painter.setPen(TEXT_COLOUR);
     s_.text.flush(painter);
 }
 
@@ -137,8 +148,7 @@ void PatternPainter::rows(QPainter& painter, QSize size, const QPixmap& skin) co
                 pattern_colours::cellColour(d, ticksPerBeat, t, inBlock, s_.song.trackMuted[t] != 0));
             queueCell(s_.text, left, y, s_.song.cell(pattern, d, t));
         }
-        // One glyph run a row keeps the text cheap.
-        painter.setPen(TEXT_COLOUR);
+        // A glyph run per ink and row keeps the text cheap.
         s_.text.flush(painter);
     }
     // Below the last line (a pattern shorter than the view, or one that just got shorter).

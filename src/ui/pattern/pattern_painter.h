@@ -27,7 +27,7 @@ public:
         const MachineAtlas& atlas;
         FixedText& text;
     };
-    explicit PatternPainter(const Sources& sources) : s_(sources) {}
+    explicit PatternPainter(const Sources& sources);
 
     void background(QPainter& painter, const QRect& area, const QPixmap& skin) const;
     void title(QPainter& painter, int32_t width) const;

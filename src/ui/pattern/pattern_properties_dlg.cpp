@@ -37,6 +37,7 @@ CPatternPropertiesDlg::CPatternPropertiesDlg(const PatternPropertiesForm& form, 
     layout->addLayout(fields);
     layout->addWidget(adapt_);
     layout->addWidget(buttons);
+    setMinimumWidth(280);
     name_->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <cstdio>
 #include <memory>
 
 #include "app/core/studio.h"
@@ -17,6 +18,7 @@
 #include "engine/player.h"
 #include "engine/song.h"
 #include "support/test_song.h"
+#include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/sequencer_bar.h"
@@ -41,6 +43,7 @@ protected:
     void SetUp() override {
         frame = std::make_unique<CMainFrame>(StudioContext{song(), player(), studio.configuration(), *sink});
         frame->audio().setPause([](int) {});
+        frame->songCommands().pause = [](int32_t) {};
         frame->resize(1200, 800);
         frame->show();
         frame->activateWindow();
@@ -114,7 +117,7 @@ TEST_F(MainFrameTest, TempoButtonsStepAndShowTheTempo) {
     control(1213).click();
     EXPECT_EQ(song().ticksPerBeat, 5);
     EXPECT_EQ(control<QLabel>(1024).text(), "5");
-    EXPECT_EQ(QApplication::focusWidget(), frame->view());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 }
 
 TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
@@ -175,6 +178,25 @@ TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {
     master.clipped = true;
     key(Qt::Key_F5);  // Play clears the lamp
     EXPECT_FALSE(master.clipped);
+}
+
+TEST_F(MainFrameTest, SongCommandsRunFromTheMenusAndKeys) {
+    frame->action(ID_KEYBOARD_FRENCH)->trigger();
+    EXPECT_EQ(studio.configuration().keyboardMode, 1);
+    EXPECT_TRUE(frame->action(ID_KEYBOARD_FRENCH)->isChecked());
+    EXPECT_FALSE(frame->action(ID_KEYBOARD_STANDARD)->isChecked());
+    frame->action(ID_AUTOSTOP)->trigger();
+    EXPECT_TRUE(studio.configuration().autoStop());
+    EXPECT_TRUE(frame->action(ID_AUTOSTOP)->isChecked());
+
+    song().bpm = 150;
+    std::snprintf(song().fileName, sizeof song().fileName, "old.vnt");
+    frame->updateTitle();
+    key(Qt::Key_N, Qt::ControlModifier);  // New; the recorder answers Yes
+    EXPECT_EQ(messages.messages.back().caption, "New song");
+    EXPECT_EQ(song().bpm, 125);
+    EXPECT_EQ(control<QLabel>(1025).text(), "125");
+    EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
 }
 
 TEST_F(MainFrameTest, HelpFailsWithoutItsManual) {
