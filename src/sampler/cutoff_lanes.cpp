@@ -182,6 +182,7 @@ VANTOR_AVX2 void runWide(CutoffLane* lanes, int32_t laneCount) { runAll<8>(lanes
 } // namespace
 
 void runCutoffLanes(CutoffLane* lanes, int32_t laneCount) {
+    if (laneCount <= 0) return;
     if (useAvx2()) runWide(lanes, laneCount);
     else runPlain(lanes, laneCount);
 }
