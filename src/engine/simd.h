@@ -27,6 +27,7 @@ struct Lanes {
     typedef float Float __attribute__((vector_size(4 * W)));
     typedef int32_t Int __attribute__((vector_size(4 * W)));
     typedef uint32_t Uint __attribute__((vector_size(4 * W)));
+    typedef double Double __attribute__((vector_size(8 * W)));
 };
 
 template <typename V>
@@ -47,6 +48,22 @@ VANTOR_KERNEL V splat(T x) {
 template <typename V>
 VANTOR_KERNEL V maxOf(V a, V b) {
     return a > b ? a : b;
+}
+
+// a < b ? a : b lane by lane: IEEE min with b kept when either is NaN (MINPS a, b).
+template <typename V>
+VANTOR_KERNEL V minOf(V a, V b) {
+    return a < b ? a : b;
+}
+
+// True when any lane of a comparison's mask is set.
+template <typename V>
+VANTOR_KERNEL bool anyLane(V mask) {
+    uint64_t parts[sizeof(V) / 8];
+    std::memcpy(parts, &mask, sizeof mask);
+    uint64_t any = 0;
+    for (uint64_t p : parts) any |= p;
+    return any != 0;
 }
 
 // Stores a[0], b[0], a[1], b[1], ... (2W values).
