@@ -95,6 +95,8 @@ public:
         example::DenormalGuard guard;
         const float rate = sampleRate(8000.0f, 192000.0f);
         if (mustPrepare(rate)) prepare(rate);
+        settings_.mixFrom = settings_.mixTo;
+        settings_.mixTo = mix_;
         for (Voice& v : voices_)
             if (v.active()) v.render(left, right, samples, settings_, VOICE_GAIN);
         for (int32_t n = 0; n < samples; ++n) {
@@ -189,7 +191,7 @@ private:
         s.wave1 = value(OSC1_WAVE);
         s.wave2 = value(OSC2_WAVE);
         s.osc2Offset = static_cast<float>(value(OSC2_PITCH)) + static_cast<float>(value(OSC2_DETUNE)) * 0.01f;
-        s.mix = static_cast<float>(value(OSC_MIX)) * 0.01f;
+        mix_ = static_cast<float>(value(OSC_MIX)) * 0.01f;
         s.cutoff = cutoffHertz(value(CUTOFF));
         s.resonance = static_cast<float>(value(RESONANCE)) * 0.01f;
         s.envelopeAmount = static_cast<float>(value(FILTER_ENV));
@@ -202,6 +204,7 @@ private:
                   static_cast<float>(value(AMP_SUSTAIN)) * 0.01f, envelopeSeconds(value(AMP_RELEASE)), rate);
         volume_.setTime(0.01f, rate);
         volume_.setTarget(example::levelGain(value(VOLUME)));
+        if (settling()) s.mixTo = mix_;
         settle({&volume_});
     }
 
@@ -210,6 +213,7 @@ private:
     float trackPan_[TRACKS] = {};
     VoiceSettings settings_;  // prepared before the first note and the first Work
     example::Smoother volume_;
+    float mix_ = 0.5f;  // the oscillator mix the parameter asks for
     uint32_t age_ = 0;
 };
 

@@ -15,7 +15,8 @@ struct VoiceSettings {
     int wave1 = SAW;
     int wave2 = SAW;
     float osc2Offset = 0.0f;       // semitones: pitch plus detune
-    float mix = 0.5f;              // share of oscillator 2
+    float mixFrom = 0.5f;          // share of oscillator 2 at the block's start...
+    float mixTo = 0.5f;            // ...and at its end: a change of mix ramps over one block
     float cutoff = 2000.0f;        // Hz at the filter envelope's zero and the key-follow reference
     float resonance = 0.0f;        // 0..1
     float envelopeAmount = 0.0f;   // semitones at full filter envelope
