@@ -14,9 +14,13 @@ namespace {
 class FrameStartUp final : public StartUpSteps {
 public:
     FrameStartUp(CMainFrame& frame, Studio& studio) : frame_(frame), studio_(studio) {}
-    // The settings dialog comes with its own part of the studio; until then a first run takes the
-    // defaults.
-    bool settingsDialog() override { return true; }
+    // The settings dialog comes with its own part of the studio. Until then a first run takes the
+    // defaults with ALSA Output as the output, the driver that dialog would be used to choose, so
+    // that the studio sounds (its own settings dialog opens when the view first takes the focus).
+    bool settingsDialog() override {
+        studio_.configuration().selectDriver(1);
+        return true;
+    }
     void loadSkins() override { frame_.reloadSkins(); }
     void showWrapAround(bool on) override { frame_.tempoBar().showWrapAround(on); }
     void scanPlugins() override { studio_.buildCatalogue(); }

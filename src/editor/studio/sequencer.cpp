@@ -134,6 +134,8 @@ void Sequencer::showFlags() {
     for (int32_t i = 0; i < MAX_SEQUENCE; ++i) shown_[i] = song_.playOrderSelected[i] != 0;
 }
 
+void Sequencer::showEditPosition() { currentRow_ = std::clamp<int32_t>(song_.editPosition, 0, LAST); }
+
 std::string Sequencer::rowText(int32_t row) const {
     if (row < 0 || row > LAST) return {};
     return formatMessage("%.2X: %.2X", row, song_.playOrder[row]);

@@ -57,6 +57,8 @@ public:
     void showOnly(int32_t row);
     // The list's selection from the song's flags (refreshSequencer).
     void showFlags();
+    // The list's current row follows the edit position (after the pattern editor moved it).
+    void showEditPosition();
 
     bool rowShownSelected(int32_t row) const { return row >= 0 && row < MAX_SEQUENCE && shown_[row]; }
     int32_t currentRow() const { return currentRow_; }

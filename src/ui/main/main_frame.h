@@ -22,6 +22,7 @@ class QToolBar;
 namespace vantor {
 
 class CCpuMonitorDlg;
+class Master;
 class CSelectorBar;
 class CSequencerBar;
 class CTempoBar;
@@ -99,6 +100,7 @@ private:
     void redrawView(RedrawKind kind);
     void showViewChecks();
     void showLockKeys(quint32 nativeModifiers);
+    Master* master() const;  // the machine in slot 0, when it is the Master
     void runSongCommand(int32_t id);
     void showCommandStates();
 

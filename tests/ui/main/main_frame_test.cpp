@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
@@ -160,6 +161,14 @@ TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     EXPECT_EQ(song().playOrderSelected[0], 0);
     EXPECT_EQ(song().playOrderSelected[1], 1);
 
+    key(Qt::Key_F3);
+    key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);  // the next position, alone selected
+    EXPECT_EQ(song().editPosition, 2);
+    EXPECT_EQ(control<QLabel>(1178).text(), "02");
+    EXPECT_TRUE(list.item(2)->isSelected());
+    EXPECT_FALSE(list.item(1)->isSelected());
+    key(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+
     control(1187).click();  // SLen
     EXPECT_EQ(song().playLength, 2);
     EXPECT_EQ(control<QLabel>(1180).text(), "02");
@@ -183,6 +192,21 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
     EXPECT_EQ(control<QLabel>(1178).text(), "01");
     EXPECT_TRUE(control<QListWidget>(1171).item(1)->isSelected());
     EXPECT_FALSE(control<QListWidget>(1171).item(0)->isSelected());
+}
+
+TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
+    key(Qt::Key_F3);
+    frame->findChild<QAbstractButton*>("control1216")->click();  // Follow song
+    EXPECT_TRUE(frame->editor().followSong);
+    key(Qt::Key_F5);
+    frame->periodicUpdate();  // the first line
+    song().cursorTrack = 2;
+    for (Qt::Key k : {Qt::Key_Z, Qt::Key_X, Qt::Key_C}) key(k);
+    EXPECT_EQ(song().cursorTrack, 4);  // the chord went over tracks 2, 3 and 4
+    player().render(song().samplesPerTick + 1);  // the player moves on a line
+    frame->periodicUpdate();
+    EXPECT_EQ(song().cursorTrack, 2);
+    EXPECT_EQ(frame->editor().chordCount, 0);
 }
 
 TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {
