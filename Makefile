@@ -49,16 +49,18 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-sanitize $(CTEST_FLAGS) -L fuzz
 
-# Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running) and
-# sample loads beside a rendering audio thread.
+# Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running),
+# sample loads beside a rendering audio thread, and plug-in parameter changes beside it.
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_audio \
 	  --gtest_filter='DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_files \
 	  --gtest_filter='WaveLoadingFrame.*:PreviewSlot.*'
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_plugins \
+	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
 
 test: test-release test-tsan test-sanitize
 

@@ -70,8 +70,7 @@ void Machine::Stop() {}
 void Machine::PreWork(int32_t count) {
     const uint64_t start = cpuClock();
     worked = false;
-    std::fill_n(left.get(), count, 0.0f);
-    std::fill_n(right.get(), count, 0.0f);
+    clearBuffers(left.get(), right.get(), count);
     cpu = 0;
     addCpu(start, count);
 }

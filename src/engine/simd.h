@@ -14,9 +14,9 @@
 #define VANTOR_KERNEL __attribute__((always_inline)) inline
 
 // The kernels' vector values never cross a call between the two builds (bodies are inlined into each),
-// so GCC's note that 32-byte vectors pass differently without AVX does not concern the files that
-// include this header.
-#if defined(__GNUC__) && !defined(__clang__)
+// so the compilers' note that 32-byte vectors pass differently without AVX (GCC's, and clang's in
+// builds without optimisation) does not concern the files that include this header.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -27,6 +27,7 @@ struct Lanes {
     typedef float Float __attribute__((vector_size(4 * W)));
     typedef int32_t Int __attribute__((vector_size(4 * W)));
     typedef uint32_t Uint __attribute__((vector_size(4 * W)));
+    typedef double Double __attribute__((vector_size(8 * W)));
 };
 
 template <typename V>
@@ -47,6 +48,22 @@ VANTOR_KERNEL V splat(T x) {
 template <typename V>
 VANTOR_KERNEL V maxOf(V a, V b) {
     return a > b ? a : b;
+}
+
+// a < b ? a : b lane by lane: IEEE min with b kept when either is NaN (MINPS a, b).
+template <typename V>
+VANTOR_KERNEL V minOf(V a, V b) {
+    return a < b ? a : b;
+}
+
+// True when any lane of a comparison's mask is set.
+template <typename V>
+VANTOR_KERNEL bool anyLane(V mask) {
+    uint64_t parts[sizeof(V) / 8];
+    std::memcpy(parts, &mask, sizeof mask);
+    uint64_t any = 0;
+    for (uint64_t p : parts) any |= p;
+    return any != 0;
 }
 
 // Stores a[0], b[0], a[1], b[1], ... (2W values).

@@ -109,8 +109,9 @@ public:
     char comments[256] = {};
     Relaxed<bool> tweakRepaint{false};
     Relaxed<int32_t> cpuTotal{0};
-    // Raised while something shows the machines' own CPU figures (the CPU monitor): only then does every
-    // machine read the clock around its work; `cpuTotal` is measured always. Any thread, no lock.
+    // Raised while something shows the CPU figures (the CPU monitor): only then do the machines and the
+    // Player read the clock for `cpu` and `cpuTotal`, which otherwise keep their last values (a machine's
+    // `cpu` reads 0). Any thread, no lock.
     Relaxed<bool> cpuMetering{false};
     uint32_t ticksPerSecond;
     int32_t lastPatternLines = -1;

@@ -115,6 +115,7 @@ VANTOR_AVX2 void runWide(const FilterLane* lanes, int32_t laneCount) { runAll<8>
 } // namespace
 
 void runFilterLanes(const FilterLane* lanes, int32_t laneCount) {
+    if (laneCount <= 0) return;
     if (useAvx2()) runWide(lanes, laneCount);
     else runPlain(lanes, laneCount);
 }

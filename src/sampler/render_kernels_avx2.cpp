@@ -16,13 +16,21 @@ namespace vantor::kernels {
 namespace {
 
 // A sample's frames and weight entry from its 32.32 position: the table index is the fraction's top 11
-// bits, bits 21..31 of the position, which shifts and one mask turn into byte offsets.
-VANTOR_AVX2 inline const int16_t* frameAt(const int16_t* wave, uint64_t p) { return wave + (p >> 32); }
-VANTOR_AVX2 inline const float* splineRow(const float* rows, uint64_t p) {
-    return reinterpret_cast<const float*>(reinterpret_cast<const char*>(rows) + ((p >> 17) & 0x7FF0));
+// bits, bits 21..31 of the position, which a shift and one mask turn into a byte offset. The shift counts
+// come from `Shifts`, whose values the compiler cannot see, so that it takes BMI2's shifts into any
+// register rather than a copy and a shift.
+struct Shifts {
+    uint64_t frame = 32, row = 17, entry = 19;
+    VANTOR_AVX2 Shifts() { asm("" : "+r"(frame), "+r"(row), "+r"(entry)); }
+};
+VANTOR_AVX2 inline const int16_t* frameAt(const int16_t* wave, uint64_t p, const Shifts& s) {
+    return wave + (p >> s.frame);
 }
-VANTOR_AVX2 inline const float* linearEntry(const float* entries, uint64_t p) {
-    return reinterpret_cast<const float*>(reinterpret_cast<const char*>(entries) + ((p >> 19) & 0x1FFC));
+VANTOR_AVX2 inline const float* splineRow(const float* rows, uint64_t p, const Shifts& s) {
+    return reinterpret_cast<const float*>(reinterpret_cast<const char*>(rows) + ((p >> s.row) & 0x7FF0));
+}
+VANTOR_AVX2 inline const float* linearEntry(const float* entries, uint64_t p, const Shifts& s) {
+    return reinterpret_cast<const float*>(reinterpret_cast<const char*>(entries) + ((p >> s.entry) & 0x1FFC));
 }
 VANTOR_AVX2 inline int32_t pairAt(const int16_t* frames) {
     int32_t bits;
@@ -59,13 +67,14 @@ VANTOR_AVX2 inline void nextEight(uint64_t& p, uint64_t speed, uint64_t (&q)[8])
 }
 
 // Products of two samples a and b side by side: [a's four | b's four].
-VANTOR_AVX2 inline __m256 splinePair(const float* rows, const int16_t* wave, uint64_t a, uint64_t b) {
-    const __m128i fa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frameAt(wave, a) - 1));
+VANTOR_AVX2 inline __m256 splinePair(const float* rows, const int16_t* wave, uint64_t a, uint64_t b,
+                                     const Shifts& s) {
+    const __m128i fa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frameAt(wave, a, s) - 1));
     const __m128i ab = _mm_castpd_si128(
-        _mm_loadh_pd(_mm_castsi128_pd(fa), reinterpret_cast<const double*>(frameAt(wave, b) - 1)));
+        _mm_loadh_pd(_mm_castsi128_pd(fa), reinterpret_cast<const double*>(frameAt(wave, b, s) - 1)));
     const __m256 frames = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(ab));
-    const __m256 weights =
-        _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(splineRow(rows, a))), _mm_load_ps(splineRow(rows, b)), 1);
+    const __m256 weights = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(splineRow(rows, a, s))),
+                                                _mm_load_ps(splineRow(rows, b, s)), 1);
     return _mm256_mul_ps(frames, weights);
 }
 
@@ -73,57 +82,60 @@ template <typename Sink>
 VANTOR_AVX2 int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
                               int32_t n, const Sink& to) {
     const auto sink = eight(to);
+    const Shifts s;
     const float* rows = t.spline[0];
-    uint64_t p = position, q[8];
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    uint64_t p = position;
     int32_t k = 0;
     for (; k + 8 <= n; k += 8) {
-        nextEight(p, speed, q);
-        // Lane halves hold samples j and j + 4; the in-lane transpose gives products 0..3 of samples
-        // 0..3 and 4..7, summed in the scalar order.
-        const __m256 p0 = splinePair(rows, wave, q[0], q[4]);
-        const __m256 p1 = splinePair(rows, wave, q[1], q[5]);
-        const __m256 p2 = splinePair(rows, wave, q[2], q[6]);
-        const __m256 p3 = splinePair(rows, wave, q[3], q[7]);
-        const __m256 t0 = _mm256_unpacklo_ps(p0, p1), t1 = _mm256_unpackhi_ps(p0, p1);
-        const __m256 t2 = _mm256_unpacklo_ps(p2, p3), t3 = _mm256_unpackhi_ps(p2, p3);
+        // Lane halves hold samples 2j and 2j + 1; the in-lane transpose gives products 0..3 of samples
+        // 0, 2, 4, 6 and 1, 3, 5, 7, summed in the scalar order, then put in sample order.
+        __m256 products[4];
+        for (int j = 0; j < 4; ++j, p += 2 * speed) products[j] = splinePair(rows, wave, p, p + speed, s);
+        const __m256 t0 = _mm256_unpacklo_ps(products[0], products[1]);
+        const __m256 t1 = _mm256_unpackhi_ps(products[0], products[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(products[2], products[3]);
+        const __m256 t3 = _mm256_unpackhi_ps(products[2], products[3]);
         const __m256 c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
         const __m256 c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
         const __m256 c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
         const __m256 c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
-        sink.put(k, _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3));
+        const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3);
+        sink.put(k, _mm256_permutevar8x32_ps(sum, order));
     }
     position = p;
     return k;
 }
 
 // Frames y0, y1 of four samples as 32-bit pairs, and their four weights.
-VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, const uint64_t* q) {
-    __m128i x = _mm_cvtsi32_si128(pairAt(frameAt(wave, q[0])));
-    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[1])), 1);
-    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[2])), 2);
-    return _mm_insert_epi32(x, pairAt(frameAt(wave, q[3])), 3);
+VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, const uint64_t* q, const Shifts& s) {
+    __m128i x = _mm_cvtsi32_si128(pairAt(frameAt(wave, q[0], s)));
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[1], s)), 1);
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[2], s)), 2);
+    return _mm_insert_epi32(x, pairAt(frameAt(wave, q[3], s)), 3);
 }
-VANTOR_AVX2 inline __m128 linearWeights(const float* entries, const uint64_t* q) {
-    __m128 w = _mm_load_ss(linearEntry(entries, q[0]));
-    w = _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[1])), 0x10);
-    w = _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[2])), 0x20);
-    return _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[3])), 0x30);
+VANTOR_AVX2 inline __m128 linearWeights(const float* entries, const uint64_t* q, const Shifts& s) {
+    __m128 w = _mm_load_ss(linearEntry(entries, q[0], s));
+    w = _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[1], s)), 0x10);
+    w = _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[2], s)), 0x20);
+    return _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[3], s)), 0x30);
 }
 
 template <typename Sink>
 VANTOR_AVX2 int32_t linearRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
                               int32_t n, const Sink& to) {
     const auto sink = eight(to);
+    const Shifts s;
     uint64_t p = position, q[8];
     int32_t k = 0;
     for (; k + 8 <= n; k += 8) {
         nextEight(p, speed, q);
-        const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(linearPairs(wave, q)),
-                                                      linearPairs(wave, q + 4), 1);
+        const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(linearPairs(wave, q, s)),
+                                                      linearPairs(wave, q + 4, s), 1);
         const __m256 y0 = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16));
         const __m256 y1 = _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16));
-        const __m256 w = _mm256_insertf128_ps(_mm256_castps128_ps256(linearWeights(t.linear, q)),
-                                              linearWeights(t.linear, q + 4), 1);
+        const __m256 w = _mm256_insertf128_ps(_mm256_castps128_ps256(linearWeights(t.linear, q, s)),
+                                              linearWeights(t.linear, q + 4, s), 1);
         sink.put(k, _mm256_add_ps(y0, _mm256_mul_ps(_mm256_sub_ps(y1, y0), w)));
     }
     position = p;
@@ -134,18 +146,19 @@ VANTOR_AVX2 int32_t linearRun(const ResamplerTables& t, const int16_t* wave, uin
 template <typename Sink>
 VANTOR_AVX2 int32_t nearestRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
     const auto sink = eight(to);
+    const Shifts s;
     uint64_t p = position, q[8];
     int32_t k = 0;
     for (; k + 8 <= n; k += 8) {
         nextEight(p, speed, q);
-        __m128i x = _mm_cvtsi32_si128(static_cast<uint16_t>(*frameAt(wave, q[0])));
-        x = _mm_insert_epi16(x, *frameAt(wave, q[1]), 1);
-        x = _mm_insert_epi16(x, *frameAt(wave, q[2]), 2);
-        x = _mm_insert_epi16(x, *frameAt(wave, q[3]), 3);
-        x = _mm_insert_epi16(x, *frameAt(wave, q[4]), 4);
-        x = _mm_insert_epi16(x, *frameAt(wave, q[5]), 5);
-        x = _mm_insert_epi16(x, *frameAt(wave, q[6]), 6);
-        x = _mm_insert_epi16(x, *frameAt(wave, q[7]), 7);
+        __m128i x = _mm_cvtsi32_si128(static_cast<uint16_t>(*frameAt(wave, q[0], s)));
+        x = _mm_insert_epi16(x, *frameAt(wave, q[1], s), 1);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[2], s), 2);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[3], s), 3);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[4], s), 4);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[5], s), 5);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[6], s), 6);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[7], s), 7);
         sink.put(k, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(x)));
     }
     position = p;

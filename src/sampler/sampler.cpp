@@ -256,14 +256,27 @@ void Sampler::Work(int32_t count) {
     // The filtered voices are prepared first and their filters run side by side; then every voice adds
     // its output in voice order, the others rendered on the way.
     FilteredVoice filtered[MAX_SAMPLER_VOICES];
-    FilterLane lanes[2 * MAX_SAMPLER_VOICES];
-    int32_t laneCount = 0;
+    int32_t order[MAX_SAMPLER_VOICES];
+    CutoffLane cutoffLanes[MAX_SAMPLER_VOICES];
+    int32_t sounding = 0;
     for (int32_t i = 0; i < active; ++i) {
         Voice& v = voices[i];
         if (!renders[i] || !v.filter.active()) continue;
         filtered[i] = prepareFilteredVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count,
                                            blocks_[i], cutoffs_[i]);
-        for (int32_t c = 0; c < filtered[i].laneCount; ++c) lanes[laneCount++] = filtered[i].lanes[c];
+        if (filtered[i].sounding > 0) {
+            order[sounding] = i;
+            cutoffLanes[sounding++] = filtered[i].cutoff;
+        }
+    }
+    runCutoffLanes(cutoffLanes, sounding);
+    FilterLane lanes[2 * MAX_SAMPLER_VOICES];
+    int32_t laneCount = 0;
+    for (int32_t j = 0; j < sounding; ++j) {
+        FilteredVoice& f = filtered[order[j]];
+        f.cutoff = cutoffLanes[j];
+        settleCutoffs(voices[order[j]], f);
+        for (int32_t c = 0; c < f.laneCount; ++c) lanes[laneCount++] = f.lanes[c];
     }
     runFilterLanes(lanes, laneCount);
     for (int32_t i = 0; i < active; ++i) {

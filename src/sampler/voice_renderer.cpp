@@ -115,41 +115,6 @@ int32_t runAmpEnvelope(Voice& v, const Instrument& ins, int32_t n, VoiceBlock& b
     return k;
 }
 
-// The filter envelope over n samples and the cutoff index each gives; an envelope that holds (sustain or
-// idle) gives one index for the block. Leaves the voice's coefficients at those of the last sample.
-void runCutoffPass(Voice& v, const Instrument& ins, int32_t n, const FilterCoefficients* row, CutoffChanges& cut) {
-    EnvelopeStage stage = v.filterStage;
-    float value = v.filterValue, step = v.filterStep;
-    const float sustain = v.filterSustainLevel, amount = v.envelopeAmount;
-    const int64_t base = v.baseCutoff;
-    const auto index = [&] { return static_cast<int32_t>(std::clamp<int64_t>(base + fastFloor(amount * value), 0, 127)); };
-    cut.count = 0;
-    if (n <= 0) {
-        cut.first = 0;
-        return;
-    }
-    int32_t current = 0;
-    if (stage == Sustain || stage == Idle) {
-        current = cut.first = index();
-    } else {
-        for (int32_t k = 0; k < n; ++k) {
-            stepEnvelope(stage, value, step, sustain, ins.filterDecay, false);
-            const int32_t c = index();
-            if (k == 0) {
-                cut.first = c;
-            } else if (c != current) {
-                cut.at[cut.count] = static_cast<int16_t>(k);
-                cut.cutoff[cut.count++] = static_cast<uint8_t>(c);
-            }
-            current = c;
-        }
-    }
-    v.filterStage = stage;
-    v.filterValue = value;
-    v.filterStep = step;
-    v.filter.coefficients = atCutoff(row, current);
-}
-
 // The position after n samples that do not reach the end of the wave.
 uint64_t positionAfter(uint64_t position, const Motion& m, int32_t n) {
     while (n > 0) {
@@ -287,13 +252,22 @@ FilteredVoice prepareFilteredVoice(Voice& v, const Instrument& ins, const LayerV
     f.sounding = f.held ? n : runAmpEnvelope(v, ins, n, b);
     if (f.sounding < n) v.samplePosition = positionAfter(start, motion, f.sounding);
     else if (ended) v.ampStage = Idle;
-    const FilterCoefficients* row = v.filter.table() + filterTableIndex(v.filter.type, 0, v.filter.resonance);
-    runCutoffPass(v, ins, f.sounding, row, cutoff);
-    f.lanes[0] = {b.left, f.sounding, row, &cutoff, &v.filter.left};
-    f.lanes[1] = {b.right, f.sounding, row, &cutoff, &v.filter.right};
+    f.row = v.filter.table() + filterTableIndex(v.filter.type, 0, v.filter.resonance);
+    f.cutoff = {v.filterStage, v.filterValue,  v.filterStep, v.filterSustainLevel, ins.filterDecay,
+                v.envelopeAmount, v.baseCutoff, f.sounding, &cutoff};
+    f.lanes[0] = {b.left, f.sounding, f.row, &cutoff, &v.filter.left};
+    f.lanes[1] = {b.right, f.sounding, f.row, &cutoff, &v.filter.right};
     f.laneCount = f.sounding == 0 ? 0 : v.stereo ? 2 : 1;
     f.level = v.ampValue;
     return f;
+}
+
+void settleCutoffs(Voice& v, const FilteredVoice& f) {
+    if (f.sounding == 0) return;
+    v.filterStage = f.cutoff.stage;
+    v.filterValue = f.cutoff.value;
+    v.filterStep = f.cutoff.step;
+    v.filter.coefficients = atCutoff(f.row, lastCutoff(*f.cutoff.out));
 }
 
 void finishFilteredVoice(const Voice& v, const FilteredVoice& f, const VoiceBlock& b, float* outLeft,
@@ -306,7 +280,9 @@ void finishFilteredVoice(const Voice& v, const FilteredVoice& f, const VoiceBloc
 void renderVoice(Voice& v, const Instrument& ins, const LayerView& layer, InterpolationMode mode, int32_t count,
                  VoiceBlock& b, CutoffChanges& cutoff, float* outLeft, float* outRight) {
     if (v.filter.active()) {
-        const FilteredVoice f = prepareFilteredVoice(v, ins, layer, mode, count, b, cutoff);
+        FilteredVoice f = prepareFilteredVoice(v, ins, layer, mode, count, b, cutoff);
+        if (f.sounding > 0) runCutoffLanes(&f.cutoff, 1);
+        settleCutoffs(v, f);
         runFilterLanes(f.lanes, f.laneCount);
         finishFilteredVoice(v, f, b, outLeft, outRight);
         return;

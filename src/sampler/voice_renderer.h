@@ -3,6 +3,7 @@
 
 #include "engine/instrument.h"
 #include "engine/limits.h"
+#include "sampler/cutoff_lanes.h"
 #include "sampler/filter_bank.h"
 #include "sampler/resampler.h"
 #include "sampler/voice.h"
@@ -31,18 +32,23 @@ struct VoiceBlock {
 void renderVoice(Voice& voice, const Instrument& instrument, const LayerView& layer, InterpolationMode mode,
                  int32_t count, VoiceBlock& block, CutoffChanges& cutoff, float* outLeft, float* outRight);
 
-// renderVoice of a filtered voice in three steps, so that the filters of several voices can run side by
-// side: prepare (interpolation, envelopes and cutoffs into the voice's own block; the voice's state moves
-// past the block), runFilterLanes over the lanes of every prepared voice, then finish (the output added).
+// renderVoice of a filtered voice in steps, so that the envelopes and filters of several voices can run
+// side by side: prepare (interpolation and amplitude envelope into the voice's own block; the position
+// and level move past the block), runCutoffLanes over the `cutoff` lanes of the voices that sound, then
+// settleCutoffs (the filter envelope and coefficients back into the voice), runFilterLanes over their
+// `lanes`, and finish (the output added).
 struct FilteredVoice {
     int32_t sounding;  // samples that sound
     bool held;         // one level for the block, `level`; otherwise the block's amp
     float level;
+    const FilterCoefficients* row;
+    CutoffLane cutoff;
     FilterLane lanes[2];
     int32_t laneCount;
 };
 FilteredVoice prepareFilteredVoice(Voice& voice, const Instrument& instrument, const LayerView& layer,
                                    InterpolationMode mode, int32_t count, VoiceBlock& block, CutoffChanges& cutoff);
+void settleCutoffs(Voice& voice, const FilteredVoice& filtered);
 void finishFilteredVoice(const Voice& voice, const FilteredVoice& filtered, const VoiceBlock& block, float* outLeft,
                          float* outRight);
 

@@ -1,6 +1,7 @@
 #include "ui/editor_view.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -96,8 +97,10 @@ void CEditorView::paintEvent(QPaintEvent* event) {
     painter.drawImage(area, scene,
                       QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
     // The cursor inverts what is under it; XOR stays exact at any ratio.
+    const QRect cursor = scene_->painter().cursorRect();
+    if (cursor.isEmpty()) return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.fillRect(scene_->painter().cursorRect(), Qt::white);
+    painter.fillRect(cursor, Qt::white);
 }
 
 void CEditorView::resizeEvent(QResizeEvent* event) {
@@ -123,6 +126,12 @@ bool CEditorView::heldNoteRepeats(const QKeyEvent& event, int32_t virtualKey, bo
 }
 
 void CEditorView::keyPressEvent(QKeyEvent* event) {
+    // Alt combinations belong to the menus, as system keys never reach a view; the menu key opens
+    // the context menu.
+    if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier) || event->key() == Qt::Key_Menu) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const VirtualKeyStroke stroke = virtualKeyStroke(*event, configuration_.keyboardMode);
     if (stroke.virtualKey == 0 || isAccelerator(*event, stroke.virtualKey, stroke.shift, stroke.ctrl)) {
         QWidget::keyPressEvent(event);
@@ -161,6 +170,14 @@ void CEditorView::focusInEvent(QFocusEvent* event) {
 }
 
 bool CEditorView::focusNextPrevChild(bool) { return false; }
+
+void CEditorView::contextMenuEvent(QContextMenuEvent* event) {
+    // The pointer's right press opens the menu itself; from the keyboard it opens at the cursor.
+    if (event->reason() != QContextMenuEvent::Keyboard || !editor_.inPatternView()) return;
+    QRect cursor = scene_->painter().cursorRect();
+    if (cursor.isEmpty()) cursor = QRect(PATTERN_GRID_LEFT, PATTERN_GRID_TOP, 0, 0);
+    showContextMenu(cursor.left(), cursor.bottom() + 1);
+}
 
 void CEditorView::showContextMenu(int32_t x, int32_t y) {
     if (contextMenu_) contextMenu_->deleteLater();

@@ -116,9 +116,9 @@ TEST_P(SamplerKernels, MatchesTheSampleBySampleAlgorithm) {
             w.tune = 37 * i - 60;
             Instrument& ins = f.instrument(i);
             ins.filterType = c.filterType;
-            ins.cutoff = 20 + 15 * i;
+            ins.cutoff = i == 4 ? 2000000000 : 20 + 15 * i;  // a damaged file's base and amount saturate
             ins.resonance = 100 - 11 * i;
-            ins.envelopeAmount = 90 - 40 * i;
+            ins.envelopeAmount = i == 5 ? -2147483647 : 90 - 40 * i;
             ins.filterAttack = 40;
             ins.filterDecay = 300;
             ins.ampAttack = 30 + 50 * i;

@@ -146,7 +146,9 @@ TEST(CpuMonitorDialog, ListsTheMachinesAndShowsTheFigures) {
     EXPECT_EQ(monitor.machineList()->headerItem()->text(5), "CPU");
     EXPECT_EQ(monitor.machineList()->columnWidth(0), 128);
     f.song->machines[1]->cpu = 33;
+    EXPECT_FALSE(f.song->cpuMetering);
     monitor.show();
+    EXPECT_TRUE(f.song->cpuMetering);  // the machines measure themselves only while it shows
     ASSERT_EQ(monitor.machineList()->topLevelItemCount(), 2);
     EXPECT_EQ(monitor.machineList()->topLevelItem(1)->text(0), "002: TestGen");
     EXPECT_EQ(monitor.machineList()->topLevelItem(1)->text(5), "3.3%");
@@ -156,6 +158,8 @@ TEST(CpuMonitorDialog, ListsTheMachinesAndShowsTheFigures) {
     f.song->deleteMachine(1);
     monitor.refill();
     EXPECT_EQ(monitor.machineList()->topLevelItemCount(), 1);
+    monitor.hide();
+    EXPECT_FALSE(f.song->cpuMetering);
 }
 
 } // namespace

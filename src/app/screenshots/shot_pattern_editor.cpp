@@ -1,5 +1,5 @@
-// The pattern editor on its own (the demo song's first pattern, a block, the playing line), its
-// context menu, the pattern properties dialog and the machine atlas.
+// The pattern editor on its own (the demo song's first pattern, a block, the playing line, a HiDPI
+// screen), its context menu, the pattern properties dialog and the machine atlas.
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -8,9 +8,11 @@
 #include "app/screenshots/screenshot.h"
 #include "engine/player.h"
 #include "engine/song.h"
+#include "ui/artwork/fixed_text.h"
 #include "ui/artwork/machine_atlas.h"
 #include "ui/editor_view.h"
 #include "ui/pattern/pattern_properties_dlg.h"
+#include "ui/pattern/pattern_scene.h"
 
 namespace {
 
@@ -88,4 +90,19 @@ VANTOR_SCREENSHOT(machineAtlas, "machine-atlas") {
     QPainter painter(&image);
     painter.drawImage(QRectF(0, 0, image.width(), image.height()), atlas.image());
     return image;
+}
+
+VANTOR_SCREENSHOT(patternEditorHiDpi, "pattern-editor-hidpi") {
+    // The demo song's first pattern drawn at two device pixels a view pixel, as on a HiDPI screen.
+    context.loadDemoSong();
+    vantor::Studio& s = context.studio();
+    vantor::PatternEditor editor(s.song(), s.player(), s.configuration());
+    editor.showPatternEditor();
+    editor.setClientSize(640, 300);
+    editor.prepareRedraw(vantor::RedrawKind::Full);
+    vantor::MachineAtlas atlas(2.0);
+    vantor::FixedText text;
+    vantor::PatternScene scene({s.song(), editor, s.configuration(), atlas, text});
+    scene.render(vantor::RedrawKind::Full, QSize(640, 300), 2.0, QPixmap());
+    return scene.image();
 }

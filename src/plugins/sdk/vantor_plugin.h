@@ -13,6 +13,7 @@
 // build plug-ins with a compiler of the same C++ ABI as the studio (g++ or clang++ on Linux, the
 // Itanium C++ ABI), and never reorder, remove or add virtual operations: the host calls them by
 // their position. Reserved operations hold positions for later versions and are never called.
+// No operation may let an exception escape into the host.
 //
 // This header is self-contained: it needs nothing but the C++ standard library.
 #ifndef VANTOR_PLUGIN_H

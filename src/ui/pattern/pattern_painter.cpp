@@ -66,7 +66,8 @@ int32_t PatternPainter::shownRows() const {
 }
 
 int32_t PatternPainter::shownTrackColumns() const {
-    const int32_t remaining = s_.song.tracks - s_.editor.firstShownTrack();
+    const int32_t tracks = std::clamp<int32_t>(s_.song.tracks, 0, MAX_TRACKS);  // indexes the storage
+    const int32_t remaining = tracks - s_.editor.firstShownTrack();
     return std::clamp(remaining, 0, s_.editor.visibleTracks());
 }
 
@@ -165,9 +166,12 @@ QRect PatternPainter::lineNumberArea(QSize size) {
 
 QRect PatternPainter::cursorRect() const {
     const PatternEditor& e = s_.editor;
+    // While the view follows the player the cursor line may be out of sight: nothing to invert then.
+    const int32_t row = e.cursorLine - e.topLine;
+    if (row < 0 || row >= shownRows()) return {};
     const ColumnSpan span = cursorColumnSpan(e.cursorColumn);
     const int32_t k = s_.song.cursorTrack - e.firstShownTrack();
-    return QRect(trackLeft(k) + span.offset, rowTop(e.cursorLine - e.topLine), span.width, TEXT_HEIGHT);
+    return QRect(trackLeft(k) + span.offset, rowTop(row), span.width, TEXT_HEIGHT);
 }
 
 } // namespace vantor

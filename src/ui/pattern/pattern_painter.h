@@ -43,7 +43,7 @@ public:
 
     // The region of the client the line numbers cover.
     static QRect lineNumberArea(QSize size);
-    // The cursor's rectangle in view pixels.
+    // The cursor's rectangle in view pixels; empty while its line is not shown.
     QRect cursorRect() const;
 
 private:

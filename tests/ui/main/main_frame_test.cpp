@@ -120,6 +120,29 @@ TEST_F(MainFrameTest, TempoButtonsStepAndShowTheTempo) {
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 }
 
+TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
+    song().cursorTrack = 5;
+    key(Qt::Key_T, Qt::AltModifier);  // "Tracks"
+    QWidget* tracks = QApplication::focusWidget();
+    ASSERT_EQ(tracks, frame->findChild<QWidget*>("control1143"));
+    QTest::keyClick(tracks, Qt::Key_Down);
+    EXPECT_EQ(song().tracks, 17);
+    EXPECT_EQ(song().cursorTrack, 0);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));  // back to the view
+
+    key(Qt::Key_Q, Qt::AltModifier);  // "Edit Quantize"
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(frame->editor().editStep, 2);
+
+    control(1166).click();  // next machine
+    EXPECT_EQ(song().selectedGeneratorBus, 1);
+    control(1165).click();
+    control(1165).click();  // stays at the first
+    EXPECT_EQ(song().selectedGeneratorBus, 0);
+    control(1168).click();  // next instrument
+    EXPECT_EQ(song().currentInstrument, 1);
+}
+
 TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     song().playOrder[0] = 5;
     frame->refillSequenceList();

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
@@ -84,6 +85,20 @@ TEST_F(EditorViewTest, RightPressMovesTheCursorAndOpensTheContextMenu) {
     // Opened 100 pixels right of the pointer.
     EXPECT_EQ(menu->pos(), view->mapToGlobal(gridPoint(1, 2, 3) + QPoint(100, 0)));
     menu->close();
+}
+
+TEST_F(EditorViewTest, MenuKeyOpensTheContextMenuAtTheCursor) {
+    editor().cursorLine = 2;
+    song().cursorTrack = 1;
+    view->requestRedraw(RedrawKind::Edit);
+    view->repaint();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), view->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(view.get(), &event);
+    QMenu* menu = view->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->pos(), view->mapToGlobal(QPoint(44 + 111, 37 + 13 * 2 + 12)));  // under the cursor
+    menu->close();
+    EXPECT_EQ(song().cursorTrack, 1);  // the cursor stays where it was
 }
 
 TEST_F(EditorViewTest, PatternPropertiesDialogResizesAndRenamesOnOkOnly) {

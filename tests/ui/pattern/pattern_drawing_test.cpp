@@ -130,6 +130,8 @@ TEST_F(PatternDrawingTest, FollowingThePlayerScrollsAndRepaintsTheRows) {
     EXPECT_EQ(editor().topLine, 21 - shown / 4);
     // Row 0 now shows line 15: its number box has line 15's shading.
     EXPECT_EQ(at(lineNumberPixel(0)), rgbOf(pattern_colours::lineNumberColour(15, 4, false)));
+    // The cursor's line 0 is out of sight: nothing is inverted, not even over the headers.
+    EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), scene());
 }
 
 TEST_F(PatternDrawingTest, RowsPastTheEndShowTheBackgroundAndFrame) {
