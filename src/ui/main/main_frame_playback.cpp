@@ -45,6 +45,7 @@ void CMainFrame::periodicUpdate() {
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
     action(ID_RECORD)->setChecked(player.recording);  // AutoStop may end a recording
+    commands_->reportRecordingFailure();  // a recording whose file could take no more
 
     PatternEditor& e = editor();
     const PeriodicInputs in{.playing = player.playing,
