@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Times the whole-process render of build/songs/bench16.vnt and bench64.vnt with vantor-cli against the
-# peer (openmpt123 --filter 4) on the equivalent modules voices16.it and voices64.it: alternating runs,
-# medians of the wall-clock seconds. Usage: bench/compare_render.sh [RUNS] (default 11).
-# MODULES names the folder of the modules (default ../shared/bench beside the repository).
+# Times the whole-process render of the benchmark songs with vantor-cli against the peer, openmpt123, on the
+# equivalent modules voices16.it and voices64.it: spline (build/songs/benchN.vnt against --filter 4) and
+# linear (benchN-linear.vnt against --filter 2). The two programs run alternately, one after the other, so
+# that both see the same load; each pair gives a ratio (peer seconds / our seconds). Prints the medians of
+# the seconds, the median ratio and the spread of the ratios (lowest and highest).
+# Usage: bench/compare_render.sh [RUNS] (default 11).
+# MODULES names the folder of the modules (default ../shared/bench beside the repository, or beside its
+# parent); CLI the
+# vantor-cli to time (default build/bin/vantor-cli); SONGS the folder of the songs (default build/songs).
 set -euo pipefail
 runs=${1:-11}
 here=$(cd "$(dirname "$0")/.." && pwd)
 modules=${MODULES:-$here/../shared/bench}
-cli=$here/build/bin/vantor-cli
+[[ -d $modules || -n ${MODULES:-} ]] || modules=$here/../../shared/bench  # from a worktree in wt/
+cli=${CLI:-$here/build/bin/vantor-cli}
+songs=${SONGS:-$here/build/songs}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 command -v openmpt123 >/dev/null || { echo "openmpt123 is not installed (Debian package openmpt123)"; exit 1; }
@@ -21,15 +28,22 @@ seconds() {  # wall-clock seconds of one command
 }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-for voices in 16 64; do
-    cp "$modules/voices$voices.it" "$work/"
-    ours=() peer=()
-    for ((i = 0; i < runs; ++i)); do
-        ours+=("$(seconds "$cli" render "$here/build/songs/bench$voices.vnt" "$work/bench$voices.wav")")
-        peer+=("$(seconds openmpt123 -q --render --samplerate 44100 --filter 4 --force "$work/voices$voices.it")")
+for mode in spline linear; do
+    if [[ $mode == spline ]]; then suffix='' filter=4; else suffix=-linear filter=2; fi
+    for voices in 16 64; do
+        cp "$modules/voices$voices.it" "$work/"
+        ours=() peer=() ratios=()
+        for ((i = 0; i < runs; ++i)); do
+            o=$(seconds "$cli" render "$songs/bench$voices$suffix.vnt" "$work/bench.wav")
+            p=$(seconds openmpt123 -q --render --samplerate 44100 --filter "$filter" --force "$work/voices$voices.it")
+            ours+=("$o") peer+=("$p") ratios+=("$(echo "$p / $o" | bc -l)")
+        done
+        o=$(printf '%s\n' "${ours[@]}" | median)
+        p=$(printf '%s\n' "${peer[@]}" | median)
+        r=$(printf '%s\n' "${ratios[@]}" | median)
+        lo=$(printf '%s\n' "${ratios[@]}" | sort -g | head -1)
+        hi=$(printf '%s\n' "${ratios[@]}" | sort -g | tail -1)
+        printf '%-6s %2d voices: vantor-cli %.3f s, openmpt123 --filter %d %.3f s; paired ratio %.2fx (%.2f..%.2f, %d pairs)\n' \
+            "$mode" "$voices" "$o" "$filter" "$p" "$r" "$lo" "$hi" "$runs"
     done
-    o=$(printf '%s\n' "${ours[@]}" | median)
-    p=$(printf '%s\n' "${peer[@]}" | median)
-    printf '%2d voices: vantor-cli render %.3f s, openmpt123 --filter 4 %.3f s, %.2fx faster (medians of %d)\n' \
-        "$voices" "$o" "$p" "$(echo "$p / $o" | bc -l)" "$runs"
 done

@@ -1,10 +1,12 @@
-// The engine's fixed cost per chunk and per machine: `work` on the Master and N pass-through machines.
+// The engine's fixed cost per chunk and per machine: `work` on the Master and N pass-through machines, and on
+// a song of one silent Sampler (what a chunk costs besides the voices).
 #include <benchmark/benchmark.h>
 
 #include "engine/machine_factory.h"
 #include "engine/messages.h"
 #include "engine/player.h"
 #include "engine/song.h"
+#include "sampler/sampler.h"
 
 namespace {
 
@@ -21,33 +23,53 @@ public:
     const char* GetName() const override { return "Pass"; }
 };
 
-void BM_Work(benchmark::State& state) {
-    const int machines = static_cast<int>(state.range(0));
+// A new song with its player.
+struct BenchSong {
     MachineFactory factory;
     EngineSettings settings;
     SilentMessages messages;
-    auto song = std::make_unique<Song>(factory, settings, messages);
-    song->newSong();
-    Player player(*song);
-    // A chain of N pass-through machines into the Master.
+    std::unique_ptr<Song> song = std::make_unique<Song>(factory, settings, messages);
+    Player player{*song};
+    BenchSong() { song->newSong(); }
+
+    // Plays 256 frames per iteration; reports the time per 256 frames and per frame of each of `machines`.
+    void run(benchmark::State& state, int32_t machines) {
+        player.start(0);
+        int32_t frames = 256;
+        for (auto _ : state) benchmark::DoNotOptimize(Player::work(&player, frames));
+        const auto perEach = [&](double n) {
+            return benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        };
+        state.counters["per_256_frames"] = perEach(1.0);
+        if (machines > 0) state.counters["per_machine_frame"] = perEach(256.0 * machines);
+    }
+};
+
+// A chain of N pass-through machines into the Master.
+void BM_Work(benchmark::State& state) {
+    const auto machines = static_cast<int32_t>(state.range(0));
+    BenchSong b;
     int32_t previous = -1;
-    for (int i = 0; i < machines; ++i) {
-        const int32_t slot = song->placeMachine(std::make_unique<PassThrough>(*song), 0, 0);
-        if (previous >= 0) song->connect(previous, slot);
+    for (int32_t i = 0; i < machines; ++i) {
+        const int32_t slot = b.song->placeMachine(std::make_unique<PassThrough>(*b.song), 0, 0);
+        if (previous >= 0) b.song->connect(previous, slot);
         previous = slot;
     }
-    if (previous >= 0) song->connect(previous, 0);
-    player.start(0);
-    int32_t frames = 256;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Player::work(&player, frames));
-    }
-    state.SetItemsProcessed(state.iterations() * frames);
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * frames),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (previous >= 0) b.song->connect(previous, 0);
+    b.run(state, machines);
 }
 BENCHMARK(BM_Work)->Arg(0)->Arg(16)->Arg(64);
+
+// One Sampler with no voice sounding: what a chunk costs besides the voices.
+void BM_OneSampler(benchmark::State& state) {
+    BenchSong b;
+    const int32_t slot = b.song->placeMachine(std::make_unique<Sampler>(*b.song), 0, 0);
+    b.song->generatorBus[0] = static_cast<uint8_t>(slot);
+    b.song->connect(slot, 0);
+    b.run(state, 0);
+}
+BENCHMARK(BM_OneSampler);
 
 } // namespace
 

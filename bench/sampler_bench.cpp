@@ -1,8 +1,9 @@
 // The Sampler's Work per voice and output sample: each interpolation mode, without and with the voice
-// filter, at 1, 8 and 16 voices playing looped 20,000-frame saws at different pitches.
+// filter, at 1 to 128 voices playing looped 20,000-frame saws at different pitches.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/machine_factory.h"
 #include "engine/messages.h"
@@ -25,35 +26,44 @@ void fillSaw(WaveLayer& layer, int32_t period) {
     layer.loopEnd = FRAMES;
 }
 
+// Voices in Samplers of 16; filter 0 is off, 1 a low pass whose envelope has reached its sustain, 2 one
+// whose envelope still moves (a decay over 2,000,000 samples: the cutoff changes now and then).
 void BM_SamplerWork(benchmark::State& state) {
     const auto mode = static_cast<int32_t>(state.range(0));
-    const bool filtered = state.range(1) != 0;
+    const auto filter = static_cast<int32_t>(state.range(1));
     const auto voices = static_cast<int32_t>(state.range(2));
     MachineFactory factory;
     EngineSettings settings;
     SilentMessages messages;
     auto song = std::make_unique<Song>(factory, settings, messages);
     song->newSong();
-    const int32_t slot = song->placeMachine(std::make_unique<Sampler>(*song), 0, 0);
-    auto& sampler = static_cast<Sampler&>(*song->machines[slot]);
-    sampler.polyphony = 16;
-    sampler.resampler.setQuality(mode);
+    std::vector<Sampler*> samplers;
     for (int32_t v = 0; v < voices; ++v) {
+        if (v % MAX_SAMPLER_VOICES == 0) {
+            const int32_t slot = song->placeMachine(std::make_unique<Sampler>(*song), 0, 0);
+            samplers.push_back(&static_cast<Sampler&>(*song->machines[slot]));
+            samplers.back()->polyphony = MAX_SAMPLER_VOICES;
+            samplers.back()->resampler.setQuality(mode);
+        }
         Instrument& ins = song->instruments[v];
         fillSaw(ins.layers[0], 80 + 20 * (v % 5));
-        ins.filterType = filtered ? FILTER_LOWPASS : FILTER_NONE;
-        ins.filterDecay = 100000;
+        ins.filterType = filter != 0 ? FILTER_LOWPASS : FILTER_NONE;
+        ins.filterDecay = filter == 2 ? 2000000 : 100000;
+        ins.envelopeAmount = 127;
+        ins.filterSustain = 0;
         PatternEntry entry{static_cast<uint8_t>(24 + (7 * v) % 37), static_cast<uint8_t>(v), 0, 0, 0};
-        sampler.Tick(v, entry);
+        samplers.back()->Tick(v % MAX_SAMPLER_VOICES, entry);
     }
-    for (int i = 0; i < 2000; ++i) {  // past the attack and most of the decay
-        sampler.PreWork(CHUNK);
-        sampler.Work(CHUNK);
-    }
+    const auto work = [&] {
+        for (Sampler* s : samplers) {
+            s->PreWork(CHUNK);
+            s->Work(CHUNK);
+        }
+    };
+    for (int i = 0; i < 2000; ++i) work();  // past the attacks and the amplitude decay
     for (auto _ : state) {
-        sampler.PreWork(CHUNK);
-        sampler.Work(CHUNK);
-        benchmark::DoNotOptimize(sampler.left[0]);
+        work();
+        benchmark::DoNotOptimize(samplers.back()->left[0]);
     }
     const double voiceSamples = static_cast<double>(state.iterations()) * CHUNK * voices;
     // Seconds per voice and output sample (printed with an SI prefix, "1.3n" is 1.3 ns).
@@ -63,7 +73,7 @@ void BM_SamplerWork(benchmark::State& state) {
 
 BENCHMARK(BM_SamplerWork)
     ->ArgNames({"mode", "filter", "voices"})
-    ->ArgsProduct({{INTERPOLATION_NONE, INTERPOLATION_LINEAR, INTERPOLATION_SPLINE}, {0, 1}, {1, 8, 16}});
+    ->ArgsProduct({{INTERPOLATION_NONE, INTERPOLATION_LINEAR, INTERPOLATION_SPLINE}, {0, 1, 2}, {1, 16, 64, 128}});
 
 } // namespace
 

@@ -22,3 +22,34 @@ function(vantor_test_dir name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "VANTOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# vantor_tree_library(NAME [DEPS ...]): like vantor_library, but of every .cpp in the folder and its
+# subfolders (the editor and the user interface keep one subfolder per view).
+function(vantor_tree_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${VANTOR_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# vantor_native_plugin(NAME OUTPUT_DIR dir SOURCES ... [INSTALL]): a native plug-in library NAME.so
+# built only against the public header, exporting nothing but GetInfo and CreateMachine (and
+# whatever else its sources mark visible).
+function(vantor_native_plugin name)
+  cmake_parse_arguments(ARG "INSTALL" "OUTPUT_DIR" "SOURCES;DEFINITIONS;INCLUDES" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/plugins/sdk ${ARG_INCLUDES})
+  target_compile_options(${name} PRIVATE ${VANTOR_WARNINGS})
+  # Libraries are unloaded again: coverage counters inside one would vanish under the fuzzer.
+  if(VANTOR_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+  if(ARG_INSTALL)
+    install(TARGETS ${name} LIBRARY DESTINATION ${VANTOR_PLUGIN_INSTALL_DIR})
+  endif()
+endfunction()

@@ -1,5 +1,5 @@
-// Writes the benchmark songs bench16.vnt and bench64.vnt into the folder given: Samplers of 16 voices with
-// spline interpolation, one per 16 voices; voice `ch` plays its own instrument, a 20,000-frame looping
+// Writes the benchmark songs into the folder given: bench16.vnt and bench64.vnt with spline interpolation,
+// bench16-linear.vnt and bench64-linear.vnt with linear interpolation. Samplers of 16 voices, one per 16 voices; voice `ch` plays its own instrument, a 20,000-frame looping
 // 16-bit saw with a little noise, from the first lines on with note 24 + (7 * ch mod 37), held for 512
 // lines at 125 BPM and 4 ticks per beat (61.44 s), filter off.
 #include <cmath>
@@ -50,7 +50,7 @@ void fillSaw(WaveLayer& layer, int32_t ch) {
     layer.loopEnd = SAW_FRAMES;
 }
 
-bool writeBenchSong(Studio& studio, int32_t voices, const std::string& path) {
+bool writeBenchSong(Studio& studio, int32_t voices, InterpolationMode mode, const std::string& path) {
     Song& song = studio.song();
     song.newSong();
     song.setTempo(125, 4, 44100);
@@ -60,7 +60,7 @@ bool writeBenchSong(Studio& studio, int32_t voices, const std::string& path) {
         const int32_t slot = song.selectedMachine;
         auto& sampler = static_cast<Sampler&>(*song.machines[slot]);
         sampler.polyphony = 16;
-        sampler.resampler.setQuality(INTERPOLATION_SPLINE);
+        sampler.resampler.setQuality(mode);
         song.generatorBus[s] = static_cast<uint8_t>(slot);
         if (!song.connect(slot, 0)) return false;
     }
@@ -97,11 +97,14 @@ int main(int argc, char** argv) {
     }
     SilentMessages messages;
     Studio studio(messages);
-    for (int32_t voices : {16, 64}) {
-        const std::string path = std::string(argv[1]) + "/bench" + std::to_string(voices) + ".vnt";
-        if (!writeBenchSong(studio, voices, path)) {
-            std::fprintf(stderr, "make_bench_songs: cannot write %s\n", path.c_str());
-            return 1;
+    for (const InterpolationMode mode : {INTERPOLATION_SPLINE, INTERPOLATION_LINEAR}) {
+        for (int32_t voices : {16, 64}) {
+            const std::string path = std::string(argv[1]) + "/bench" + std::to_string(voices) +
+                                     (mode == INTERPOLATION_LINEAR ? "-linear" : "") + ".vnt";
+            if (!writeBenchSong(studio, voices, mode, path)) {
+                std::fprintf(stderr, "make_bench_songs: cannot write %s\n", path.c_str());
+                return 1;
+            }
         }
     }
     return 0;

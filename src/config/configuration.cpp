@@ -1,11 +1,11 @@
 #include "config/configuration.h"
 
-#include <unistd.h>
 #include <vector>
 
 #include "audio/alsa_direct_driver.h"
 #include "audio/alsa_output_driver.h"
 #include "audio/audio_driver.h"
+#include "config/default_directories.h"
 #include "engine/settings_store.h"
 #include "engine/engine_settings.h"
 #include "engine/messages.h"
@@ -14,16 +14,17 @@ namespace vantor {
 
 namespace {
 constexpr const char* DIRECTORY_VALUES[] = {"InstrumentDir", "SongDir", "PluginDir", "VstDir"};
-constexpr const char* DIRECTORY_DEFAULTS[] = {"Instruments", "Songs", "Plugins", "Vst"};
 constexpr size_t MAX_DIRECTORY_TEXT = 255;
 
-std::string workingDirectory() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        if (getcwd(buffer.data(), buffer.size())) return std::string(buffer.data()) + "/";
-        if (errno != ERANGE || buffer.size() >= (1u << 20)) return {};
-        buffer.resize(buffer.size() * 2);
+std::string defaultDirectory(Configuration::Directory d) {
+    switch (d) {
+    case Configuration::INSTRUMENTS: return defaultInstrumentDirectory();
+    case Configuration::SONGS: return defaultSongDirectory();
+    case Configuration::PLUGINS: return defaultPluginDirectory();
+    case Configuration::VST:
+    case Configuration::DIRECTORY_COUNT: break;
     }
+    return defaultVstDirectory();
 }
 } // namespace
 
@@ -71,8 +72,15 @@ const std::string& Configuration::currentVstDir() const {
     return currentDirectories_[VST] ? *currentDirectories_[VST] : none;
 }
 
+const std::string& Configuration::useCurrentDirectory(Directory d) {
+    static const std::string none;
+    if (!currentDirectories_[d]) return none;
+    const bool createdWhenUsed = d == INSTRUMENTS || d == SONGS;
+    if (createdWhenUsed && *currentDirectories_[d] == defaultDirectory(d)) ensureDirectory(*currentDirectories_[d]);
+    return *currentDirectories_[d];
+}
+
 bool Configuration::readSettings() {
-    baseDirectory_ = workingDirectory();
     settingsRead = true;
     if (!store_->createKey(SETTINGS_ROOT_KEY)) return false;
     const bool found = store_->keyExists(SETTINGS_KEY);
@@ -93,7 +101,7 @@ bool Configuration::readSettings() {
     for (int d = 0; d < DIRECTORY_COUNT; ++d) {
         std::string text;
         if (!store_->readText(key, DIRECTORY_VALUES[d], text, MAX_DIRECTORY_TEXT))
-            text = baseDirectory_ + DIRECTORY_DEFAULTS[d];
+            text = defaultDirectory(static_cast<Directory>(d));
         directories_[d] = text;
         if (!currentDirectories_[d]) currentDirectories_[d] = text;
     }

@@ -55,8 +55,9 @@ public:
     void setCurrentDirectory(Directory d, const std::string& path);
     const std::string& currentPluginDir() const;
     const std::string& currentVstDir() const;
-    // The working directory at readSettings, ending in '/': the base of the default directories.
-    const std::string& baseDirectory() const { return baseDirectory_; }
+    // The current directory for a file dialog to start in; a default "Instruments" or "Songs"
+    // directory (config/default_directories.h) is created the first time it is used.
+    const std::string& useCurrentDirectory(Directory d);
 
     // The number of MIDI input devices (none until the MIDI input exists).
     int32_t midiInputDeviceCount() const { return midiInputDevices; }
@@ -91,7 +92,6 @@ private:
     std::array<std::unique_ptr<AudioDriver>, DRIVER_COUNT> drivers_;
     AudioDriver* currentDriver_ = nullptr;
     int32_t outputDriver_ = 0;
-    std::string baseDirectory_;
     std::array<std::optional<std::string>, DIRECTORY_COUNT> directories_;
     std::array<std::optional<std::string>, DIRECTORY_COUNT> currentDirectories_;
 };

@@ -6,7 +6,9 @@
 
 #include "engine/clock.h"
 #include "engine/fast_floor.h"
+#include "engine/peaks.h"
 #include "engine/file_stream.h"
+#include "engine/mixing.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
 
@@ -66,11 +68,11 @@ void Machine::LineTick() {}
 void Machine::Stop() {}
 
 void Machine::PreWork(int32_t count) {
-    const uint64_t start = clockNow();
+    const uint64_t start = cpuClock();
     worked = false;
-    std::fill_n(left.get(), count, 0.0f);
-    std::fill_n(right.get(), count, 0.0f);
-    cpu = cpuThousandths(clockNow() - start, count, song_->outputRate(), song_->ticksPerSecond);
+    clearBuffers(left.get(), right.get(), count);
+    cpu = 0;
+    addCpu(start, count);
 }
 
 void Machine::Work(int32_t count) { mixInputs(count); }
@@ -91,25 +93,14 @@ void Machine::mixInputs(int32_t count) {
         const float volume = inputVolume[i];
         const float gainL = source->panLeft * volume;
         const float gainR = source->panRight * volume;
-        const float* sl = source->left.get();
-        const float* sr = source->right.get();
-        float* dl = left.get();
-        float* dr = right.get();
-        for (int n = 0; n < count; ++n) {
-            dl[n] += sl[n] * gainL;
-            dr[n] += sr[n] * gainR;
-        }
+        addScaled(left.get(), right.get(), source->left.get(), source->right.get(), gainL, gainR, count);
     }
     pulling_ = false;
 }
 
 void Machine::levelUpdate(int32_t count, LevelForm form) {
-    const float* l = left.get();
-    const float* r = right.get();
-    float peak = 0.0f;
     if (song_->settings().autoStop) {
-        for (int n = 0; n < count; ++n) peak = std::max(peak, std::max(std::fabs(l[n]), std::fabs(r[n])));
-        const int32_t level = fastFloor(peak);
+        const int32_t level = fastFloor(absolutePeak(left.get(), right.get(), count));
         if (level < 8) {
             vu = 0;
             standby = true;
@@ -118,13 +109,16 @@ void Machine::levelUpdate(int32_t count, LevelForm form) {
             if (form == LevelForm::Generator) standby = false;
         }
     } else {
-        for (int n = 0; n < count; ++n) peak = std::max(peak, std::max(l[n], r[n]));
-        const int64_t level = int64_t(std::max<int32_t>(vu, fastFloor(peak))) - count;
+        const int32_t peak = fastFloor(signedPeak(left.get(), right.get(), count));
+        const int64_t level = int64_t(std::max<int32_t>(vu, peak)) - count;
         vu = level < 0 ? 0 : static_cast<int32_t>(level);
     }
 }
 
+uint64_t Machine::cpuClock() const { return song_->cpuMetering ? clockNow() : 0; }
+
 void Machine::addCpu(uint64_t startTicks, int32_t count) {
+    if (startTicks == 0) return;  // metering was off when the work began
     cpu = cpu + cpuThousandths(clockNow() - startTicks, count, song_->outputRate(), song_->ticksPerSecond);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +13,9 @@ namespace vantor {
 
 class Song;
 class FileStream;
+
+// The common machine record after its 16-byte name, as every machine stores it.
+constexpr size_t MACHINE_COMMON_FIELDS_SIZE = 385;
 
 // The reserved fields of the common machine record, which machine types use for their own data.
 struct MachineReserved {
@@ -105,7 +109,9 @@ protected:
     enum class LevelForm { Generator, Effect };
     // The end-of-Work level meter and auto-stop step; the generator form also leaves standby when loud.
     void levelUpdate(int32_t count, LevelForm form);
-    // Adds the cost of work that started at `startTicks` to `cpu`.
+    // CPU accounting: `cpuClock` reads the clock while the Song's `cpuMetering` is raised and gives 0
+    // otherwise; `addCpu` adds the cost of work that started at `startTicks` to `cpu` (nothing for 0).
+    uint64_t cpuClock() const;
     void addCpu(uint64_t startTicks, int32_t count);
 
     // The common record with the type's reserved fields, for LoadData/SaveData overrides.

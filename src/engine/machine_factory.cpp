@@ -11,7 +11,7 @@ std::unique_ptr<Machine> buildMaster(Song& song, const char*) { return std::make
 MachineFactory::MachineFactory() { add(MACHINE_MASTER, buildMaster); }
 
 void MachineFactory::add(int32_t type, MachineBuilder builder) {
-    if (type >= 0 && type < static_cast<int32_t>(builders_.size())) builders_[type] = builder;
+    if (type >= 0 && type < static_cast<int32_t>(builders_.size())) builders_[type] = std::move(builder);
 }
 
 bool MachineFactory::knows(int32_t type) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace vantor {
@@ -9,7 +10,8 @@ class Machine;
 class Song;
 
 // Builds a machine of one type, or returns null when it cannot (a plug-in library that does not load).
-using MachineBuilder = std::unique_ptr<Machine> (*)(Song& song, const char* libraryPath);
+// A builder may carry what its machines need beyond the Song (the plug-in host).
+using MachineBuilder = std::function<std::unique_ptr<Machine>(Song& song, const char* libraryPath)>;
 
 // Type code → builder. The Song receives the factory rather than knowing machine types; each machine
 // layer adds its own types, and a code with no builder fails exactly like an unknown code.

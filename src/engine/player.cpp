@@ -91,9 +91,9 @@ const float* Player::render(int32_t count) {
             std::lock_guard guard(song_.songLock);
             executeLine();
             if (chunk > 0) {
-                const uint64_t start = clockNow();
-                for (int32_t i = 0; i < MAX_MACHINES; ++i)
-                    if (Machine* m = song_.machine(i)) m->PreWork(chunk);
+                const bool metering = song_.cpuMetering;
+                const uint64_t start = metering ? clockNow() : 0;
+                song_.forEachActiveMachine([chunk](Machine& m) { m.PreWork(chunk); });
                 song_.outputCursor = cursor;
                 Machine* master = song_.machine(0);
                 if (master && song_.previewPlaying)
@@ -102,8 +102,9 @@ const float* Player::render(int32_t count) {
                     if (master) master->Work(chunk);
                     else std::fill_n(cursor, 2 * chunk, 0.0f);
                 }
-                song_.cpuTotal =
-                    cpuThousandths(clockNow() - start, chunk, song_.outputRate(), song_.ticksPerSecond);
+                if (metering)
+                    song_.cpuTotal =
+                        cpuThousandths(clockNow() - start, chunk, song_.outputRate(), song_.ticksPerSecond);
                 if (playing && recording) recordChunk(cursor, chunk);
                 song_.chunksRendered.fetch_add(1, std::memory_order_release);
                 cursor += 2 * chunk;
@@ -194,8 +195,7 @@ void Player::executeLine() {
         stopRecordingAtNextLine_ = false;
     }
     lineChanged = true;
-    for (int32_t i = 0; i < MAX_MACHINES; ++i)
-        if (Machine* m = song_.machine(i)) m->LineTick();
+    song_.forEachActiveMachine([](Machine& m) { m.LineTick(); });
 
     const int32_t p = pattern < MAX_PATTERNS ? pattern.load() : 0;
     const int32_t l = std::clamp<int32_t>(line, 0, MAX_LINES - 1);

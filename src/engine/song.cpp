@@ -59,7 +59,7 @@ int32_t Song::placeMachine(std::unique_ptr<Machine> machine, int32_t x, int32_t 
     machines[slot]->y = y;
     selectedMachine = slot;
     std::lock_guard guard(songLock);  // publishes the finished machine to the audio thread
-    machineActive[slot] = true;
+    setActive(slot, true);
     return slot;
 }
 
@@ -67,7 +67,7 @@ bool Song::installMachine(int32_t slot, std::unique_ptr<Machine> machine) {
     if (!machine || slot < 0 || slot >= MAX_MACHINES || machineActive[slot]) return false;
     machines[slot] = std::move(machine);
     std::lock_guard guard(songLock);
-    machineActive[slot] = true;
+    setActive(slot, true);
     return true;
 }
 
@@ -103,13 +103,19 @@ void Song::unlinkMachine(int32_t index) {
     }
 }
 
+void Song::setActive(int32_t slot, bool active) {
+    machineActive[slot] = active;
+    const uint64_t bit = uint64_t{1} << (slot % 64);
+    activeBits_[slot / 64] = active ? activeBits_[slot / 64] | bit : activeBits_[slot / 64] & ~bit;
+}
+
 void Song::deleteMachine(int32_t index) {
     std::unique_ptr<Machine> doomed;
     {
         std::lock_guard guard(songLock);
         if (!isActive(index) || !machines[index]) return;
         unlinkMachine(index);
-        machineActive[index] = false;
+        setActive(index, false);
         doomed = std::move(machines[index]);
         doomed.reset();  // destroyed under the lock, never in the middle of a chunk
     }
@@ -277,7 +283,7 @@ void Song::clearSongState() {
     {
         std::lock_guard guard(songLock);
         for (int32_t i = 0; i < MAX_MACHINES; ++i) {
-            machineActive[i] = false;
+            setActive(i, false);
             machines[i].reset();
         }
     }

@@ -46,6 +46,13 @@ public:
     bool connect(int32_t source, int32_t destination);
     bool isActive(int32_t slot) const { return slot >= 0 && slot < MAX_MACHINES && machineActive[slot]; }
     Machine* machine(int32_t slot) const { return isActive(slot) ? machines[slot].get() : nullptr; }
+    // Calls f(Machine&) for every active machine in slot order (the Player's per-chunk walks, song lock held).
+    template <typename F>
+    void forEachActiveMachine(F&& f) const {
+        for (int32_t word = 0; word < MAX_MACHINES / 64; ++word)
+            for (uint64_t bits = activeBits_[word]; bits != 0; bits &= bits - 1)
+                if (Machine* m = machines[word * 64 + __builtin_ctzll(bits)].get()) f(*m);
+    }
     // The slot a command bus number names (0..63 generatorBus, 64..127 effectBus) when that slot is
     // active, otherwise -1.
     int32_t commandBusSlot(int32_t bus) const;
@@ -102,6 +109,10 @@ public:
     char comments[256] = {};
     Relaxed<bool> tweakRepaint{false};
     Relaxed<int32_t> cpuTotal{0};
+    // Raised while something shows the CPU figures (the CPU monitor): only then do the machines and the
+    // Player read the clock for `cpu` and `cpuTotal`, which otherwise keep their last values (a machine's
+    // `cpu` reads 0). Any thread, no lock.
+    Relaxed<bool> cpuMetering{false};
     uint32_t ticksPerSecond;
     int32_t lastPatternLines = -1;
     Relaxed<int32_t> bpm{125};
@@ -152,6 +163,11 @@ public:
 
 private:
     void unlinkMachine(int32_t index);
+    void setActive(int32_t slot, bool active);  // with songLock held
+
+    // machineActive as a bit set, for walks that skip the empty slots; changed and read under songLock.
+    static_assert(MAX_MACHINES % 64 == 0);
+    uint64_t activeBits_[MAX_MACHINES / 64] = {};
 
     const MachineFactory* factory_;
     EngineSettings* settings_;

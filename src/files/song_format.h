@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/machine.h"
+
 namespace vantor {
 
 // Fixed figures of the ".vnt" format shared by the writer and the reader.
@@ -14,8 +16,9 @@ constexpr size_t LINE_BYTES = 32 * 5;
 constexpr int32_t TICK_LENGTH_RATE = 44100;  // the stored tick length counts samples at this rate
 // The common machine record after the header (x, y, type) for the built-in types, and its part after
 // the 16-byte name.
-constexpr size_t COMMON_RECORD_SIZE = 401;
-constexpr size_t COMMON_FIELDS_SIZE = COMMON_RECORD_SIZE - 16;
+constexpr size_t COMMON_FIELDS_SIZE = MACHINE_COMMON_FIELDS_SIZE;
+constexpr size_t COMMON_RECORD_SIZE = 16 + COMMON_FIELDS_SIZE;
+static_assert(COMMON_RECORD_SIZE == 401);
 constexpr size_t MACHINE_HEADER_SIZE = 12;
 // The largest song file the reader takes, and so the largest the writer writes.
 constexpr uint64_t MAX_SONG_FILE_BYTES = uint64_t(1) << 31;

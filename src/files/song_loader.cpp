@@ -13,6 +13,7 @@
 #include "files/wire_repair.h"
 #include "machines/dummy.h"
 #include "plugins/native_song_block.h"
+#include "plugins/plugin_machine.h"
 
 namespace vantor {
 
@@ -132,6 +133,13 @@ void SongLoader::vstEntry(int32_t, const VstTableEntry& entry, const uint8_t*) {
     song_.messages().show(vstMissingMessage(entry.fileName), "Loading Error");
 }
 
+bool SongLoader::nativeDataLength(ByteReader block, size_t& length) {
+    const auto it = lengths_.find(block.position());
+    if (it == lengths_.end()) return false;
+    length = it->second;
+    return true;
+}
+
 void SongLoader::machinesBegin() { song_.machinesBusy = true; }
 
 void SongLoader::machine(const MachineRecordSpan& span) {
@@ -148,7 +156,7 @@ void SongLoader::restoreMachine(const MachineRecordSpan& span) {
         master.y = span.y;
         return;
     }
-    if (span.type == MACHINE_PLUGIN) return replaceMissingNative(span);
+    if (span.type == MACHINE_PLUGIN) return restoreNative(span);
     if (isVstType(span.type)) return replaceMissingVst(span);
     std::unique_ptr<Machine> machine = song_.factory().build(span.type, song_, nullptr);
     if (!machine) return replaceUnknown(span);
@@ -168,9 +176,27 @@ std::unique_ptr<Dummy> SongLoader::newDummy(const MachineRecordSpan& span) {
     return dummy;
 }
 
+void SongLoader::restoreNative(const MachineRecordSpan& span) {
+    std::unique_ptr<Machine> machine = song_.factory().build(MACHINE_PLUGIN, song_, nullptr);
+    auto* plugin = dynamic_cast<PluginMachine*>(machine.get());
+    if (!plugin) return replaceMissingNative(span);
+    // The plug-in reads its data within the length the walk found, and the common fields follow it.
+    const bool loaded = plugin->loadBlock(file_, span.pluginData);
+    if (loaded) {
+        plugin->x = span.x;
+        plugin->y = span.y;
+        song_.installMachine(span.slot, std::move(machine));
+        return;
+    }
+    // A missing library (reported by the machine): a Dummy keeps its place, name and wires.
+    auto dummy = newDummy(span);
+    dummy->takeOverFrom(*plugin);
+    song_.installMachine(span.slot, std::move(dummy));
+}
+
 void SongLoader::replaceMissingNative(const MachineRecordSpan& span) {
-    // Until the native host exists every library counts as missing: the parameter values and any
-    // plug-in data are stepped over to the common fields the walk found.
+    // A build without the native host: every library counts as missing, and the parameter values
+    // and any plug-in data are stepped over to the common fields the walk found.
     NativeBlockHead head;
     readNativeBlockHead(file_.reader(), head);
     file_.reader().seek(span.offset + span.size - COMMON_FIELDS_SIZE);

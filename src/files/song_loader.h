@@ -12,11 +12,15 @@ class WaveMemory;
 
 // The sink that fills a Song from a file the walk has already found sound: converts stored values to
 // live ones, repairs values out of range, and restores the machines (a Dummy where a machine cannot be
-// restored). The Song must have been reset with newSong. Sample arrays come from `waves` when given.
+// restored). The Song must have been reset with newSong. `lengths` are the native plug-in data
+// lengths the check walk measured; the loading walk takes the same. Sample arrays come from `waves`
+// when given.
 class SongLoader final : public SongSink {
 public:
-    SongLoader(Song& song, FileStream& file, WaveMemory* waves = nullptr) : song_(song), file_(file), waves_(waves) {}
+    SongLoader(Song& song, FileStream& file, const NativeDataLengths& lengths, WaveMemory* waves = nullptr)
+        : song_(song), file_(file), lengths_(lengths), waves_(waves) {}
 
+    bool nativeDataLength(ByteReader block, size_t& length) override;
     void header(const StoredHeader& h) override;
     void pattern(int32_t index, int32_t lines, const char (&name)[32], const uint8_t* cells) override;
     void instrumentBank(int32_t currentInstrument, const StoredInstrument* instruments, int32_t currentLayer) override;
@@ -33,12 +37,14 @@ public:
 private:
     void restoreMachine(const MachineRecordSpan& span);
     std::unique_ptr<Dummy> newDummy(const MachineRecordSpan& span);
+    void restoreNative(const MachineRecordSpan& span);
     void replaceMissingNative(const MachineRecordSpan& span);
     void replaceMissingVst(const MachineRecordSpan& span);
     void replaceUnknown(const MachineRecordSpan& span);
 
     Song& song_;
     FileStream& file_;
+    const NativeDataLengths& lengths_;
     WaveMemory* waves_;
 };
 

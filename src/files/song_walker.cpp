@@ -129,16 +129,23 @@ bool findNativeCommonFields(ByteReader& r, bool another, size_t& budget) {
     return false;
 }
 
-// The bytes a machine record occupies after its header, or 0 when the file cannot hold it.
-size_t recordSize(ByteReader r, int32_t type, bool another, size_t& searchBudget) {
+// The bytes a machine record occupies after its header, or 0 when the file cannot hold it; for a
+// native block also the length of its plug-in data.
+size_t recordSize(ByteReader r, int32_t type, bool another, SongSink& sink, size_t& searchBudget,
+                  size_t& pluginData) {
     const size_t start = r.position();
     size_t size = COMMON_RECORD_SIZE;
+    pluginData = 0;
     if (type == MACHINE_PLUGIN) {
-        // Until the native host exists no library loads, so whatever plug-in data follows the values
-        // is stepped over.
+        // The plug-in itself knows how long its data is; without it, the data is stepped over.
+        const ByteReader block = r;
         NativeBlockHead head;
         if (!readNativeBlockHead(r, head) || !r.skip(size_t(head.parameterCount) * 4)) return 0;
-        findNativeCommonFields(r, another, searchBudget);
+        const size_t dataStart = r.position();
+        size_t measured = 0;
+        if (!sink.nativeDataLength(block, measured) || !r.skip(measured))
+            findNativeCommonFields(r, another, searchBudget);
+        pluginData = r.position() - dataStart;
         size = r.position() - start + COMMON_FIELDS_SIZE;
     } else if (isVstType(type)) {
         size = COMMON_RECORD_SIZE + VST_MACHINE_TAIL_SIZE;
@@ -154,7 +161,7 @@ const char* walkMachines(ByteReader& r, SongSink& sink) {
     size_t searchBudget = size_t(1) << 20;
     for (int32_t slot = 0; slot < MAX_MACHINES; ++slot) {
         if (!active[slot]) continue;
-        MachineRecordSpan span{slot, 0, 0, 0, 0, 0};
+        MachineRecordSpan span{slot, 0, 0, 0, 0, 0, 0};
         bool ok = r.readI32(span.x);
         ok = r.readI32(span.y) && ok;
         ok = r.readI32(span.type) && ok;
@@ -163,7 +170,7 @@ const char* walkMachines(ByteReader& r, SongSink& sink) {
         span.offset = r.position();
         bool another = false;
         for (int32_t next = slot + 1; next < MAX_MACHINES && !another; ++next) another = active[next] != 0;
-        span.size = recordSize(r, span.type, another, searchBudget);
+        span.size = recordSize(r, span.type, another, sink, searchBudget, span.pluginData);
         if (span.size == 0) return "it ends inside the machines";
         sink.machine(span);
         r.skip(span.size);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 
 #include "engine/byte_reader.h"
 #include "engine/limits.h"
@@ -43,11 +44,16 @@ struct StoredLayer {
 
 // Where one machine record lies: `offset` is just after its header (x, y, type), `size` the bytes the
 // record's layout gives it.
+// For a native plug-in block, `pluginData` is the length of the plug-in's own data.
 struct MachineRecordSpan {
     int32_t slot, x, y, type;
     size_t offset;
     size_t size;
+    size_t pluginData;
 };
+
+// Lengths of native plug-in data by the offset of their block (just after its header).
+using NativeDataLengths = std::map<size_t, size_t>;
 
 // Receives a song file's sections in file order from walkSong. The default does nothing, which makes
 // a walk a check of the file's structure.
@@ -64,6 +70,10 @@ public:
                            const uint8_t* /*right*/) {}
     // A present entry; `values` holds its parameterCount float32 values.
     virtual void vstEntry(int32_t /*index*/, const VstTableEntry&, const uint8_t* /*values*/) {}
+    // The length of a native plug-in block's own data, which the file does not record: `block` starts
+    // just after the block's header and reaches to the end of the file. False when the sink cannot
+    // tell; the walk then looks for where the block's common fields begin.
+    virtual bool nativeDataLength(ByteReader /*block*/, size_t& /*length*/) { return false; }
     virtual void machinesBegin() {}
     virtual void machine(const MachineRecordSpan&) {}
     virtual void machinesEnd() {}

@@ -1,7 +1,5 @@
 #include "machines/builtin_effect.h"
 
-#include "engine/clock.h"
-
 namespace vantor {
 
 BuiltinEffect::BuiltinEffect(Song& song, int32_t type_, const char* instanceName)
@@ -14,7 +12,7 @@ void BuiltinEffect::Tick(int32_t, PatternEntry& entry) {
 
 void BuiltinEffect::Work(int32_t count) {
     mixInputs(count);
-    const uint64_t start = clockNow();
+    const uint64_t start = cpuClock();
     if (!mute && !standby && !bypass) {
         process(left.get(), right.get(), count);
         levelUpdate(count, LevelForm::Effect);

@@ -1,12 +1,10 @@
 #include "machines/dummy.h"
 
-#include "engine/clock.h"
-
 namespace vantor {
 
 void Dummy::Work(int32_t count) {
     mixInputs(count);
-    const uint64_t start = clockNow();
+    const uint64_t start = cpuClock();
     levelUpdate(count, LevelForm::Effect);
     addCpu(start, count);
 }

@@ -66,13 +66,12 @@ struct Mix {
 #endif
 };
 
-// The eight-wide spline kernel, used when the processor has AVX2: the values of samples 0..n/8*8 of a run
-// (what the four-wide kernel computes, in the same order of operations). Returns the samples done and
-// advances `position` past them.
-int32_t splineEight(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
-                    const Store& sink);
-int32_t splineEight(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
-                    const Mix& sink);
-bool hasAvx2();
+// The eight-wide kernels, for processors with AVX2 and BMI2 (simd::useAvx2()): the values of samples
+// 0..n/8*8 of a run (what the four-wide and scalar kernels compute, in the same order of operations).
+// Return the samples done and advance `position` past them.
+int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
+                         uint64_t speed, int32_t n, const Store& sink);
+int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
+                         uint64_t speed, int32_t n, const Mix& sink);
 
 } // namespace vantor::kernels

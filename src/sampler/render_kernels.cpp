@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/simd.h"
 #include "sampler/kernel_parts.h"
 
 namespace vantor {
@@ -93,21 +94,19 @@ template <typename Sink>
 void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
               const Sink& sink) {
     const ResamplerTables& t = resamplerTables();
+    int32_t k = simd::useAvx2() ? interpolateEight(mode, t, wave, position, speed, n, sink) : 0;
     switch (mode) {
-    case INTERPOLATION_SPLINE: {
-        static const bool wide = hasAvx2();
-        int32_t k = wide ? splineEight(t, wave, position, speed, n, sink) : 0;
+    case INTERPOLATION_SPLINE:
         k += splineVector(t, wave, position, speed, n - k, sink.from(k));
         for (; k < n; ++k, position += speed) sink.one(k, splineAt(t, wave, position));
         break;
-    }
     case INTERPOLATION_LINEAR:
-        for (int32_t k = linearVector(t, wave, position, speed, n, sink); k < n; ++k, position += speed)
-            sink.one(k, linearAt(t, wave, position));
+        k += linearVector(t, wave, position, speed, n - k, sink.from(k));
+        for (; k < n; ++k, position += speed) sink.one(k, linearAt(t, wave, position));
         break;
     default:
-        for (int32_t k = nearestVector(wave, position, speed, n, sink); k < n; ++k, position += speed)
-            sink.one(k, wave[frameOf(position)]);
+        k += nearestVector(wave, position, speed, n - k, sink.from(k));
+        for (; k < n; ++k, position += speed) sink.one(k, wave[frameOf(position)]);
         break;
     }
 }

@@ -1,8 +1,12 @@
-// The AVX2 variant of the spline kernel, chosen at run time; the build itself assumes only SSE2.
+// The eight-wide kernels for processors with AVX2 and BMI2, chosen at run time; the build itself assumes
+// only SSE2. Each computes what the scalar code computes, in the same order of operations.
+#include "engine/simd.h"
 #include "sampler/kernel_parts.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+
+#include <cstring>
 #endif
 
 namespace vantor::kernels {
@@ -11,69 +15,188 @@ namespace vantor::kernels {
 
 namespace {
 
+// A sample's frames and weight entry from its 32.32 position: the table index is the fraction's top 11
+// bits, bits 21..31 of the position, which a shift and one mask turn into a byte offset. The shift counts
+// come from `Shifts`, whose values the compiler cannot see, so that it takes BMI2's shifts into any
+// register rather than a copy and a shift.
+struct Shifts {
+    uint64_t frame = 32, row = 17, entry = 19;
+    VANTOR_AVX2 Shifts() { asm("" : "+r"(frame), "+r"(row), "+r"(entry)); }
+};
+VANTOR_AVX2 inline const int16_t* frameAt(const int16_t* wave, uint64_t p, const Shifts& s) {
+    return wave + (p >> s.frame);
+}
+VANTOR_AVX2 inline const float* splineRow(const float* rows, uint64_t p, const Shifts& s) {
+    return reinterpret_cast<const float*>(reinterpret_cast<const char*>(rows) + ((p >> s.row) & 0x7FF0));
+}
+VANTOR_AVX2 inline const float* linearEntry(const float* entries, uint64_t p, const Shifts& s) {
+    return reinterpret_cast<const float*>(reinterpret_cast<const char*>(entries) + ((p >> s.entry) & 0x1FFC));
+}
+VANTOR_AVX2 inline int32_t pairAt(const int16_t* frames) {
+    int32_t bits;
+    std::memcpy(&bits, frames, sizeof bits);
+    return bits;
+}
+
+// The sinks with their fields copied into locals, which the stores into the buffers cannot alias.
+struct StoreEight {
+    float* out;
+    VANTOR_AVX2 void put(int32_t k, __m256 v) const { _mm256_storeu_ps(out + k, v); }
+};
+
+struct MixEight {
+    float* left;
+    float* right;
+    __m256 gainLeft, gainRight, amp;
+    VANTOR_AVX2 void put(int32_t k, __m256 v) const {
+        const __m256 l = _mm256_mul_ps(_mm256_mul_ps(v, gainLeft), amp);
+        const __m256 r = _mm256_mul_ps(_mm256_mul_ps(v, gainRight), amp);
+        _mm256_storeu_ps(left + k, _mm256_add_ps(_mm256_loadu_ps(left + k), l));
+        _mm256_storeu_ps(right + k, _mm256_add_ps(_mm256_loadu_ps(right + k), r));
+    }
+};
+
+VANTOR_AVX2 inline StoreEight eight(const Store& s) { return {s.out}; }
+VANTOR_AVX2 inline MixEight eight(const Mix& s) {
+    return {s.left, s.right, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight), _mm256_set1_ps(s.amp)};
+}
+
+// The positions of the next eight samples.
+VANTOR_AVX2 inline void nextEight(uint64_t& p, uint64_t speed, uint64_t (&q)[8]) {
+    for (int j = 0; j < 8; ++j, p += speed) q[j] = p;
+}
+
 // Products of two samples a and b side by side: [a's four | b's four].
-__attribute__((target("avx2"))) inline __m256 splinePair(const ResamplerTables& t, const int16_t* wave,
-                                                          uint64_t a, uint64_t b) {
-    const __m128i fa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wave + frameOf(a) - 1));
-    const __m128i fb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wave + frameOf(b) - 1));
-    const __m256 frames = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_unpacklo_epi64(fa, fb)));
-    const __m128 wa = _mm_load_ps(splineWeights(t, a));
-    const __m256 weights = _mm256_insertf128_ps(_mm256_castps128_ps256(wa), _mm_load_ps(splineWeights(t, b)), 1);
+VANTOR_AVX2 inline __m256 splinePair(const float* rows, const int16_t* wave, uint64_t a, uint64_t b,
+                                     const Shifts& s) {
+    const __m128i fa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frameAt(wave, a, s) - 1));
+    const __m128i ab = _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(fa), reinterpret_cast<const double*>(frameAt(wave, b, s) - 1)));
+    const __m256 frames = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(ab));
+    const __m256 weights = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(splineRow(rows, a, s))),
+                                                _mm_load_ps(splineRow(rows, b, s)), 1);
     return _mm256_mul_ps(frames, weights);
 }
 
-__attribute__((target("avx2"))) inline void put(const Store& s, int32_t k, __m256 v) { _mm256_storeu_ps(s.out + k, v); }
-
-__attribute__((target("avx2"))) inline void put(const Mix& s, int32_t k, __m256 v) {
-    const __m256 a = _mm256_set1_ps(s.amp);
-    const __m256 l = _mm256_mul_ps(_mm256_mul_ps(v, _mm256_set1_ps(s.gainLeft)), a);
-    const __m256 r = _mm256_mul_ps(_mm256_mul_ps(v, _mm256_set1_ps(s.gainRight)), a);
-    _mm256_storeu_ps(s.left + k, _mm256_add_ps(_mm256_loadu_ps(s.left + k), l));
-    _mm256_storeu_ps(s.right + k, _mm256_add_ps(_mm256_loadu_ps(s.right + k), r));
-}
-
 template <typename Sink>
-__attribute__((target("avx2"))) int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position,
-                                                   uint64_t speed, int32_t n, const Sink& sink) {
+VANTOR_AVX2 int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
+                              int32_t n, const Sink& to) {
+    const auto sink = eight(to);
+    const Shifts s;
+    const float* rows = t.spline[0];
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    uint64_t p = position;
     int32_t k = 0;
     for (; k + 8 <= n; k += 8) {
-        // Lane halves hold samples j and j + 4; the in-lane transpose gives products 0..3 of samples
-        // 0..3 and 4..7, summed in the scalar order.
-        const __m256 p0 = splinePair(t, wave, position, position + 4 * speed);
-        const __m256 p1 = splinePair(t, wave, position + speed, position + 5 * speed);
-        const __m256 p2 = splinePair(t, wave, position + 2 * speed, position + 6 * speed);
-        const __m256 p3 = splinePair(t, wave, position + 3 * speed, position + 7 * speed);
-        position += 8 * speed;
-        const __m256 t0 = _mm256_unpacklo_ps(p0, p1), t1 = _mm256_unpackhi_ps(p0, p1);
-        const __m256 t2 = _mm256_unpacklo_ps(p2, p3), t3 = _mm256_unpackhi_ps(p2, p3);
+        // Lane halves hold samples 2j and 2j + 1; the in-lane transpose gives products 0..3 of samples
+        // 0, 2, 4, 6 and 1, 3, 5, 7, summed in the scalar order, then put in sample order.
+        __m256 products[4];
+        for (int j = 0; j < 4; ++j, p += 2 * speed) products[j] = splinePair(rows, wave, p, p + speed, s);
+        const __m256 t0 = _mm256_unpacklo_ps(products[0], products[1]);
+        const __m256 t1 = _mm256_unpackhi_ps(products[0], products[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(products[2], products[3]);
+        const __m256 t3 = _mm256_unpackhi_ps(products[2], products[3]);
         const __m256 c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
         const __m256 c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
         const __m256 c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
         const __m256 c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
-        put(sink, k, _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3));
+        const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3);
+        sink.put(k, _mm256_permutevar8x32_ps(sum, order));
     }
+    position = p;
     return k;
+}
+
+// Frames y0, y1 of four samples as 32-bit pairs, and their four weights.
+VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, const uint64_t* q, const Shifts& s) {
+    __m128i x = _mm_cvtsi32_si128(pairAt(frameAt(wave, q[0], s)));
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[1], s)), 1);
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[2], s)), 2);
+    return _mm_insert_epi32(x, pairAt(frameAt(wave, q[3], s)), 3);
+}
+VANTOR_AVX2 inline __m128 linearWeights(const float* entries, const uint64_t* q, const Shifts& s) {
+    __m128 w = _mm_load_ss(linearEntry(entries, q[0], s));
+    w = _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[1], s)), 0x10);
+    w = _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[2], s)), 0x20);
+    return _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[3], s)), 0x30);
+}
+
+template <typename Sink>
+VANTOR_AVX2 int32_t linearRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
+                              int32_t n, const Sink& to) {
+    const auto sink = eight(to);
+    const Shifts s;
+    uint64_t p = position, q[8];
+    int32_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        nextEight(p, speed, q);
+        const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(linearPairs(wave, q, s)),
+                                                      linearPairs(wave, q + 4, s), 1);
+        const __m256 y0 = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16));
+        const __m256 y1 = _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16));
+        const __m256 w = _mm256_insertf128_ps(_mm256_castps128_ps256(linearWeights(t.linear, q, s)),
+                                              linearWeights(t.linear, q + 4, s), 1);
+        sink.put(k, _mm256_add_ps(y0, _mm256_mul_ps(_mm256_sub_ps(y1, y0), w)));
+    }
+    position = p;
+    return k;
+}
+
+// Reads exactly the frame of each sample, so that a run may reach the last frame of the layer.
+template <typename Sink>
+VANTOR_AVX2 int32_t nearestRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
+    const auto sink = eight(to);
+    const Shifts s;
+    uint64_t p = position, q[8];
+    int32_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        nextEight(p, speed, q);
+        __m128i x = _mm_cvtsi32_si128(static_cast<uint16_t>(*frameAt(wave, q[0], s)));
+        x = _mm_insert_epi16(x, *frameAt(wave, q[1], s), 1);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[2], s), 2);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[3], s), 3);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[4], s), 4);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[5], s), 5);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[6], s), 6);
+        x = _mm_insert_epi16(x, *frameAt(wave, q[7], s), 7);
+        sink.put(k, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(x)));
+    }
+    position = p;
+    return k;
+}
+
+template <typename Sink>
+int32_t eightWide(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
+                  uint64_t speed, int32_t n, const Sink& sink) {
+    switch (mode) {
+    case INTERPOLATION_SPLINE: return splineRun(t, wave, position, speed, n, sink);
+    case INTERPOLATION_LINEAR: return linearRun(t, wave, position, speed, n, sink);
+    default: return nearestRun(wave, position, speed, n, sink);
+    }
 }
 
 } // namespace
 
-int32_t splineEight(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
-                    const Store& sink) {
-    return splineRun(t, wave, position, speed, n, sink);
+int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
+                         uint64_t speed, int32_t n, const Store& sink) {
+    return eightWide(mode, t, wave, position, speed, n, sink);
 }
 
-int32_t splineEight(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
-                    const Mix& sink) {
-    return splineRun(t, wave, position, speed, n, sink);
+int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
+                         uint64_t speed, int32_t n, const Mix& sink) {
+    return eightWide(mode, t, wave, position, speed, n, sink);
 }
-
-bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
 
 #else
 
-int32_t splineEight(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, const Store&) { return 0; }
-int32_t splineEight(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, const Mix&) { return 0; }
-bool hasAvx2() { return false; }
+int32_t interpolateEight(InterpolationMode, const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t,
+                         const Store&) {
+    return 0;
+}
+int32_t interpolateEight(InterpolationMode, const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t,
+                         const Mix&) {
+    return 0;
+}
 
 #endif
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/clock.h"
 #include "engine/song.h"
 
 namespace vantor {
@@ -39,7 +38,8 @@ uint64_t speedFor(double ratio, int32_t outputRate) {
 Sampler::Sampler(Song& song)
     : Machine(song, MACHINE_SAMPLER, MODE_GENERATOR, "Sampler"),
       voices(makeVoices(song.outputRate(), std::make_index_sequence<MAX_SAMPLER_VOICES>{})),
-      block_(std::make_unique<VoiceBlock>()) {
+      blocks_(std::make_unique<VoiceBlock[]>(MAX_SAMPLER_VOICES)),
+      cutoffs_(std::make_unique<CutoffChanges[]>(MAX_SAMPLER_VOICES)) {
     for (Voice& v : voices) v.clear();
 }
 
@@ -222,7 +222,7 @@ void Sampler::Stop() {
 }
 
 void Sampler::Work(int32_t count) {
-    const uint64_t start = clockNow();
+    const uint64_t start = cpuClock();
     if (mute) {
         addCpu(start, count);
         return;
@@ -233,6 +233,7 @@ void Sampler::Work(int32_t count) {
     float* outLeft = left.get();
     float* outRight = right.get();
     const int32_t active = activeVoices();
+    bool renders[MAX_SAMPLER_VOICES] = {};
     for (int32_t i = 0; i < active; ++i) {
         Voice& v = voices[i];
         performSlide(v);
@@ -250,7 +251,40 @@ void Sampler::Work(int32_t count) {
             v.noteOffAt = 0;
             fastRelease(v);
         }
-        renderVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count, *block_, outLeft, outRight);
+        renders[i] = true;
+    }
+    // The filtered voices are prepared first and their filters run side by side; then every voice adds
+    // its output in voice order, the others rendered on the way.
+    FilteredVoice filtered[MAX_SAMPLER_VOICES];
+    int32_t order[MAX_SAMPLER_VOICES];
+    CutoffLane cutoffLanes[MAX_SAMPLER_VOICES];
+    int32_t sounding = 0;
+    for (int32_t i = 0; i < active; ++i) {
+        Voice& v = voices[i];
+        if (!renders[i] || !v.filter.active()) continue;
+        filtered[i] = prepareFilteredVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count,
+                                           blocks_[i], cutoffs_[i]);
+        if (filtered[i].sounding > 0) {
+            order[sounding] = i;
+            cutoffLanes[sounding++] = filtered[i].cutoff;
+        }
+    }
+    runCutoffLanes(cutoffLanes, sounding);
+    FilterLane lanes[2 * MAX_SAMPLER_VOICES];
+    int32_t laneCount = 0;
+    for (int32_t j = 0; j < sounding; ++j) {
+        FilteredVoice& f = filtered[order[j]];
+        f.cutoff = cutoffLanes[j];
+        settleCutoffs(voices[order[j]], f);
+        for (int32_t c = 0; c < f.laneCount; ++c) lanes[laneCount++] = f.lanes[c];
+    }
+    runFilterLanes(lanes, laneCount);
+    for (int32_t i = 0; i < active; ++i) {
+        Voice& v = voices[i];
+        if (!renders[i]) continue;
+        if (v.filter.active()) finishFilteredVoice(v, filtered[i], blocks_[i], outLeft, outRight);
+        else renderVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count, blocks_[i], cutoffs_[i],
+                         outLeft, outRight);
     }
     levelUpdate(count, LevelForm::Generator);
     addCpu(start, count);

@@ -50,7 +50,9 @@ private:
     LayerView layerOf(const Voice& voice) const;
 
     SamplerRandom random_;
-    std::unique_ptr<VoiceBlock> block_;
+    // Scratch of the block: one per voice, so that filtered voices can be prepared before their filters run.
+    std::unique_ptr<VoiceBlock[]> blocks_;
+    std::unique_ptr<CutoffChanges[]> cutoffs_;
 };
 
 std::unique_ptr<Machine> buildSampler(Song& song, const char* libraryPath);

@@ -98,41 +98,20 @@ bool levelHolds(const Voice& v) {
     return v.ampStage == Sustain || (v.ampStage == Decay && v.ampStep == 0.0f && v.ampValue >= v.ampSustainLevel);
 }
 
-// The envelope pass over at most n interpolated samples, with the filter of a filtered voice in the same
-// loop (its recursion overlaps the envelope steps); returns how many sound (the amplitude envelope may
-// end). The envelopes and filter states run in locals, which the stores into the block cannot alias.
-int32_t runEnvelopes(Voice& v, const Instrument& ins, int32_t n, bool filtered, bool stereo, VoiceBlock& b) {
-    EnvelopeStage ampStage = v.ampStage, filterStage = v.filterStage;
-    float ampValue = v.ampValue, ampStep = v.ampStep, filterValue = v.filterValue, filterStep = v.filterStep;
-    const float ampSustain = v.ampSustainLevel, filterSustain = v.filterSustainLevel;
-    const float amount = v.envelopeAmount;
-    const int64_t baseCutoff = v.baseCutoff;
-    const FilterCoefficients* row =
-        filtered ? v.filter.table() + filterTableIndex(v.filter.type, 0, v.filter.resonance) : nullptr;
-    const FilterCoefficients* last = nullptr;
-    Filter::State left = v.filter.left, right = v.filter.right;
+// The amplitude envelope over at most n samples into b.amp; returns how many sound (the envelope may end).
+int32_t runAmpEnvelope(Voice& v, const Instrument& ins, int32_t n, VoiceBlock& b) {
+    EnvelopeStage stage = v.ampStage;
+    float value = v.ampValue, step = v.ampStep;
+    const float sustain = v.ampSustainLevel;
     int32_t k = 0;
     while (k < n) {
-        if (filtered) {
-            stepEnvelope(filterStage, filterValue, filterStep, filterSustain, ins.filterDecay, false);
-            const int64_t cutoff = std::clamp<int64_t>(baseCutoff + fastFloor(amount * filterValue), 0, 127);
-            last = row + cutoff * FILTER_STEPS;
-            b.left[k] = Filter::process(*last, left, b.left[k]);
-            if (stereo) b.right[k] = Filter::process(*last, right, b.right[k]);
-        }
-        stepEnvelope(ampStage, ampValue, ampStep, ampSustain, ins.ampDecay, true);
-        b.amp[k++] = ampValue;
-        if (ampStage == Idle) break;
+        stepEnvelope(stage, value, step, sustain, ins.ampDecay, true);
+        b.amp[k++] = value;
+        if (stage == Idle) break;
     }
-    v.ampStage = ampStage;
-    v.ampValue = ampValue;
-    v.ampStep = ampStep;
-    v.filterStage = filterStage;
-    v.filterValue = filterValue;
-    v.filterStep = filterStep;
-    v.filter.left = left;
-    v.filter.right = right;
-    if (last) v.filter.coefficients = *last;
+    v.ampStage = stage;
+    v.ampValue = value;
+    v.ampStep = step;
     return k;
 }
 
@@ -257,27 +236,75 @@ bool advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
 
 } // namespace
 
+FilteredVoice prepareFilteredVoice(Voice& v, const Instrument& ins, const LayerView& layer, InterpolationMode mode,
+                                   int32_t count, VoiceBlock& b, CutoffChanges& cutoff) {
+    FilteredVoice f{};
+    if (!layer.left || (v.stereo && !layer.right) || (v.samplePosition >> 32) >= layer.length) {
+        v.ampStage = Idle;
+        return f;
+    }
+    const Motion motion(v, layer.length);
+    const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
+    const uint64_t start = v.samplePosition;
+    const bool ended = advanceAndInterpolate(v, motion, mode, layer, n, b, nullptr);
+    // The amplitude envelope does not depend on the filter: it runs first and tells how many samples sound.
+    f.held = levelHolds(v);
+    f.sounding = f.held ? n : runAmpEnvelope(v, ins, n, b);
+    if (f.sounding < n) v.samplePosition = positionAfter(start, motion, f.sounding);
+    else if (ended) v.ampStage = Idle;
+    f.row = v.filter.table() + filterTableIndex(v.filter.type, 0, v.filter.resonance);
+    f.cutoff = {v.filterStage, v.filterValue,  v.filterStep, v.filterSustainLevel, ins.filterDecay,
+                v.envelopeAmount, v.baseCutoff, f.sounding, &cutoff};
+    f.lanes[0] = {b.left, f.sounding, f.row, &cutoff, &v.filter.left};
+    f.lanes[1] = {b.right, f.sounding, f.row, &cutoff, &v.filter.right};
+    f.laneCount = f.sounding == 0 ? 0 : v.stereo ? 2 : 1;
+    f.level = v.ampValue;
+    return f;
+}
+
+void settleCutoffs(Voice& v, const FilteredVoice& f) {
+    if (f.sounding == 0) return;
+    v.filterStage = f.cutoff.stage;
+    v.filterValue = f.cutoff.value;
+    v.filterStep = f.cutoff.step;
+    v.filter.coefficients = atCutoff(f.row, lastCutoff(*f.cutoff.out));
+}
+
+void finishFilteredVoice(const Voice& v, const FilteredVoice& f, const VoiceBlock& b, float* outLeft,
+                         float* outRight) {
+    const float* right = v.stereo ? b.right : b.left;
+    if (f.held) addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, f.level, f.sounding);
+    else addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, b.amp, f.sounding);
+}
+
 void renderVoice(Voice& v, const Instrument& ins, const LayerView& layer, InterpolationMode mode, int32_t count,
-                 VoiceBlock& b, float* outLeft, float* outRight) {
+                 VoiceBlock& b, CutoffChanges& cutoff, float* outLeft, float* outRight) {
+    if (v.filter.active()) {
+        FilteredVoice f = prepareFilteredVoice(v, ins, layer, mode, count, b, cutoff);
+        if (f.sounding > 0) runCutoffLanes(&f.cutoff, 1);
+        settleCutoffs(v, f);
+        runFilterLanes(f.lanes, f.laneCount);
+        finishFilteredVoice(v, f, b, outLeft, outRight);
+        return;
+    }
     const bool stereo = v.stereo;
     if (!layer.left || (stereo && !layer.right) || (v.samplePosition >> 32) >= layer.length) {
         v.ampStage = Idle;
         return;
     }
     const Motion motion(v, layer.length);
-    const bool filtered = v.filter.active();
-    const bool holds = !filtered && levelHolds(v);
+    const bool holds = levelHolds(v);
     const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
     if (holds && !stereo) {
         const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
         if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
         return;
     }
-    // Interpolate up to the end of the wave, then run the envelopes (and filter) over that; when the
-    // amplitude envelope ends first, the position is where that sample left it.
+    // Interpolate up to the end of the wave, then run the envelope over that; when it ends first, the
+    // position is where that sample left it.
     const uint64_t start = v.samplePosition;
     const bool ended = advanceAndInterpolate(v, motion, mode, layer, n, b, nullptr);
-    const int32_t sounding = holds ? n : runEnvelopes(v, ins, n, filtered, stereo, b);
+    const int32_t sounding = holds ? n : runAmpEnvelope(v, ins, n, b);
     if (sounding < n) v.samplePosition = positionAfter(start, motion, sounding);
     else if (ended) v.ampStage = Idle;
     const float* right = stereo ? b.right : b.left;

@@ -3,6 +3,8 @@
 
 #include "engine/instrument.h"
 #include "engine/limits.h"
+#include "sampler/cutoff_lanes.h"
+#include "sampler/filter_bank.h"
 #include "sampler/resampler.h"
 #include "sampler/voice.h"
 
@@ -25,10 +27,30 @@ struct VoiceBlock {
 // Renders up to `count` samples of a sounding voice and adds them to `outLeft` and `outRight`. Per sample,
 // in order: interpolation, filter envelope and filter (types 0..3), amplitude envelope, panned output,
 // position advance with the loop; the voice becomes Idle at the end of the wave. The work is done in
-// passes over the block (positions with interpolation, envelopes with the filter, mixing) that give the same
+// passes over the block (positions with interpolation, envelopes, filter, mixing) that give the same
 // values as the sample-by-sample order. A voice whose position lies beyond the layer as it is now stops.
 void renderVoice(Voice& voice, const Instrument& instrument, const LayerView& layer, InterpolationMode mode,
-                 int32_t count, VoiceBlock& block, float* outLeft, float* outRight);
+                 int32_t count, VoiceBlock& block, CutoffChanges& cutoff, float* outLeft, float* outRight);
+
+// renderVoice of a filtered voice in steps, so that the envelopes and filters of several voices can run
+// side by side: prepare (interpolation and amplitude envelope into the voice's own block; the position
+// and level move past the block), runCutoffLanes over the `cutoff` lanes of the voices that sound, then
+// settleCutoffs (the filter envelope and coefficients back into the voice), runFilterLanes over their
+// `lanes`, and finish (the output added).
+struct FilteredVoice {
+    int32_t sounding;  // samples that sound
+    bool held;         // one level for the block, `level`; otherwise the block's amp
+    float level;
+    const FilterCoefficients* row;
+    CutoffLane cutoff;
+    FilterLane lanes[2];
+    int32_t laneCount;
+};
+FilteredVoice prepareFilteredVoice(Voice& voice, const Instrument& instrument, const LayerView& layer,
+                                   InterpolationMode mode, int32_t count, VoiceBlock& block, CutoffChanges& cutoff);
+void settleCutoffs(Voice& voice, const FilteredVoice& filtered);
+void finishFilteredVoice(const Voice& voice, const FilteredVoice& filtered, const VoiceBlock& block, float* outLeft,
+                         float* outRight);
 
 // The envelope steps, one sample each; a time below 1 counts as 1.
 void advanceAmpEnvelope(Voice& voice, const Instrument& instrument);

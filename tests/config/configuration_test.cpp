@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "audio/alsa_output_driver.h"
@@ -22,12 +25,36 @@ struct ConfigFixture {
     std::unique_ptr<Configuration> config = std::make_unique<Configuration>(engine, store, messages);
 };
 
-std::string cwd() {
-    char buffer[4096];
-    return std::string(getcwd(buffer, sizeof buffer)) + "/";
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The build tree's plug-in folder (build/bin -> build/plugins), made when the example plug-ins
+// have not been built yet.
+std::string testPluginDir() {
+    char exe[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string bin(exe, n > 0 ? static_cast<size_t>(n) : 0);
+    bin = bin.substr(0, bin.find_last_of('/'));
+    const std::string plugins = bin.substr(0, bin.find_last_of('/')) + "/plugins";
+    std::filesystem::create_directories(plugins);
+    return plugins;
 }
 
 TEST(Configuration, FirstRunUsesDefaults) {
+    ScopedEnv home("HOME", "/home/someone");
+    ScopedEnv data("XDG_DATA_HOME", "/data");
+    const std::string plugins = testPluginDir();
     ConfigFixture f;
     Configuration& c = *f.config;
     EXPECT_FALSE(c.readSettings());
@@ -40,11 +67,10 @@ TEST(Configuration, FirstRunUsesDefaults) {
     EXPECT_TRUE(c.wrapAround);
     EXPECT_EQ(c.midiInputHeadroom, 100);
     EXPECT_FALSE(c.autoStop());
-    EXPECT_EQ(c.baseDirectory(), cwd());
-    EXPECT_EQ(*c.directory(Configuration::INSTRUMENTS), cwd() + "Instruments");
-    EXPECT_EQ(*c.directory(Configuration::SONGS), cwd() + "Songs");
-    EXPECT_EQ(c.currentPluginDir(), cwd() + "Plugins");
-    EXPECT_EQ(c.currentVstDir(), cwd() + "Vst");
+    EXPECT_EQ(*c.directory(Configuration::INSTRUMENTS), "/data/Vantor/Instruments");
+    EXPECT_EQ(*c.directory(Configuration::SONGS), "/data/Vantor/Songs");
+    EXPECT_EQ(c.currentPluginDir(), plugins);
+    EXPECT_EQ(c.currentVstDir(), "/home/someone/.vst");
     EXPECT_EQ(c.patternBackgroundColour, rgb(204, 221, 170));
     EXPECT_TRUE(f.messages.messages.empty());
 }
@@ -108,15 +134,43 @@ TEST(Configuration, OutOfRangeStoredValuesKeepTheDefaults) {
 }
 
 TEST(Configuration, DirectorySetters) {
+    const std::string plugins = testPluginDir();
     ConfigFixture f;
     Configuration& c = *f.config;
     c.setCurrentDirectory(Configuration::PLUGINS, "/cur");
     EXPECT_FALSE(c.directory(Configuration::PLUGINS));
     c.readSettings();  // a current copy already set stays
     EXPECT_EQ(c.currentPluginDir(), "/cur");
-    EXPECT_EQ(*c.directory(Configuration::PLUGINS), cwd() + "Plugins");
+    EXPECT_EQ(*c.directory(Configuration::PLUGINS), plugins);
     c.setDirectory(Configuration::VST, "/vst");
     EXPECT_EQ(c.currentVstDir(), "/vst");
+}
+
+TEST(Configuration, DefaultDataDirectoriesFollowTheEnvironmentAndAreCreatedWhenUsed) {
+    const std::string tmp = ::testing::TempDir() + "vantor-data-" + std::to_string(getpid());
+    {
+        ScopedEnv home("HOME", tmp.c_str());
+        ScopedEnv data("XDG_DATA_HOME", nullptr);
+        ConfigFixture f;
+        f.config->readSettings();
+        const std::string songs = tmp + "/.local/share/Vantor/Songs";
+        EXPECT_EQ(*f.config->directory(Configuration::SONGS), songs);
+        EXPECT_FALSE(std::filesystem::exists(songs));  // not before it is used
+        EXPECT_EQ(f.config->useCurrentDirectory(Configuration::SONGS), songs);
+        EXPECT_TRUE(std::filesystem::is_directory(songs));
+    }
+    {
+        ScopedEnv home("HOME", tmp.c_str());
+        ScopedEnv data("XDG_DATA_HOME", "relative/is/ignored");
+        ConfigFixture f;
+        f.store.writeText(KEY, "InstrumentDir", tmp + "/stored");
+        f.config->readSettings();
+        EXPECT_EQ(*f.config->directory(Configuration::INSTRUMENTS), tmp + "/stored");  // stored values win
+        EXPECT_EQ(*f.config->directory(Configuration::SONGS), tmp + "/.local/share/Vantor/Songs");
+        f.config->useCurrentDirectory(Configuration::INSTRUMENTS);
+        EXPECT_FALSE(std::filesystem::exists(tmp + "/stored"));  // only the defaults are created
+    }
+    std::filesystem::remove_all(tmp);
 }
 
 TEST(Configuration, StoreFailures) {

@@ -97,6 +97,21 @@ TEST(Machine, AMachineWithNoPathToTheMasterIsClearedButNotRendered) {
     EXPECT_LT(gen.cpu, 99);
 }
 
+TEST(Machine, CpuFiguresAreMeasuredOnlyWhileMetering) {
+    SongFixture f;
+    const int32_t g = f.addGenerator(100.0f);
+    ASSERT_TRUE(f.song->connect(g, 0));
+    for (const bool metering : {false, true}) {
+        f.song->cpuMetering = metering;
+        f.song->cpuTotal = -1;
+        f.song->machines[0]->cpu = -1;
+        int32_t frames = 64;
+        Player::work(f.player.get(), frames);
+        EXPECT_EQ(f.song->cpuTotal >= 0, metering);
+        EXPECT_GE(f.song->machines[0]->cpu, 0);  // PreWork stores, whether it measures or not
+    }
+}
+
 TEST(Machine, QuietMachinesEnterStandbyWithAutoStop) {
     SongFixture f;
     f.settings.autoStop = true;

@@ -5,6 +5,7 @@
 
 #include "engine/fast_floor.h"
 #include "engine/player.h"
+#include "engine/simd.h"
 #include "sampler_fixture.h"
 
 namespace vantor {
@@ -81,7 +82,17 @@ struct RenderCase {
     int32_t voices;
 };
 
-TEST(SamplerRender, MatchesTheSampleBySampleAlgorithm) {
+// Both builds of the kernels: the baseline and, on a processor that has it, the AVX2 one.
+class SamplerKernels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { simd::forceBaseline(GetParam()); }
+    void TearDown() override { simd::forceBaseline(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(SamplerRender, SamplerKernels, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Baseline" : "Chosen"; });
+
+TEST_P(SamplerKernels, MatchesTheSampleBySampleAlgorithm) {
     std::vector<RenderCase> cases;
     for (int32_t mode : {0, 1, 2})
         for (int32_t filterType : {FILTER_NONE, FILTER_LOWPASS, FILTER_BANDPASS})
@@ -105,9 +116,9 @@ TEST(SamplerRender, MatchesTheSampleBySampleAlgorithm) {
             w.tune = 37 * i - 60;
             Instrument& ins = f.instrument(i);
             ins.filterType = c.filterType;
-            ins.cutoff = 20 + 15 * i;
+            ins.cutoff = i == 4 ? 2000000000 : 20 + 15 * i;  // a damaged file's base and amount saturate
             ins.resonance = 100 - 11 * i;
-            ins.envelopeAmount = 90 - 40 * i;
+            ins.envelopeAmount = i == 5 ? -2147483647 : 90 - 40 * i;
             ins.filterAttack = 40;
             ins.filterDecay = 300;
             ins.ampAttack = 30 + 50 * i;

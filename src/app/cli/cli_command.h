@@ -28,6 +28,8 @@ extern const CliCommand INFO_COMMAND;
 extern const CliCommand RENDER_COMMAND;
 extern const CliCommand PLAY_COMMAND;
 extern const CliCommand WAVE_COMMAND;
+extern const CliCommand MACHINES_COMMAND;
+extern const CliCommand ADD_COMMAND;
 
 // Positional arguments, `--name VALUE` (or `--name=VALUE`) options and `--name` flags.
 struct Arguments {

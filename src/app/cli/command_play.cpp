@@ -91,6 +91,7 @@ int runPlay(const std::vector<std::string>& args) {
     Studio studio(messages);
     Configuration& config = studio.configuration();
     config.readSettings();
+    studio.buildCatalogue();  // songs load only the plug-ins it found
     if (driverIndex == 0) driverIndex = config.outputDriver() == 2 ? 2 : 1;  // "Silent" plays nothing
     config.selectDriver(driverIndex);
     auto& driver = static_cast<FedDriver&>(config.currentDriver());

@@ -29,6 +29,7 @@ int runWave(const std::vector<std::string>& args) {
 
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
+    studio.buildCatalogue();  // songs load only the plug-ins it found
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     SampleLoadReport report;

@@ -12,9 +12,13 @@ class Player;
 class Resampler;
 class Configuration;
 class SettingsStore;
+class PluginHost;
+class PluginCatalogue;
+class LibraryProber;
 
-// Every machine type the studio can build, for the Song's factory.
+// Every built-in machine type, for the Song's factory; with a plug-in host also native plug-ins.
 MachineFactory studioMachineFactory();
+MachineFactory studioMachineFactory(PluginHost& pluginHost);
 
 // The owner of the long-lived objects. They are created in the order Song, Player, Configuration,
 // Resampler tables, and destroyed in the same order (Song first), as the studio has always done; every
@@ -36,16 +40,30 @@ public:
     MessageSink& messages() { return *messages_; }
     const MachineFactory& factory() const { return factory_; }
     Resampler& resampler() { return *resampler_; }
+    // The native plug-ins' shared host callbacks and the map through which songs find libraries.
+    PluginHost& pluginHost() { return *pluginHost_; }
+    // The plug-in libraries found in the configured directories; filling it fills the path map.
+    PluginCatalogue& catalogue() { return *catalogue_; }
+    // Reads the settings when they are not read yet, then builds the catalogue from the current
+    // plug-in and VST directories (nothing when it is built). Songs load only the plug-ins it found,
+    // so open a song holding plug-ins only after this.
+    void buildCatalogue();
+    // "Refresh": frees and builds the catalogue again.
+    void refreshCatalogue();
 
 private:
     MessageSink* messages_;
-    MachineFactory factory_;
     EngineSettings settings_;
+    std::unique_ptr<PluginHost> pluginHost_;
+    MachineFactory factory_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Song> song_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<Configuration> configuration_;
     std::unique_ptr<Resampler> resampler_;
+    std::unique_ptr<LibraryProber> nativeScanner_;  // a child process per library
+    std::unique_ptr<LibraryProber> nativeProber_;   // the scan cache in front of it
+    std::unique_ptr<PluginCatalogue> catalogue_;
 };
 
 } // namespace vantor

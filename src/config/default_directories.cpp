@@ -1,0 +1,74 @@
+#include "config/default_directories.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vantor {
+
+#if !defined(VANTOR_INSTALLED_PLUGINS_FROM_BIN) || !defined(VANTOR_BUILT_PLUGINS_FROM_BIN)
+#error "the plug-in folder relative to the programs' folder comes from the build"
+#endif
+
+namespace {
+std::string under(const std::string& base, const char* rest) { return base.empty() ? std::string() : base + rest; }
+} // namespace
+
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir == '/') return entry->pw_dir;
+    return {};
+}
+
+std::string dataHomeDirectory() {
+    // A relative value is not a valid base directory and is ignored.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return data;
+    return under(homeDirectory(), "/.local/share");
+}
+
+std::string executableDirectory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (static_cast<size_t>(n) < buffer.size()) {
+            const std::string path(buffer.data(), static_cast<size_t>(n));
+            return path.substr(0, path.find_last_of('/'));
+        }
+        if (buffer.size() >= (1u << 16)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string defaultScanCachePath() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string base = cache && *cache == '/' ? std::string(cache) : under(homeDirectory(), "/.cache");
+    return under(base, "/Vantor/plugin-scan.cache");
+}
+
+std::string defaultInstrumentDirectory() { return under(dataHomeDirectory(), "/Vantor/Instruments"); }
+std::string defaultSongDirectory() { return under(dataHomeDirectory(), "/Vantor/Songs"); }
+std::string defaultVstDirectory() { return under(homeDirectory(), "/.vst"); }
+
+std::string defaultPluginDirectory() {
+    const std::string bin = executableDirectory();
+    if (bin.empty()) return {};
+    const auto installed = (std::filesystem::path(bin) / VANTOR_INSTALLED_PLUGINS_FROM_BIN).lexically_normal();
+    const auto built = (std::filesystem::path(bin) / VANTOR_BUILT_PLUGINS_FROM_BIN).lexically_normal();
+    std::error_code error;
+    return (std::filesystem::is_directory(installed, error) || !std::filesystem::is_directory(built, error)
+                ? installed
+                : built)
+        .string();
+}
+
+bool ensureDirectory(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+} // namespace vantor

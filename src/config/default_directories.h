@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+namespace vantor {
+
+// Where the directories live when no setting names them:
+//   "Instruments", "Songs"  $XDG_DATA_HOME/Vantor/Instruments and .../Songs (~/.local/share without it)
+//   "Plugins"              the example plug-ins' folder, found from the running executable: where an
+//                          install puts it (bin/../lib/vantor/plugins), or else where the build
+//                          tree has it (build/bin/../plugins)
+//   "Vst"                  ~/.vst
+// Empty when the place cannot be known (no home directory, no executable path).
+std::string homeDirectory();
+std::string dataHomeDirectory();
+std::string executableDirectory();
+std::string defaultInstrumentDirectory();
+std::string defaultSongDirectory();
+std::string defaultPluginDirectory();
+std::string defaultVstDirectory();
+
+// Where the plug-in scan remembers what it found: $XDG_CACHE_HOME/Vantor/plugin-scan.cache
+// (~/.cache without it).
+std::string defaultScanCachePath();
+
+// Creates a directory and its parents when missing; true when it exists afterwards.
+bool ensureDirectory(const std::string& path);
+
+} // namespace vantor

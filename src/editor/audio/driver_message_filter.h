@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "engine/messages.h"
+
+namespace vantor {
+
+// Passes every message on, except that an audio driver's failure is shown once: the same driver
+// message again is dropped until `rearm` (after output started, or when the user opens a driver's
+// settings). On a machine without a sound card the studio then says so once and goes on silent.
+class DriverMessageFilter final : public MessageSink {
+public:
+    explicit DriverMessageFilter(MessageSink& target) : target_(&target) {}
+
+    MessageButton show(std::string_view text, std::string_view caption, MessageStyle style,
+                       MessageIcon icon) override;
+    void rearm() { shown_.clear(); }
+
+    // Whether a caption is one of the audio drivers' own.
+    static bool isDriverCaption(std::string_view caption);
+
+private:
+    MessageSink* target_;
+    std::string shown_;  // caption, '\n', text of the last driver message shown
+};
+
+} // namespace vantor

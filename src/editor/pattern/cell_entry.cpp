@@ -1,0 +1,147 @@
+// What a key does in the column under the cursor: notes from the layout's table, hexadecimal digits
+// in the other fields, the live chord while recording along with the player, and the previews.
+#include <algorithm>
+#include <mutex>
+
+#include "config/configuration.h"
+#include "editor/pattern/note_keys.h"
+#include "editor/pattern/pattern_editor.h"
+#include "editor/virtual_keys.h"
+#include "engine/machine.h"
+#include "engine/player.h"
+#include "engine/song.h"
+
+namespace vantor {
+
+bool PatternEditor::noteColumnKey(int32_t key, bool shift) {
+    const int32_t value = noteKeyValue(key, configuration_.keyboardMode, shift);
+    if (value == KEY_VALUE_NONE) return false;
+    if (value == KEY_VALUE_CLEAR) {
+        cell(cursorLineIndex(), cursorTrackIndex()) = PatternEntry{};
+    } else if (value == NOTE_OFF || value == NOTE_TWEAK || value == NOTE_TWEAK_EFFECT) {
+        PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
+        e.note = static_cast<uint8_t>(value);
+        e.instrument = NO_INSTRUMENT;
+        e.machine = static_cast<uint8_t>(song_.selectedGeneratorBus);
+    } else if (value == KEY_VALUE_PLAY_CELL) {
+        playCell();
+    } else if (value == KEY_VALUE_PLAY_LINE) {
+        playLine();
+    } else {
+        writeNote(std::min(value + 12 * song_.octave, int32_t(NOTE_MAX)));
+    }
+    afterNoteEntry(shift, value);
+    redraw(RedrawKind::Edit);
+    return true;
+}
+
+void PatternEditor::enterNote(int32_t note, bool shift) {
+    if (!inPatternView()) return;
+    if (note == NOTE_OFF) {
+        PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
+        e.note = NOTE_OFF;
+        e.instrument = static_cast<uint8_t>(song_.currentInstrument);
+        e.machine = static_cast<uint8_t>(song_.selectedGeneratorBus);
+    } else if (note >= 0 && note <= NOTE_MAX) {
+        writeNote(note);
+    } else {
+        return;
+    }
+    if (shift) {
+        nextTrack();
+    } else if (!livePlaying()) {
+        advance(editStep, wrapAround());
+    }
+    redraw(RedrawKind::Edit);
+}
+
+// A note 0..119 into the cursor's cell (or, while recording along with the player, into the
+// playing line), then its preview on the selected generator.
+void PatternEditor::writeNote(int32_t note) {
+    int32_t line = cursorLineIndex();
+    if (livePlaying()) {
+        applyLiveChordRule();
+        line = playingLine();
+    }
+    const int32_t track = cursorTrackIndex();
+    PatternEntry& e = cell(line, track);
+    e.note = static_cast<uint8_t>(note);
+    e.instrument = static_cast<uint8_t>(song_.currentInstrument);
+    e.machine = static_cast<uint8_t>(song_.selectedGeneratorBus);
+    previewNote(e, track);
+}
+
+void PatternEditor::afterNoteEntry(bool shift, int32_t value) {
+    if (shift && value != NOTE_TWEAK_EFFECT) {
+        nextTrack();
+    } else if (!livePlaying()) {
+        advance(editStep, wrapAround());
+    }
+}
+
+void PatternEditor::applyLiveChordRule() {
+    if (chordCount > 0 && ++song_.cursorTrack >= tracks()) song_.cursorTrack = 0;
+    ++chordCount;
+}
+
+void PatternEditor::restoreChordTrack() {
+    if (song_.cursorTrack < chordCount - 1) {
+        // The chord wrapped past the last track.
+        chordCount = chordCount - song_.cursorTrack - 1;
+        song_.cursorTrack = tracks() - 1;
+    }
+    if (chordCount > 1) song_.cursorTrack -= chordCount - 1;
+    chordCount = 0;
+}
+
+void PatternEditor::previewNote(const PatternEntry& written, int32_t track) {
+    const int32_t bus = song_.selectedGeneratorBus;
+    if (bus < 0 || bus >= MAX_BUSES) return;
+    const int32_t slot = song_.generatorBus[bus];
+    Machine* machine = song_.machine(slot);
+    if (!machine) return;
+    PatternEntry preview = written;
+    preview.instrument =
+        machine->type == MACHINE_SAMPLER ? static_cast<uint8_t>(song_.currentInstrument) : NO_INSTRUMENT;
+    std::lock_guard guard(song_.songLock);
+    machine->Tick(track, preview);
+}
+
+// Sends a copy of a cell to the generator its machine column names.
+void PatternEditor::tickCell(const PatternEntry& source, int32_t track) {
+    if (source.machine >= MAX_BUSES) return;
+    Machine* machine = song_.machine(song_.generatorBus[source.machine]);
+    if (!machine) return;
+    PatternEntry copy = source;
+    std::lock_guard guard(song_.songLock);
+    machine->Tick(track, copy);
+}
+
+void PatternEditor::playCell() { tickCell(cell(cursorLineIndex(), cursorTrackIndex()), cursorTrackIndex()); }
+
+void PatternEditor::playLine() {
+    for (int32_t t = 0; t < tracks(); ++t)
+        if (!song_.trackMuted[t]) tickCell(cell(cursorLineIndex(), t), t);
+}
+
+bool PatternEditor::hexColumnKey(int32_t key) {
+    PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
+    const int32_t field = (cursorColumn - 1) / 2;  // instrument, machine, command, parameter
+    uint8_t* const fields[4] = {&e.instrument, &e.machine, &e.command, &e.parameter};
+    uint8_t& value = *fields[std::clamp(field, 0, 3)];
+    const bool emptyIs255 = field < 2;
+    if (key == VK_DELETE) {
+        value = emptyIs255 ? 255 : 0;
+    } else {
+        const int32_t digit = hexKeyDigit(key);
+        if (digit < 0) return false;
+        const int32_t old = emptyIs255 && value == 255 ? 0 : value;
+        const bool high = cursorColumn % 2 == 1;
+        value = static_cast<uint8_t>(high ? (digit << 4 | (old & 0x0F)) : ((old & 0xF0) | digit));
+    }
+    advance(editStep, wrapAround());
+    redraw(RedrawKind::Edit);
+    return true;
+}
+
+} // namespace vantor

@@ -1,0 +1,238 @@
+#include "editor/song/song_commands.h"
+
+#include <chrono>
+#include <thread>
+
+#include "config/configuration.h"
+#include "editor/song/audio_switch.h"
+#include "editor/pattern/pattern_editor.h"
+#include "editor/song/file_names.h"
+#include "editor/studio/main_commands.h"
+#include "editor/studio/window_title.h"
+#include "engine/messages.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "engine/text_field.h"
+#include "files/song_file.h"
+
+namespace vantor {
+
+namespace {
+constexpr int32_t SWITCH_PAUSE_MS = 256;  // lets the audio thread finish what it was rendering
+
+void sleepMs(int32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+} // namespace
+
+SongCommands::SongCommands(const Parts& parts) : pause(sleepMs), parts_(parts) {}
+
+bool SongCommands::isCommand(int command) const {
+    switch (command) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_RECORD:
+    case ID_AUTOSTOP:
+    case ID_SETTINGS:
+    case ID_KEYBOARD_STANDARD:
+    case ID_KEYBOARD_FRENCH:
+    case ID_KEYBOARD_GERMAN:
+    case ID_SONG_PROPERTIES:
+    case ID_CPU_MONITOR:
+    case ID_ABOUT:
+    case ID_GREETINGS: return true;
+    default: return false;
+    }
+}
+
+bool SongCommands::enabled(int command) const {
+    if (command == ID_SETTINGS) return parts_.dialogs.hasSettingsDialog();
+    return isCommand(command);
+}
+
+bool SongCommands::checked(int command) const {
+    switch (command) {
+    case ID_RECORD: return parts_.player.recording;
+    case ID_AUTOSTOP: return parts_.configuration.autoStop();
+    case ID_KEYBOARD_STANDARD: return parts_.configuration.keyboardMode == 0;
+    case ID_KEYBOARD_FRENCH: return parts_.configuration.keyboardMode == 1;
+    case ID_KEYBOARD_GERMAN: return parts_.configuration.keyboardMode == 2;
+    default: return false;
+    }
+}
+
+bool SongCommands::run(int command) {
+    if (!enabled(command)) return false;
+    switch (command) {
+    case ID_FILE_NEW: newSong(); break;
+    case ID_FILE_OPEN: open(); break;
+    case ID_FILE_SAVE: save(); break;
+    case ID_FILE_SAVE_AS: saveAs(); break;
+    case ID_RECORD: diskRecord(); break;
+    case ID_AUTOSTOP: toggleAutoStop(); break;
+    case ID_SETTINGS: settings(); break;
+    case ID_KEYBOARD_STANDARD: setKeyboardLayout(0); break;
+    case ID_KEYBOARD_FRENCH: setKeyboardLayout(1); break;
+    case ID_KEYBOARD_GERMAN: setKeyboardLayout(2); break;
+    case ID_SONG_PROPERTIES: songProperties(); break;
+    case ID_CPU_MONITOR: parts_.dialogs.showCpuMonitor(); break;
+    case ID_ABOUT: about(); break;
+    case ID_GREETINGS: greetings(); break;
+    default: return false;
+    }
+    return true;
+}
+
+std::string SongCommands::title() const { return mainWindowTitle(parts_.song); }
+
+std::string SongCommands::songDirectory() const {
+    return parts_.configuration.useCurrentDirectory(Configuration::SONGS);  // a default one is made now
+}
+
+void SongCommands::quietSwitchOver(const std::function<void()>& replace) {
+    parts_.window.closeParameterWindows();
+    parts_.player.stop();
+    pause(SWITCH_PAUSE_MS);
+    const bool wasEnabled = parts_.audio.audioEnabled;
+    parts_.audio.disable();
+    pause(SWITCH_PAUSE_MS);
+    replace();
+    parts_.song.selectedGeneratorBus = 0;
+    parts_.audio.resume(wasEnabled);
+    parts_.window.redrawFull();
+    parts_.window.songReplaced();
+}
+
+void SongCommands::newSong() {
+    if (parts_.song.messages().show("Are you sure?", "New song", MessageStyle::YesNo, MessageIcon::Warning) !=
+        MessageButton::Yes)
+        return;
+    quietSwitchOver([this] { parts_.song.newSong(); });
+    parts_.window.setTitle(title());
+}
+
+void SongCommands::open() {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Open;
+    request.filter = SONG_FILTER;
+    request.directory = songDirectory();
+    const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
+    if (!choice) return;
+    if (choice->filterIndex == BLOCK_FILTER_INDEX) {
+        parts_.editor.loadBlock(choice->path);
+        parts_.window.setTitle(title());
+        return;
+    }
+    openSong(choice->path);
+}
+
+bool SongCommands::openSong(const std::string& chosen) {
+    // A relative path would leave the song directory behind, and Save would write elsewhere.
+    const std::string path = absolutePath(chosen);
+    bool loaded = false;
+    quietSwitchOver([&] {
+        Song& song = parts_.song;
+        loaded = loadSong(song, path);
+        if (loaded) {
+            const PathParts parts = splitPath(path);
+            setText(song.fileName, parts.name);
+            if (parts.hasDirectory) parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
+        }
+        song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
+    });
+    parts_.window.setTitle(title());
+    return loaded;
+}
+
+void SongCommands::save() {
+    Song& song = parts_.song;
+    if (!song.hasFile) {
+        saveAs();
+        return;
+    }
+    if (saveSong(song, joinPath(songDirectory(), textOf(song.fileName))))
+        song.messages().show("Song Saved", "Vantor", MessageStyle::Ok, MessageIcon::Information);
+}
+
+void SongCommands::saveAs() {
+    Song& song = parts_.song;
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.filter = SONG_FILTER;
+    request.directory = songDirectory();
+    request.proposedName = proposedSongName(textOf(song.title), textOf(song.fileName));
+    const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
+    if (!choice) return;
+    if (choice->filterIndex == BLOCK_FILTER_INDEX) {
+        parts_.editor.saveBlock(choice->path);
+    } else {
+        const std::string path = withExtension(absolutePath(choice->path), ".vnt");
+        const PathParts parts = splitPath(path);
+        parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
+        setText(song.fileName, parts.name);
+        saveSong(song, path);
+    }
+    parts_.window.setTitle(title());
+    parts_.window.redrawFull();
+}
+
+void SongCommands::diskRecord() {
+    Player& player = parts_.player;
+    if (player.recording) {
+        player.stopRecording();
+        return;
+    }
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.filter = RECORD_FILTER;
+    request.directory = songDirectory();
+    request.defaultExtension = "wav";
+    request.confirmOverwrite = true;
+    const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
+    if (choice) {
+        recordingFailureShown_ = false;
+        if (!player.startRecording(withDefaultExtension(choice->path, "wav")))
+            parts_.song.messages().show("Error creating file", "Error");
+    }
+    parts_.song.setAutoStop(false);
+}
+
+void SongCommands::reportRecordingFailure() {
+    Player& player = parts_.player;
+    if (!player.recordingFailed || recordingFailureShown_) return;
+    recordingFailureShown_ = true;
+    std::string text;
+    {
+        std::lock_guard guard(parts_.song.songLock);  // the audio thread closed the recording
+        text = player.recorder.failureText();
+    }
+    parts_.song.messages().show(text, "Error", MessageStyle::Ok, MessageIcon::Error);
+}
+
+void SongCommands::toggleAutoStop() { parts_.song.setAutoStop(!parts_.configuration.autoStop()); }
+
+void SongCommands::settings() {
+    if (parts_.dialogs.settings()) {
+        parts_.window.reloadSkins();
+        parts_.audio.enable();
+    }
+    parts_.window.redrawFull();
+}
+
+void SongCommands::setKeyboardLayout(int32_t mode) {
+    if (mode >= 0 && mode <= 2) parts_.configuration.keyboardMode = mode;
+}
+
+void SongCommands::songProperties() {
+    parts_.dialogs.songProperties();
+    parts_.window.redrawFull();
+}
+
+void SongCommands::about() { parts_.dialogs.about(); }
+
+void SongCommands::greetings() {
+    parts_.dialogs.greetings();
+    parts_.window.redrawFull();
+}
+
+} // namespace vantor

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "editor/song/song_window.h"
+
+namespace vantor {
+
+class AudioSwitch;
+class Configuration;
+class PatternEditor;
+class Player;
+class Song;
+
+// The commands that act on the song as a whole: New, Open, Save, Save as, disk recording,
+// AutoStop, settings, keyboard layout, and the small dialogs of the main menu. Every command runs on
+// the user-interface thread; messages go to the song's message sink.
+class SongCommands {
+public:
+    struct Parts {
+        Song& song;
+        Player& player;
+        Configuration& configuration;
+        AudioSwitch& audio;
+        SongWindow& window;
+        SongDialogs& dialogs;
+        PatternEditor& editor;  // holds the block clipboard that the block filter reads and writes
+    };
+    explicit SongCommands(const Parts& parts);
+
+    // Runs a command by number (editor/studio/main_commands.h); false for a number that is not a song command or is disabled.
+    bool run(int command);
+    bool isCommand(int command) const;
+    bool enabled(int command) const;
+    // Pressed or ticked: Record while recording, AutoStop while on, the active keyboard layout.
+    bool checked(int command) const;
+
+    void newSong();
+    void open();
+    void save();
+    void saveAs();
+    void diskRecord();
+    void toggleAutoStop();
+    void settings();
+    void setKeyboardLayout(int32_t mode);  // 0 Standard, 1 French, 2 German
+    void songProperties();
+    void about();
+    void greetings();
+
+    // Open with the song file given (the command line's song, a chosen file): the quiet switch-over
+    // with the loader. False when the file did not load.
+    bool openSong(const std::string& path);
+
+    // The periodic update: a disk recording that stopped by itself because the file could not take
+    // more (disk full, the largest WAV size) is reported, once.
+    void reportRecordingFailure();
+
+    // The main window's title for the current file name.
+    std::string title() const;
+
+    // The pause of the quiet switch-over, in milliseconds (tests pass one that only records).
+    std::function<void(int32_t)> pause;
+
+private:
+    // Stops playback and the output around `replace`, then brings everything back.
+    void quietSwitchOver(const std::function<void()>& replace);
+    std::string songDirectory() const;
+
+    Parts parts_;
+    bool recordingFailureShown_ = false;
+};
+
+} // namespace vantor

@@ -1,0 +1,26 @@
+#include "editor/studio/lifecycle.h"
+
+#include "config/configuration.h"
+#include "editor/studio/audio_session.h"
+#include "engine/messages.h"
+
+namespace vantor {
+
+void startUp(Configuration& configuration, AudioSession& audio, StartUpSteps& steps) {
+    if (!configuration.settingsRead) {
+        if (configuration.readSettings() || steps.settingsDialog()) {
+            steps.loadSkins();
+            audio.setAudioEnabled(true);
+        }
+    }
+    steps.showWrapAround(configuration.wrapAround);
+    steps.scanPlugins();
+    steps.showAbout();
+}
+
+bool confirmQuit(MessageSink& messages) {
+    return messages.show("Are you sure?", "Quit Vantor", MessageStyle::YesNo, MessageIcon::Question) ==
+           MessageButton::Yes;
+}
+
+} // namespace vantor

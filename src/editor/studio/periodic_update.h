@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vantor {
+
+// What the main window's 10 ms update reads: the player's shared fields (without the lock) and the
+// editing state.
+struct PeriodicInputs {
+    bool playing = false;
+    bool lineChanged = false;
+    int32_t position = 0;
+    int32_t pattern = 0;
+    int32_t line = 0;
+    bool followSong = false;
+    bool patternEditorShown = false;
+    int32_t listCurrentRow = 0;  // the sequence list's current row
+};
+
+enum class PatternRedraw { None, PlayingLine, FullPattern };
+
+// What the update does this time, besides the level meters, which it always draws.
+struct PeriodicActions {
+    bool lineStep = false;           // the player moved to a line: everything below applies
+    std::string statusText;          // "[Playing] Pos: %.2X   Pat: %.2X   Lin: %d"
+    bool clearLineChanged = false;
+    bool moveEditPosition = false;   // the edit position becomes the player's position
+    PatternRedraw redraw = PatternRedraw::None;
+    bool restoreChordTrack = false;  // the live chord's track goes back (then the chord count is 0)
+    bool followListRow = false;      // the list shows the player's position alone
+    bool resetChordCount = false;
+};
+
+PeriodicActions decidePeriodicUpdate(const PeriodicInputs& in);
+
+} // namespace vantor

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace vantor {
+
+class Configuration;
+class DriverMessageFilter;
+class MessageSink;
+class Player;
+class Song;
+
+// The long-lived objects the studio's windows and their models work on. They outlive every window.
+struct StudioContext {
+    Song& song;
+    Player& player;
+    Configuration& configuration;
+    MessageSink& messages;
+    // The filter in `messages` that shows an audio driver's failure once (none in tests).
+    DriverMessageFilter* driverMessages = nullptr;
+};
+
+} // namespace vantor

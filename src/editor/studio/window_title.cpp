@@ -1,0 +1,14 @@
+#include "editor/studio/window_title.h"
+
+#include <cstring>
+
+#include "engine/song.h"
+
+namespace vantor {
+
+std::string mainWindowTitle(const Song& song) {
+    const std::string name(song.fileName, strnlen(song.fileName, sizeof song.fileName));
+    return "[" + name + "] Vantor Modular Music Creation Studio";
+}
+
+} // namespace vantor

@@ -1,0 +1,56 @@
+#include "plugins/plugin_catalogue.h"
+
+#include "engine/machine_type.h"
+#include "plugins/library_listing.h"
+#include "plugins/library_prober.h"
+#include "plugins/plugin_path_map.h"
+
+namespace vantor {
+
+PluginCatalogue::PluginCatalogue(PluginPathMap& paths) : paths_(&paths) {}
+
+void PluginCatalogue::setProber(int32_t type, LibraryProber* prober) {
+    if (type == MACHINE_PLUGIN) native_ = prober;
+    if (type == MACHINE_VST_INSTRUMENT) vst_ = prober;
+}
+
+void PluginCatalogue::buildCatalogue(const std::string& pluginDir, const std::string& vstDir) {
+    if (count_ != -1) return;
+    count_ = 0;
+    scanDirectory(pluginDir, MACHINE_PLUGIN);
+    scanDirectory(vstDir, MACHINE_VST_INSTRUMENT);
+}
+
+void PluginCatalogue::freeCatalogue() {
+    entries_.clear();
+    missing_.clear();
+    count_ = -1;
+}
+
+void PluginCatalogue::scanDirectory(const std::string& directory, int32_t type) {
+    LibraryProber* prober = type == MACHINE_PLUGIN ? native_ : type == MACHINE_VST_INSTRUMENT ? vst_ : nullptr;
+    if (!prober) return;
+    if (count_ < 0) count_ = 0;
+    const std::vector<std::string> libraries = listPluginLibraries(directory);
+    if (libraries.empty()) return;
+    const std::vector<ProbeResult> results = prober->probe(libraries);
+    for (size_t i = 0; i < libraries.size(); ++i) {
+        const ProbeResult* r = i < results.size() ? &results[i] : nullptr;
+        if (!r || r->status != ProbeResult::Status::Found) {
+            missing_.push_back({libraries[i], r ? r->reason : "not scanned"});
+            continue;
+        }
+        if (count_ >= MAX_ENTRIES) {
+            missing_.push_back({libraries[i], "not listed: the catalogue holds 256 libraries at most"});
+            continue;
+        }
+        CatalogueEntry entry = fittedEntry(r->entry);
+        entry.path = libraries[i];
+        entry.type = type;
+        paths_->add(entry.path);
+        entries_.push_back(std::move(entry));
+        count_ = static_cast<int32_t>(entries_.size());
+    }
+}
+
+} // namespace vantor

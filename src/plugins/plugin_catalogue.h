@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plugins/catalogue_entry.h"
+
+namespace vantor {
+
+class LibraryProber;
+class PluginPathMap;
+
+// Every plug-in library found in the two plug-in directories, and why each other library there is
+// missing. Building fills the path map through which songs find their libraries; the map keeps its
+// entries when the catalogue is freed or rebuilt. User-interface thread; scanning runs plug-in code
+// only in the probers' child processes and touches no song data.
+class PluginCatalogue {
+public:
+    static constexpr int32_t MAX_ENTRIES = 256;
+
+    explicit PluginCatalogue(PluginPathMap& paths);
+
+    // The scanner of each kind (type 8 native, 9 VST); a kind without one is scanned by nothing.
+    void setProber(int32_t type, LibraryProber* prober);
+
+    // Scans both directories when the catalogue is not built; otherwise does nothing.
+    void buildCatalogue(const std::string& pluginDir, const std::string& vstDir);
+    // Forgets every entry; the catalogue is unbuilt again. The path map stays as it is.
+    void freeCatalogue();
+    // Adds the libraries below a directory (plugins/library_listing.h) that the kind's prober finds.
+    void scanDirectory(const std::string& directory, int32_t type);
+
+    bool built() const { return count_ >= 0; }
+    int32_t count() const { return count_; }  // -1 while not built
+    const std::vector<CatalogueEntry>& entries() const { return entries_; }
+    const std::vector<MissingLibrary>& missing() const { return missing_; }
+    PluginPathMap& paths() { return *paths_; }
+
+private:
+    PluginPathMap* paths_;
+    LibraryProber* native_ = nullptr;
+    LibraryProber* vst_ = nullptr;
+    int32_t count_ = -1;
+    std::vector<CatalogueEntry> entries_;
+    std::vector<MissingLibrary> missing_;
+};
+
+} // namespace vantor

@@ -1,0 +1,39 @@
+#include "plugins/plugin_path_map.h"
+
+#include "plugins/plugin_file_name.h"
+
+namespace vantor {
+
+std::string PluginPathMap::keyOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    std::string key(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    lowerCaseInPlace(key.data());
+    return key;
+}
+
+void PluginPathMap::add(const std::string& path) {
+    std::string key = keyOf(path);
+    if (key.empty()) return;
+    std::lock_guard guard(mutex_);
+    paths_[std::move(key)] = path;
+}
+
+std::string PluginPathMap::find(std::string_view fileName) const {
+    if (fileName.empty() || fileName.find('/') != std::string_view::npos) return {};
+    const std::string key = keyOf(fileName);
+    std::lock_guard guard(mutex_);
+    const auto it = paths_.find(key);
+    return it == paths_.end() ? std::string() : it->second;
+}
+
+size_t PluginPathMap::size() const {
+    std::lock_guard guard(mutex_);
+    return paths_.size();
+}
+
+std::map<std::string, std::string> PluginPathMap::entries() const {
+    std::lock_guard guard(mutex_);
+    return paths_;
+}
+
+} // namespace vantor

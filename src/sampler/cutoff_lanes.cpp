@@ -1,0 +1,190 @@
+#include "sampler/cutoff_lanes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "engine/fast_floor.h"
+#include "engine/simd.h"
+#include "sampler/voice_renderer.h"
+
+namespace vantor {
+
+namespace {
+
+using namespace simd;
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+constexpr double ROUNDING = 6755399441055744.0;  // 1.5 * 2^52: adding and taking it away rounds to an integer
+
+int32_t cutoffIndex(const CutoffLane& lane) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{lane.baseCutoff} + fastFloor(lane.amount * lane.value), 0, 127));
+}
+
+bool moves(EnvelopeStage stage) { return stage == Attack || stage == Decay || stage == Release || stage == FastRelease; }
+
+// What the step of a stage adds, and the bounds whose crossing ends the stage (the filter's release ends
+// only below 0). value - step is value + (-step) exactly.
+void stageTerms(const CutoffLane& lane, float& add, float& above, float& below) {
+    add = 0.0f;
+    above = INF;
+    below = -INF;
+    switch (lane.stage) {
+    case Attack: add = lane.step; above = 1.0f; break;
+    case Decay: add = -lane.step; below = lane.sustain; break;
+    case Release:
+    case FastRelease: add = -lane.step; below = 0.0f; break;
+    default: break;
+    }
+}
+
+// The crossing the vector step found, settled as the scalar step settles it.
+void endStage(CutoffLane& lane) {
+    switch (lane.stage) {
+    case Attack:
+        lane.value = 1.0f;
+        lane.stage = Decay;
+        lane.step = (1.0f - lane.sustain) / envelopeTime(lane.decayTime);
+        break;
+    case Decay:
+        lane.value = lane.sustain;
+        lane.stage = Sustain;
+        break;
+    default:
+        lane.value = 0.0f;
+        lane.stage = Idle;
+        break;
+    }
+}
+
+// fastFloor(x) + base clamped to 0..127 for W products x: x - 0.5 in double with fastFloor's NaN and
+// saturation rules and rounding to even, then the base and the clamp, all exact in double. The doubles
+// run in two halves of W / 2 lanes, each a register.
+template <int W>
+struct CutoffIndex {
+    using F = typename Lanes<W>::Float;
+    using I = typename Lanes<W>::Int;
+    using H = typename Lanes<W / 2>::Double;
+    using FH = typename Lanes<W / 2>::Float;
+    using IH = typename Lanes<W / 2>::Int;
+
+    H baseLow, baseHigh;
+
+    VANTOR_KERNEL IH half(FH x, H base) const {
+        H d = __builtin_convertvector(x, H) - 0.5;
+        const auto nan = d != d;
+        d = minOf(maxOf(d, splat<H>(-2147483648.0)), splat<H>(2147483647.0));
+        d = (d + ROUNDING) - ROUNDING;
+        d = nan ? splat<H>(0.0) : d;
+        d = minOf(maxOf(d + base, splat<H>(0.0)), splat<H>(127.0));
+        return __builtin_convertvector(d, IH);
+    }
+
+    VANTOR_KERNEL I operator()(F x) const {
+        if constexpr (W == 4) {
+            const IH low = half(__builtin_shufflevector(x, x, 0, 1), baseLow);
+            const IH high = half(__builtin_shufflevector(x, x, 2, 3), baseHigh);
+            return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+        } else {
+            const IH low = half(__builtin_shufflevector(x, x, 0, 1, 2, 3), baseLow);
+            const IH high = half(__builtin_shufflevector(x, x, 4, 5, 6, 7), baseHigh);
+            return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+        }
+    }
+};
+
+template <int W>
+VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
+    using F = typename Lanes<W>::Float;
+    using I = typename Lanes<W>::Int;
+    int32_t end = 0;
+    bool anyMoves = false;
+    for (int32_t l = 0; l < n; ++l) {
+        end = std::max(end, lanes[l].count);
+        anyMoves = anyMoves || (moves(lanes[l].stage) && lanes[l].count > 0);
+        lanes[l].out->count = 0;
+    }
+    if (!anyMoves) {  // every envelope holds: one index each
+        for (int32_t l = 0; l < n; ++l) lanes[l].out->first = cutoffIndex(lanes[l]);
+        return;
+    }
+    float value[W] = {}, add[W] = {}, above[W], below[W], amount[W] = {};
+    double base[W] = {};  // the lanes' baseCutoff, exact as doubles
+    int32_t count[W] = {}, stepping[W] = {};
+    for (int l = 0; l < W; ++l) {
+        above[l] = INF;
+        below[l] = -INF;
+        if (l >= n) continue;
+        value[l] = lanes[l].value;
+        amount[l] = lanes[l].amount;
+        base[l] = lanes[l].baseCutoff;
+        count[l] = lanes[l].count;
+        stageTerms(lanes[l], add[l], above[l], below[l]);
+        stepping[l] = moves(lanes[l].stage) ? -1 : 0;
+    }
+    F v = load<F>(value), a = load<F>(add), hi = load<F>(above), lo = load<F>(below);
+    I steps = load<I>(stepping);  // the lanes whose stage changes the value (held ones keep its bits)
+    const F amounts = load<F>(amount);
+    CutoffIndex<W> cutoffIndex;
+    std::memcpy(&cutoffIndex.baseLow, base, sizeof cutoffIndex.baseLow);
+    std::memcpy(&cutoffIndex.baseHigh, base + W / 2, sizeof cutoffIndex.baseHigh);
+    const I counts = load<I>(count);
+    I previous{};
+    for (int32_t k = 0; k < end; ++k) {
+        const I live = splat<I>(k) < counts;
+        v = (live & steps) ? v + a : v;
+        const I crossed = ((v > hi) | (v < lo)) & live;
+        if (anyLane(crossed)) {
+            store(value, v);
+            for (int l = 0; l < n; ++l) {
+                if (!crossed[l]) continue;
+                lanes[l].value = value[l];
+                endStage(lanes[l]);
+                value[l] = lanes[l].value;
+                stageTerms(lanes[l], add[l], above[l], below[l]);
+                stepping[l] = moves(lanes[l].stage) ? -1 : 0;
+            }
+            steps = load<I>(stepping);
+            v = load<F>(value);
+            a = load<F>(add);
+            hi = load<F>(above);
+            lo = load<F>(below);
+        }
+        const I index = cutoffIndex(amounts * v);
+        if (k == 0) {
+            for (int l = 0; l < n; ++l) lanes[l].out->first = index[l];
+        } else {
+            const I changed = (index != previous) & live;
+            if (anyLane(changed)) {
+                for (int l = 0; l < n; ++l) {
+                    if (!changed[l]) continue;
+                    CutoffChanges& out = *lanes[l].out;
+                    out.at[out.count] = static_cast<int16_t>(k);
+                    out.cutoff[out.count++] = static_cast<uint8_t>(index[l]);
+                }
+            }
+        }
+        previous = live ? index : previous;
+    }
+    store(value, v);
+    for (int32_t l = 0; l < n; ++l) lanes[l].value = value[l];
+}
+
+template <int W>
+VANTOR_KERNEL void runAll(CutoffLane* lanes, int32_t laneCount) {
+    for (int32_t first = 0; first < laneCount; first += W) runGroup<W>(lanes + first, std::min(W, laneCount - first));
+}
+
+void runPlain(CutoffLane* lanes, int32_t laneCount) { runAll<4>(lanes, laneCount); }
+VANTOR_AVX2 void runWide(CutoffLane* lanes, int32_t laneCount) { runAll<8>(lanes, laneCount); }
+
+} // namespace
+
+void runCutoffLanes(CutoffLane* lanes, int32_t laneCount) {
+    if (laneCount <= 0) return;
+    if (useAvx2()) runWide(lanes, laneCount);
+    else runPlain(lanes, laneCount);
+}
+
+} // namespace vantor

@@ -1,0 +1,31 @@
+#pragma once
+#include "editor/song/song_window.h"
+
+class QWidget;
+
+namespace vantor {
+
+class CCpuMonitorDlg;
+class Song;
+
+// The song commands' dialogs as the studio shows them, modal over the main window.
+class SongDialogBoxes final : public SongDialogs {
+public:
+    // `monitor` is the main window's CPU monitor (may be null until it exists).
+    SongDialogBoxes(QWidget* parent, Song& song, CCpuMonitorDlg* monitor = nullptr)
+        : parent_(parent), song_(&song), monitor_(monitor) {}
+    void setCpuMonitor(CCpuMonitorDlg* monitor) { monitor_ = monitor; }
+
+    std::optional<FileChoice> chooseFile(const FileDialogRequest& request) override;
+    void songProperties() override;
+    void about() override;
+    void greetings() override;
+    void showCpuMonitor() override;
+
+private:
+    QWidget* parent_;
+    Song* song_;
+    CCpuMonitorDlg* monitor_;
+};
+
+} // namespace vantor

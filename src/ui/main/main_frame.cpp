@@ -1,0 +1,254 @@
+#include "ui/main/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+#include "config/configuration.h"
+#include "editor/pattern/pattern_editor.h"
+#include "editor/studio/lifecycle.h"
+#include "editor/studio/main_commands.h"
+#include "editor/studio/selectors.h"
+#include "engine/master.h"
+#include "engine/messages.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "ui/dialogs/cpu_monitor_dialog.h"
+#include "ui/editor_view.h"
+#include "ui/main/level_meter_widget.h"
+#include "ui/main/main_menu.h"
+#include "ui/main/selector_bar.h"
+#include "ui/main/sequencer_bar.h"
+#include "ui/main/tempo_bar.h"
+#include "ui/main/tool_bar_icons.h"
+
+namespace vantor {
+
+namespace {
+
+QToolBar* barHolder(QMainWindow& window, const char* caption, const char* name, QWidget* content) {
+    auto* bar = new QToolBar(caption, &window);
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->addWidget(content);
+    return bar;
+}
+
+
+} // namespace
+
+CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
+    : QMainWindow(parent),
+      context_(context),
+      output_(context.song, context.configuration, context.driverMessages),
+      audio_(output_, context.player, context.configuration),
+      sequencer_(context.song),
+      transport_(context.song, context.player) {
+    setObjectName("CMainFrame");
+    setWindowIcon(studioIcon());
+
+    // The view first, showing the machine view.
+    view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
+    view_->setObjectName("CEditorView");
+    view_->setFrameListener(this);
+    setCentralWidget(view_);
+    // Whenever the view takes the focus back, the output starts when it is meant to run.
+    connect(view_, &CEditorView::focusEntered, this, [this] { audio_.ensureAudio(view_); });
+
+    createBars();
+    createStatusBar();
+    cpuMonitor_ = new CCpuMonitorDlg(context_.song, this);
+    cpuMonitor_->hide();
+    dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
+    commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
+    connectCommands();
+    connectBars();
+
+    chooseMachineKind(context_.song, 0);
+    showWholeSong();
+    showViewChecks();
+
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &CMainFrame::periodicUpdate);
+    timer_.start(10);
+    if (!timer_.isActive())
+        context_.messages.show("Couldn't initialize timer", "Error", MessageStyle::Ok, MessageIcon::Error);
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    timer_.stop();
+    // The bars outlive this body: nothing they send may reach the window any more.
+    for (QObject* bar : std::initializer_list<QObject*>{tempoBar_, selectorBar_, sequencerBar_}) bar->disconnect(this);
+    audio_.viewDestroyed();
+    audio_.shutdown();
+}
+
+PatternEditor& CMainFrame::editor() { return view_->editor(); }
+
+Master* CMainFrame::master() const {
+    Machine* m = context_.song.machine(0);
+    return m && m->type == MACHINE_MASTER ? static_cast<Master*>(m) : nullptr;
+}
+
+void CMainFrame::createBars() {
+    toolBar_ = new QToolBar("Vantor tool bar", this);
+    toolBar_->setObjectName("toolBar");
+    toolBar_->setIconSize(QSize(17, 17));
+    toolBar_->setMovable(false);
+    actions_ = buildMainCommands(*this, *toolBar_);
+
+    tempoBar_ = new CTempoBar(this);
+    selectorBar_ = new CSelectorBar(this);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    addToolBar(Qt::TopToolBarArea, barHolder(*this, "Vantor control bar", "controlBar1Holder", tempoBar_));
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, barHolder(*this, "Vantor control bar 2", "controlBar2Holder", selectorBar_));
+
+    const Configuration& c = context_.configuration;
+    tempoBar_->levelMeter().setColours(configuredColour(c.vuBarColour), configuredColour(c.vuBackgroundColour));
+    tempoBar_->clipLamp().setClipColour(configuredColour(c.vuClipColour));
+
+    sequencerBar_ = new CSequencerBar(this);
+    sequencerDock_ = new QDockWidget("Pattern Sequencer", this);
+    sequencerDock_->setObjectName("sequencerDock");
+    sequencerDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    sequencerDock_->setWidget(sequencerBar_);
+    addDockWidget(Qt::LeftDockWidgetArea, sequencerDock_);
+}
+
+void CMainFrame::createStatusBar() {
+    message_ = new QLabel(this);
+    message_->setObjectName("statusMessage");
+    statusBar()->addWidget(message_, 1);
+    auto pane = [this](const char* text) {
+        auto* label = new QLabel(text, this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance("SCRL") + 12);
+        label->setEnabled(false);
+        statusBar()->addPermanentWidget(label);
+        return label;
+    };
+    capsLock_ = pane("CAP");
+    numLock_ = pane("NUM");
+    scrollLock_ = pane("SCRL");
+    setStatusText("Ready");
+}
+
+void CMainFrame::connectCommands() {
+    auto on = [this](int32_t id, auto&& slot) { connect(action(id), &QAction::triggered, this, slot); };
+    on(ID_APP_EXIT, [this] { close(); });
+    on(ID_PLAY, [this] { play(); });
+    on(ID_STOP, [this] { stop(); });
+    on(ID_PLAY_BLOCK, [this] { playBlock(); });
+    on(ID_MACHINE_VIEW, [this] { showMachineView(); });
+    on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
+    on(ID_HELP, [this] { showHelp(); });
+    for (const CommandSpec& spec : mainCommands()) {
+        if (!commands_->isCommand(spec.id)) continue;
+        on(spec.id, [this, id = spec.id] { runSongCommand(id); });
+    }
+    showCommandStates();
+    action(ID_VIEW_TOOLBAR)->setChecked(true);
+    action(ID_VIEW_STATUS_BAR)->setChecked(true);
+    connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, toolBar_, &QWidget::setVisible);
+    connect(action(ID_VIEW_STATUS_BAR), &QAction::toggled, statusBar(), &QWidget::setVisible);
+}
+
+void CMainFrame::redrawView(RedrawKind kind) { view_->requestRedraw(kind); }
+
+void CMainFrame::updateTitle() { setTitle(commands_->title()); }
+
+void CMainFrame::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void CMainFrame::reloadSkins() { view_->loadSkins(); }
+
+void CMainFrame::songReplaced() {
+    showWholeSong();
+    cpuMonitor_->refill();
+}
+
+void CMainFrame::runSongCommand(int32_t id) {
+    commands_->run(id);
+    showCommandStates();
+    view_->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::showCommandStates() {
+    for (const CommandSpec& spec : mainCommands()) {
+        if (!commands_->isCommand(spec.id)) continue;
+        QAction* a = action(spec.id);
+        a->setEnabled(commands_->enabled(spec.id));
+        if (a->isCheckable()) a->setChecked(commands_->checked(spec.id));
+    }
+}
+
+void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }
+
+QString CMainFrame::statusText() const { return message_->text(); }
+
+void CMainFrame::showMachineView() {
+    view_->showMachineView();
+    showViewChecks();
+}
+
+void CMainFrame::showPatternEditor() {
+    view_->showPatternEditor();
+    showViewChecks();
+}
+
+void CMainFrame::showViewChecks() {
+    const bool patterns = editor().inPatternView();
+    action(ID_MACHINE_VIEW)->setChecked(!patterns);
+    action(ID_PATTERN_VIEW)->setChecked(patterns);
+}
+
+void CMainFrame::showHelp() {
+    const bool shown = !manualPath_.isEmpty() && QFileInfo(manualPath_).isReadable() &&
+                       QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath_));
+    if (!shown) context_.messages.show("Help failed", "Help", MessageStyle::Ok, MessageIcon::Error);
+}
+
+void CMainFrame::returnFocus() {
+    if (view_->hasFocus())
+        audio_.ensureAudio(view_);
+    else
+        view_->setFocus(Qt::OtherFocusReason);  // the view's focus-in starts the output
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!confirmQuit(context_.messages)) {
+        event->ignore();
+        return;
+    }
+    audio_.quit();
+    event->accept();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) returnFocus();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        showLockKeys(static_cast<QKeyEvent*>(event)->nativeModifiers());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::showLockKeys(quint32 nativeModifiers) {
+    // X11 key state: Lock 0x02, Mod2 (Num Lock) 0x10, Mod3 (Scroll Lock where mapped) 0x20.
+    capsLock_->setEnabled(nativeModifiers & 0x02);
+    numLock_->setEnabled(nativeModifiers & 0x10);
+    scrollLock_->setEnabled(nativeModifiers & 0x20);
+}
+
+} // namespace vantor

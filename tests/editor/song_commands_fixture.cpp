@@ -1,0 +1,37 @@
+#include "editor/song_commands_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/alsa_output_driver.h"
+#include "engine/player.h"
+#include "engine/song.h"
+
+namespace vantor::test {
+
+std::unique_ptr<AlsaSetup> privateAlsa() {
+    std::string error;
+    auto setup = AlsaSetup::fromText("pcm.vantor_null { type null }\npcm.vantor_broken { type hw card 99 }\n", &error);
+    EXPECT_TRUE(setup) << error;
+    return setup;
+}
+
+CommandsFixture::CommandsFixture() {
+    song = std::make_unique<Song>(factory, settings, driverMessages);
+    player = std::make_unique<Player>(*song);
+    configuration = std::make_unique<Configuration>(settings, store, driverMessages, *alsa);
+    song->newSong();
+    editor = std::make_unique<PatternEditor>(*song, *player, *configuration);
+    audio = std::make_unique<AudioSwitch>(*song, *configuration, &driverMessages);
+    commands = std::make_unique<SongCommands>(
+        SongCommands::Parts{*song, *player, *configuration, *audio, window, window, *editor});
+    commands->pause = [this](int32_t ms) { pauses.push_back(ms); };
+}
+
+void CommandsFixture::useAlsaOutput(const std::string& device) {
+    configuration->selectDriver(1);
+    AlsaOutputDriver& driver = configuration->alsaOutput();
+    driver.Initialize(nullptr, &Player::work, player.get());
+    driver.setDeviceOverride(device);
+}
+
+} // namespace vantor::test

@@ -1,0 +1,89 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/alsa_setup.h"
+#include "config/configuration.h"
+#include "config/memory_settings.h"
+#include "editor/audio/driver_message_filter.h"
+#include "editor/pattern/pattern_editor.h"
+#include "editor/song/audio_switch.h"
+#include "editor/song/song_commands.h"
+#include "support/test_song.h"
+
+namespace vantor::test {
+
+// The window and the dialogs of the song commands, recording what they are asked and answering
+// file dialogs from a queue.
+struct RecordingWindow final : SongWindow, SongDialogs {
+    std::vector<std::string> calls;
+    std::vector<FileDialogRequest> requests;
+    std::deque<std::optional<FileChoice>> answers;
+    std::string title;
+
+    void closeParameterWindows() override { calls.push_back("closeParameterWindows"); }
+    void songReplaced() override { calls.push_back("songReplaced"); }
+    void redrawFull() override { calls.push_back("redrawFull"); }
+    void setTitle(const std::string& t) override { title = t; }
+    void reloadSkins() override { calls.push_back("reloadSkins"); }
+
+    std::optional<FileChoice> chooseFile(const FileDialogRequest& request) override {
+        requests.push_back(request);
+        if (answers.empty()) return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void songProperties() override { calls.push_back("songProperties"); }
+    void about() override { calls.push_back("about"); }
+    void greetings() override { calls.push_back("greetings"); }
+    void showCpuMonitor() override { calls.push_back("showCpuMonitor"); }
+};
+
+// Answers Yes/No questions with `answer` and records everything.
+struct AnsweringMessages final : MessageSink {
+    RecordedMessages record;
+    MessageButton answer = MessageButton::Yes;
+    MessageButton show(std::string_view text, std::string_view caption, MessageStyle style,
+                       MessageIcon icon) override {
+        record.show(text, caption, style, icon);
+        return style == MessageStyle::YesNo ? answer : MessageButton::Ok;
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> t;
+        for (const auto& m : record.messages) t.push_back(m.caption + ": " + m.text);
+        return t;
+    }
+};
+
+// A private ALSA configuration: "vantor_null" plays into nothing, "vantor_broken" names a card that
+// does not exist (a machine without a sound card).
+std::unique_ptr<AlsaSetup> privateAlsa();
+
+// A song with its player, a Configuration over an in-memory store, the audio switch and the
+// commands, every pause recorded instead of slept.
+struct CommandsFixture {
+    CommandsFixture();
+    // Makes ALSA Output current with the given device and initialises it over the Player.
+    void useAlsaOutput(const std::string& device);
+
+    AnsweringMessages messages;
+    DriverMessageFilter driverMessages{messages};
+    MachineFactory factory;
+    EngineSettings settings;
+    std::unique_ptr<Song> song;
+    std::unique_ptr<Player> player;
+    MemorySettings store;
+    std::unique_ptr<AlsaSetup> alsa = privateAlsa();
+    std::unique_ptr<Configuration> configuration;
+    std::unique_ptr<AudioSwitch> audio;
+    std::unique_ptr<PatternEditor> editor;
+    RecordingWindow window;
+    std::unique_ptr<SongCommands> commands;
+    std::vector<int32_t> pauses;
+};
+
+} // namespace vantor::test

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/machine_type.h"
+#include "plugins/library_listing.h"
+#include "plugins/library_prober.h"
+#include "plugins/plugin_catalogue.h"
+#include "plugins/plugin_path_map.h"
+#include "scan_fixture.h"
+
+namespace vantor {
+namespace {
+
+// Finds every library whose file name starts with "gen" or "fx"; the rest are not plug-ins.
+class FakeProber final : public LibraryProber {
+public:
+    std::vector<ProbeResult> probe(const std::vector<std::string>& paths) override {
+        std::vector<ProbeResult> out;
+        for (const std::string& path : paths) {
+            scanned.push_back(path);
+            const std::string file = path.substr(path.find_last_of('/') + 1);
+            ProbeResult r;
+            if (file.rfind("gen", 0) == 0 || file.rfind("fx", 0) == 0) {
+                r.status = ProbeResult::Status::Found;
+                r.entry.mode = file[0] == 'g' ? 0 : 1;
+                r.entry.name = file;
+                r.entry.typeName = "Type " + file;
+            } else {
+                r.reason = "not a plug-in";
+            }
+            out.push_back(r);
+        }
+        return out;
+    }
+    std::vector<std::string> scanned;
+};
+
+// A catalogue over the fake prober, with a temporary directory to scan.
+struct Catalogue : test::TempDirFixture {
+    Catalogue() { catalogue.setProber(MACHINE_PLUGIN, &prober); }
+    PluginPathMap paths;
+    PluginCatalogue catalogue{paths};
+    FakeProber prober;
+};
+
+TEST_F(Catalogue, ListingVisitsSubdirectoriesWithoutADotFirst) {
+    file("b.so");
+    file("a.so");
+    file("notes.txt");
+    file("lib.so.1");
+    file("sub/inner.so");
+    file("sub/deeper/deep.so");
+    file("with.dot/hidden.so");
+    file(".hidden/also.so");
+    std::filesystem::create_directories(dir / "folder.so");  // a directory is not a library
+    std::filesystem::create_symlink(dir, dir / "sub" / "loop");  // leads back: not followed again
+    const std::string d = dir.string();
+    EXPECT_EQ(listPluginLibraries(d), (std::vector<std::string>{d + "/sub/deeper/deep.so", d + "/sub/inner.so",
+                                                                d + "/a.so", d + "/b.so"}));
+    EXPECT_TRUE(listPluginLibraries(d + "/missing").empty());
+    EXPECT_TRUE(listPluginLibraries("").empty());
+}
+
+TEST_F(Catalogue, BuildsEntriesMissingReasonsAndPaths) {
+    file("gen_one.so");
+    file("fx_two.so");
+    file("sub/gen_three.so");
+    file("helper.so");
+    EXPECT_EQ(catalogue.count(), -1);
+
+    catalogue.buildCatalogue(dir.string(), (dir / "sub").string());  // no VST prober: nothing scans that
+    ASSERT_EQ(catalogue.count(), 3);
+    EXPECT_EQ(prober.scanned.size(), 4u);
+    EXPECT_EQ(catalogue.entries()[0].name, "gen_three.so");
+    EXPECT_EQ(catalogue.entries()[0].type, MACHINE_PLUGIN);
+    EXPECT_EQ(catalogue.entries()[0].path, (dir / "sub" / "gen_three.so").string());
+    ASSERT_EQ(catalogue.missing().size(), 1u);
+    EXPECT_EQ(catalogue.missing()[0].path, (dir / "helper.so").string());
+    EXPECT_EQ(catalogue.missing()[0].reason, "not a plug-in");
+    EXPECT_EQ(paths.find("GEN_ONE.SO"), (dir / "gen_one.so").string());
+    EXPECT_EQ(paths.find("helper.so"), "");
+
+    catalogue.buildCatalogue(dir.string(), "");  // built already: nothing happens
+    EXPECT_EQ(prober.scanned.size(), 4u);
+}
+
+TEST_F(Catalogue, ARebuildForgetsRemovedLibrariesButThePathMapKeepsThem) {
+    const std::string gone = file("gen_gone.so");
+    file("fx_stays.so");
+    catalogue.buildCatalogue(dir.string(), "");
+    ASSERT_EQ(catalogue.count(), 2);
+
+    std::filesystem::remove(gone);
+    catalogue.freeCatalogue();
+    EXPECT_EQ(catalogue.count(), -1);
+    EXPECT_TRUE(catalogue.entries().empty());
+    catalogue.buildCatalogue(dir.string(), "");
+    ASSERT_EQ(catalogue.count(), 1);
+    EXPECT_EQ(catalogue.entries()[0].name, "fx_stays.so");
+    EXPECT_EQ(paths.find("gen_gone.so"), gone);  // a song naming it still finds the old path
+}
+
+TEST_F(Catalogue, TheLastOfTwoSameNamedLibrariesWinsThePathMap) {
+    file("gen.so");
+    const std::string later = file("later/gen.so");
+    catalogue.scanDirectory(dir.string(), MACHINE_PLUGIN);      // subdirectories first
+    catalogue.scanDirectory((dir / "later").string(), MACHINE_PLUGIN);
+    EXPECT_EQ(paths.find("gen.so"), later);
+}
+
+TEST_F(Catalogue, HoldsAt256EntriesAndSaysWhyTheRestAreMissing) {
+    for (int i = 0; i < 260; ++i) file("gen" + std::to_string(1000 + i) + ".so");
+    catalogue.buildCatalogue(dir.string(), "");
+    EXPECT_EQ(catalogue.count(), 256);
+    ASSERT_EQ(catalogue.missing().size(), 4u);
+    EXPECT_NE(catalogue.missing()[0].reason.find("256"), std::string::npos);
+    EXPECT_EQ(paths.find("gen1259.so"), "");
+}
+
+} // namespace
+} // namespace vantor
