@@ -44,7 +44,7 @@ int32_t splineVector(const ResamplerTables& t, const int16_t* wave, uint64_t& po
 }
 
 template <typename Sink>
-int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
+int32_t linearVector(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
                      const Sink& sink) {
     int32_t k = 0;
     for (; k + 4 <= n; k += 4) {
@@ -87,7 +87,7 @@ int32_t splineVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t
     return 0;
 }
 template <typename Sink>
-int32_t linearVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
+int32_t linearVector(const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
     return 0;
 }
 
@@ -104,7 +104,7 @@ void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, ui
         for (; k < n; ++k, position += speed) sink.one(k, splineAt(t, wave, position));
         break;
     case INTERPOLATION_LINEAR:
-        k += linearVector(t, wave, position, speed, n - k, sink.from(k));
+        k += linearVector(wave, position, speed, n - k, sink.from(k));
         for (; k < n; ++k, position += speed) sink.one(k, linearAt(t, wave, position));
         break;
     default:
