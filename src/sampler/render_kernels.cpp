@@ -44,7 +44,7 @@ int32_t splineVector(const ResamplerTables& t, const int16_t* wave, uint64_t& po
 }
 
 template <typename Sink>
-int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
+int32_t linearVector(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
                      const Sink& sink) {
     int32_t k = 0;
     for (; k + 4 <= n; k += 4) {
@@ -54,8 +54,11 @@ int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& po
         const __m128i pairs = _mm_unpacklo_epi64(ab, cd);  // y0, y1 of each sample
         const __m128 y0 = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16));
         const __m128 y1 = _mm_cvtepi32_ps(_mm_srai_epi32(pairs, 16));
-        const __m128 weight =
-            _mm_setr_ps(linearWeight(t, position), linearWeight(t, q1), linearWeight(t, q2), linearWeight(t, q3));
+        // The table's weight of index i is i / 2048 exactly, computed here from the fractions.
+        const __m128i fractions = _mm_setr_epi32(static_cast<int32_t>(position), static_cast<int32_t>(q1),
+                                                 static_cast<int32_t>(q2), static_cast<int32_t>(q3));
+        const __m128 weight = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions, RESAMPLER_INDEX_SHIFT)),
+                                         _mm_set1_ps(0.00048828125f));
         sink.four(k, _mm_add_ps(y0, _mm_mul_ps(_mm_sub_ps(y1, y0), weight)));
         position += 4 * speed;
     }
@@ -84,7 +87,7 @@ int32_t splineVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t
     return 0;
 }
 template <typename Sink>
-int32_t linearVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
+int32_t linearVector(const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
     return 0;
 }
 
@@ -101,7 +104,7 @@ void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, ui
         for (; k < n; ++k, position += speed) sink.one(k, splineAt(t, wave, position));
         break;
     case INTERPOLATION_LINEAR:
-        k += linearVector(t, wave, position, speed, n - k, sink.from(k));
+        k += linearVector(wave, position, speed, n - k, sink.from(k));
         for (; k < n; ++k, position += speed) sink.one(k, linearAt(t, wave, position));
         break;
     default:
