@@ -14,9 +14,11 @@
 #define VANTOR_KERNEL __attribute__((always_inline)) inline
 
 // The kernels' vector values never cross a call between the two builds (bodies are inlined into each),
-// so the compilers' note that 32-byte vectors pass differently without AVX (GCC's, and clang's in
-// builds without optimisation) does not concern the files that include this header.
-#if defined(__GNUC__)
+// so the compilers' note that 32-byte vectors pass differently without AVX does not concern the files
+// that include this header.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -28,6 +30,7 @@ struct Lanes {
     typedef int32_t Int __attribute__((vector_size(4 * W)));
     typedef uint32_t Uint __attribute__((vector_size(4 * W)));
     typedef double Double __attribute__((vector_size(8 * W)));
+    typedef int16_t Short __attribute__((vector_size(2 * W)));
 };
 
 template <typename V>

@@ -1,22 +1,32 @@
 #include "files/wave_memory.h"
 
+#include <algorithm>
 #include <new>
 
 namespace vantor {
 
-WaveMemory::WaveMemory() : layers_(size_t(MAX_INSTRUMENTS) * MAX_WAVE_LAYERS) {}
+namespace {
+bool validLayer(int32_t instrument, int32_t layer) {
+    return instrument >= 0 && instrument < MAX_INSTRUMENTS && layer >= 0 && layer < MAX_WAVE_LAYERS;
+}
+} // namespace
+
+WaveMemory::WaveMemory() { std::fill(std::begin(index_), std::end(index_), NONE); }
 
 void WaveMemory::waveLayer(int32_t instrument, int32_t layer, const StoredLayer& stored, const uint8_t*,
                            const uint8_t* right) {
-    if (instrument < 0 || instrument >= MAX_INSTRUMENTS || layer < 0 || layer >= MAX_WAVE_LAYERS) return;
-    Layer& l = at(instrument, layer);
-    l.length = stored.length;
-    l.stereo = right != nullptr;
+    if (!validLayer(instrument, layer) || stored.length == 0) return;
+    uint16_t& at = index_[instrument * MAX_WAVE_LAYERS + layer];
+    if (at == NONE) {
+        at = static_cast<uint16_t>(layers_.size());
+        layers_.emplace_back();
+    }
+    layers_[at].length = stored.length;
+    layers_[at].stereo = right != nullptr;
 }
 
 bool WaveMemory::allocate() {
     for (Layer& l : layers_) {
-        if (l.length == 0) continue;
         for (int channel = 0; channel < (l.stereo ? 2 : 1); ++channel) {
             l.data[channel].reset(new (std::nothrow) int16_t[l.length]);
             if (l.data[channel]) continue;
@@ -29,9 +39,9 @@ bool WaveMemory::allocate() {
 }
 
 std::unique_ptr<int16_t[]> WaveMemory::take(int32_t instrument, int32_t layer, int channel) {
-    if (instrument < 0 || instrument >= MAX_INSTRUMENTS || layer < 0 || layer >= MAX_WAVE_LAYERS) return nullptr;
-    if (channel < 0 || channel > 1) return nullptr;
-    return std::move(at(instrument, layer).data[channel]);
+    if (!validLayer(instrument, layer) || channel < 0 || channel > 1) return nullptr;
+    const uint16_t at = index_[instrument * MAX_WAVE_LAYERS + layer];
+    return at == NONE ? nullptr : std::move(layers_[at].data[channel]);
 }
 
 } // namespace vantor

@@ -22,13 +22,14 @@ public:
     std::unique_ptr<int16_t[]> take(int32_t instrument, int32_t layer, int channel);
 
 private:
+    static constexpr uint16_t NONE = 0xFFFF;
     struct Layer {
         uint32_t length = 0;
         bool stereo = false;
         std::unique_ptr<int16_t[]> data[2];
     };
-    Layer& at(int32_t instrument, int32_t layer) { return layers_[size_t(instrument) * MAX_WAVE_LAYERS + layer]; }
-    std::vector<Layer> layers_;
+    std::vector<Layer> layers_;                              // the filled layers only
+    uint16_t index_[MAX_INSTRUMENTS * MAX_WAVE_LAYERS];     // where each layer is in layers_, or NONE
 };
 
 } // namespace vantor

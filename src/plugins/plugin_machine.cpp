@@ -87,6 +87,10 @@ bool PluginMachine::readPluginPart(ByteReader& r, size_t dataLength, bool report
     const bool whole = readNativeBlockHead(r, head);
     const std::string path = host_->pathMap().find(head.libraryFileName);
     const bool loaded = whole && !path.empty() && loadLibrary(path);
+    if (!loaded) {
+        plugin_.unload();
+        mode = MODE_PLUGIN_EFFECT;
+    }
     if (!loaded && report) song().messages().show(nativeMissingMessage(head.libraryFileName), "Error");
     Init();
     setText(name, head.name);

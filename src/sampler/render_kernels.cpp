@@ -44,7 +44,7 @@ int32_t splineVector(const ResamplerTables& t, const int16_t* wave, uint64_t& po
 }
 
 template <typename Sink>
-int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
+int32_t linearVector(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n,
                      const Sink& sink) {
     int32_t k = 0;
     for (; k + 4 <= n; k += 4) {
@@ -54,8 +54,11 @@ int32_t linearVector(const ResamplerTables& t, const int16_t* wave, uint64_t& po
         const __m128i pairs = _mm_unpacklo_epi64(ab, cd);  // y0, y1 of each sample
         const __m128 y0 = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16));
         const __m128 y1 = _mm_cvtepi32_ps(_mm_srai_epi32(pairs, 16));
-        const __m128 weight =
-            _mm_setr_ps(linearWeight(t, position), linearWeight(t, q1), linearWeight(t, q2), linearWeight(t, q3));
+        // The table's weight of index i is i / 2048 exactly, computed here from the fractions.
+        const __m128i fractions = _mm_setr_epi32(static_cast<int32_t>(position), static_cast<int32_t>(q1),
+                                                 static_cast<int32_t>(q2), static_cast<int32_t>(q3));
+        const __m128 weight = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions, RESAMPLER_INDEX_SHIFT)),
+                                         _mm_set1_ps(0.00048828125f));
         sink.four(k, _mm_add_ps(y0, _mm_mul_ps(_mm_sub_ps(y1, y0), weight)));
         position += 4 * speed;
     }
@@ -84,7 +87,7 @@ int32_t splineVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t
     return 0;
 }
 template <typename Sink>
-int32_t linearVector(const ResamplerTables&, const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
+int32_t linearVector(const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) {
     return 0;
 }
 
@@ -101,7 +104,7 @@ void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, ui
         for (; k < n; ++k, position += speed) sink.one(k, splineAt(t, wave, position));
         break;
     case INTERPOLATION_LINEAR:
-        k += linearVector(t, wave, position, speed, n - k, sink.from(k));
+        k += linearVector(wave, position, speed, n - k, sink.from(k));
         for (; k < n; ++k, position += speed) sink.one(k, linearAt(t, wave, position));
         break;
     default:
@@ -125,41 +128,58 @@ void mixInterior(InterpolationMode mode, const int16_t* wave, uint64_t position,
 
 namespace {
 
+// The level of sample k: one per sample, or one for the run.
 struct LevelPerSample {
     const float* amp;
     float at(int32_t k) const { return amp[k]; }
-#if defined(__SSE2__)
-    __m128 four(int32_t k) const { return _mm_loadu_ps(amp + k); }
-#endif
+    template <typename F>
+    VANTOR_KERNEL F lanes(int32_t k) const {
+        return simd::load<F>(amp + k);
+    }
 };
 
 struct LevelHeld {
     float amp;
     float at(int32_t) const { return amp; }
-#if defined(__SSE2__)
-    __m128 four(int32_t) const { return _mm_set1_ps(amp); }
-#endif
+    template <typename F>
+    VANTOR_KERNEL F lanes(int32_t) const {
+        return simd::splat<F>(amp);
+    }
 };
 
-template <typename Level>
-void addPannedRun(float* outLeft, float* outRight, const float* left, const float* right, float gainLeft,
-                  float gainRight, Level level, int32_t n) {
+template <int W, typename Level>
+VANTOR_KERNEL void addPannedRun(float* outLeft, float* outRight, const float* left, const float* right,
+                                float gainLeft, float gainRight, Level level, int32_t n) {
+    using F = typename simd::Lanes<W>::Float;
+    const F gl = simd::splat<F>(gainLeft), gr = simd::splat<F>(gainRight);
     int32_t k = 0;
-#if defined(__SSE2__)
-    const __m128 gl = _mm_set1_ps(gainLeft);
-    const __m128 gr = _mm_set1_ps(gainRight);
-    for (; k + 4 <= n; k += 4) {
-        const __m128 a = level.four(k);
-        const __m128 l = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(left + k), gl), a);
-        const __m128 r = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(right + k), gr), a);
-        _mm_storeu_ps(outLeft + k, _mm_add_ps(_mm_loadu_ps(outLeft + k), l));
-        _mm_storeu_ps(outRight + k, _mm_add_ps(_mm_loadu_ps(outRight + k), r));
+    for (; k + W <= n; k += W) {
+        const F a = level.template lanes<F>(k);
+        simd::store(outLeft + k, simd::load<F>(outLeft + k) + simd::load<F>(left + k) * gl * a);
+        simd::store(outRight + k, simd::load<F>(outRight + k) + simd::load<F>(right + k) * gr * a);
     }
-#endif
     for (; k < n; ++k) {
         outLeft[k] += left[k] * gainLeft * level.at(k);
         outRight[k] += right[k] * gainRight * level.at(k);
     }
+}
+
+template <typename Level>
+void addPannedPlain(float* outLeft, float* outRight, const float* left, const float* right, float gainLeft,
+                    float gainRight, Level level, int32_t n) {
+    addPannedRun<4>(outLeft, outRight, left, right, gainLeft, gainRight, level, n);
+}
+template <typename Level>
+VANTOR_AVX2 void addPannedWide(float* outLeft, float* outRight, const float* left, const float* right,
+                               float gainLeft, float gainRight, Level level, int32_t n) {
+    addPannedRun<8>(outLeft, outRight, left, right, gainLeft, gainRight, level, n);
+}
+
+template <typename Level>
+void addPannedRun(float* outLeft, float* outRight, const float* left, const float* right, float gainLeft,
+                  float gainRight, Level level, int32_t n) {
+    if (simd::useAvx2()) addPannedWide(outLeft, outRight, left, right, gainLeft, gainRight, level, n);
+    else addPannedPlain(outLeft, outRight, left, right, gainLeft, gainRight, level, n);
 }
 
 } // namespace

@@ -20,17 +20,14 @@ namespace {
 // come from `Shifts`, whose values the compiler cannot see, so that it takes BMI2's shifts into any
 // register rather than a copy and a shift.
 struct Shifts {
-    uint64_t frame = 32, row = 17, entry = 19;
-    VANTOR_AVX2 Shifts() { asm("" : "+r"(frame), "+r"(row), "+r"(entry)); }
+    uint64_t frame = 32, row = 17;
+    VANTOR_AVX2 Shifts() { asm("" : "+r"(frame), "+r"(row)); }
 };
 VANTOR_AVX2 inline const int16_t* frameAt(const int16_t* wave, uint64_t p, const Shifts& s) {
     return wave + (p >> s.frame);
 }
 VANTOR_AVX2 inline const float* splineRow(const float* rows, uint64_t p, const Shifts& s) {
     return reinterpret_cast<const float*>(reinterpret_cast<const char*>(rows) + ((p >> s.row) & 0x7FF0));
-}
-VANTOR_AVX2 inline const float* linearEntry(const float* entries, uint64_t p, const Shifts& s) {
-    return reinterpret_cast<const float*>(reinterpret_cast<const char*>(entries) + ((p >> s.entry) & 0x1FFC));
 }
 VANTOR_AVX2 inline int32_t pairAt(const int16_t* frames) {
     int32_t bits;
@@ -114,18 +111,18 @@ VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, const uint64_t* q, c
     x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[2], s)), 2);
     return _mm_insert_epi32(x, pairAt(frameAt(wave, q[3], s)), 3);
 }
-VANTOR_AVX2 inline __m128 linearWeights(const float* entries, const uint64_t* q, const Shifts& s) {
-    __m128 w = _mm_load_ss(linearEntry(entries, q[0], s));
-    w = _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[1], s)), 0x10);
-    w = _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[2], s)), 0x20);
-    return _mm_insert_ps(w, _mm_load_ss(linearEntry(entries, q[3], s)), 0x30);
-}
-
 template <typename Sink>
-VANTOR_AVX2 int32_t linearRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
-                              int32_t n, const Sink& to) {
+VANTOR_AVX2 int32_t linearRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
     const auto sink = eight(to);
     const Shifts s;
+    // The weight of table index i is i / 2048 exactly (the table's own value), so the lanes compute it
+    // from the fractions, which step by eight speeds (modulo 2^32, as the positions' low halves do).
+    const uint32_t fraction = static_cast<uint32_t>(position), step = static_cast<uint32_t>(speed);
+    __m256i fractions = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(fraction)),
+                                         _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(step)),
+                                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i stride = _mm256_set1_epi32(static_cast<int32_t>(8 * step));
+    const __m256 scale = _mm256_set1_ps(0.00048828125f);
     uint64_t p = position, q[8];
     int32_t k = 0;
     for (; k + 8 <= n; k += 8) {
@@ -134,8 +131,8 @@ VANTOR_AVX2 int32_t linearRun(const ResamplerTables& t, const int16_t* wave, uin
                                                       linearPairs(wave, q + 4, s), 1);
         const __m256 y0 = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16));
         const __m256 y1 = _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16));
-        const __m256 w = _mm256_insertf128_ps(_mm256_castps128_ps256(linearWeights(t.linear, q, s)),
-                                              linearWeights(t.linear, q + 4, s), 1);
+        const __m256 w = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, RESAMPLER_INDEX_SHIFT)), scale);
+        fractions = _mm256_add_epi32(fractions, stride);
         sink.put(k, _mm256_add_ps(y0, _mm256_mul_ps(_mm256_sub_ps(y1, y0), w)));
     }
     position = p;
@@ -170,7 +167,7 @@ int32_t eightWide(InterpolationMode mode, const ResamplerTables& t, const int16_
                   uint64_t speed, int32_t n, const Sink& sink) {
     switch (mode) {
     case INTERPOLATION_SPLINE: return splineRun(t, wave, position, speed, n, sink);
-    case INTERPOLATION_LINEAR: return linearRun(t, wave, position, speed, n, sink);
+    case INTERPOLATION_LINEAR: return linearRun(wave, position, speed, n, sink);
     default: return nearestRun(wave, position, speed, n, sink);
     }
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/core/studio.h"
 #include "files/song_file.h"
@@ -133,7 +136,9 @@ TEST(VantorCli, FailuresExitNonZeroWithTheirMessagesOnStandardError) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
     }
     EXPECT_EQ(test::readFile(dir.file("song.vnt")), song) << "no failure touched the song";
-    EXPECT_EQ(cli(dir, "--version").out.rfind("vantor-cli ", 0), 0u);
+    const std::string version = cli(dir, "--version").out;
+    EXPECT_EQ(version.rfind("vantor-cli ", 0), 0u);
+    EXPECT_TRUE(version.size() > 12 && std::isdigit(static_cast<unsigned char>(version[11]))) << version;
     const CliRun help = cli(dir, "--help");
     EXPECT_EQ(help.status, 0);
     for (const char* command : {"  new ", "  info ", "  render ", "  play "}) EXPECT_NE(help.out.find(command), std::string::npos);
@@ -176,6 +181,21 @@ TEST(VantorCli, AnInterruptedOrFailedRenderLeavesTheOldFileAsItWas) {
             files += entry.path().filename().string().find("vantor-save") != std::string::npos;
         EXPECT_EQ(files, 0u) << c.name << ": no temporary file is left";
     }
+}
+
+TEST(VantorCli, TheProgressBarOnATerminalOnlyMovesForwardAndEndsAtOneHundredOnce) {
+    test::TempDir dir;
+    const std::string song = writeShortSong(dir);
+    // `script` gives the render a terminal for its standard error.
+    const std::string render = std::string("'") + VANTOR_CLI_PATH + "' render '" + song + "' '" + dir.file("p.wav") + "'";
+    const CliRun run = cli(dir, "--version >/dev/null && script -qec \"" + render + "\" /dev/null");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<int> percents;
+    for (size_t at = run.out.find("] "); at != std::string::npos; at = run.out.find("] ", at + 2))
+        percents.push_back(std::atoi(run.out.c_str() + at + 2));
+    ASSERT_FALSE(percents.empty()) << run.out;
+    for (size_t i = 1; i < percents.size(); ++i) EXPECT_GT(percents[i], percents[i - 1]) << run.out;
+    EXPECT_EQ(percents.back(), 100);
 }
 
 } // namespace

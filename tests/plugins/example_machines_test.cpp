@@ -13,20 +13,23 @@ namespace {
 using test::examplePlugin;
 using test::PluginFixture;
 
-// A generator of deterministic noise at a given level.
+// A generator of deterministic noise, or of a sine, at a given level.
 class Noise final : public Machine {
 public:
     explicit Noise(Song& song) : Machine(song, MACHINE_SAMPLER, MODE_GENERATOR, "Noise") {}
     void Work(int32_t count) override {
         for (int32_t n = 0; n < count; ++n) {
             seed = seed * 1664525u + 1013904223u;
-            left[n] = level * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
-            right[n] = -left[n];
+            const float noise = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+            left[n] = level * (sineStep > 0.0f ? std::sin(phase += sineStep) : noise);
+            right[n] = sineStep > 0.0f ? left[n] : -left[n];
         }
     }
     const char* GetName() const override { return "Noise"; }
     uint32_t seed = 1;
     float level = 8000.0f;
+    float sineStep = 0.0f;  // radians a sample; 0 makes noise
+    float phase = 0.0f;
 };
 
 struct Rig {
@@ -141,7 +144,15 @@ TEST(ExampleMachines, EmberPlaysOneNotePerTrackAndStartsAndEndsThemWithoutClicks
     rig.render(8820);
     const float level = rig.loudest(4410);
     ASSERT_GT(level, 1000.0f);
+    // A tweak row on the track is a parameter change only: its command byte 0C is not a velocity.
+    PatternEntry tweak{NOTE_TWEAK, 4, 0, 0x0C, 0x00};
+    rig.machine().Tick(0, tweak);
+    const size_t tweaked = rig.left.size();
+    rig.render(4410);
+    EXPECT_GT(rig.loudest(tweaked), 0.9f * level);
     rig.note(1, 64);
+    rig.render(4410);
+    rig.note(1, NOTE_EMPTY, 0x0C, 0x40);  // the sounding note's velocity drops to a quarter
     rig.render(4410);
     rig.note(0, NOTE_OFF);
     rig.render(4410);
@@ -156,6 +167,15 @@ TEST(ExampleMachines, EmberPlaysOneNotePerTrackAndStartsAndEndsThemWithoutClicks
     // Even the shortest envelopes ramp: the steepest step (two triangles and a release together
     // make about 0.15 of a note's level) stays far below a jump.
     EXPECT_LT(largestStep(rig.left), 0.2f * level);
+}
+
+// The largest change between two neighbouring steps from `from` on: small for any smooth sound,
+// however loud or bright, and as large as the jump itself at a click.
+float largestBend(const std::vector<float>& s, size_t from) {
+    float bend = 0.0f;
+    for (size_t i = std::max<size_t>(from, 2); i < s.size(); ++i)
+        bend = std::max(bend, std::fabs(s[i] - 2.0f * s[i - 1] + s[i - 2]));
+    return bend;
 }
 
 // Samples per period of the wave around `at`, from its upward zero crossings over `span` samples.
@@ -204,6 +224,21 @@ TEST(ExampleMachines, HallTailsDecayIntoExactSilence) {
     const size_t end = rig.left.size();
     rig.render(4410);
     EXPECT_EQ(rig.loudest(end), 0.0f);
+}
+
+TEST(ExampleMachines, HallGlidesToANewSizeWithoutAJump) {
+    Rig rig("hall_reverb.so");
+    static_cast<Noise&>(*rig.f.song->machines[rig.source]).sineStep = 2.0f * 3.14159265f * 110.0f / 44100.0f;
+    rig.set(6, 0);  // the reverb alone
+    rig.render(44100);
+    const float steady = largestBend(rig.left, 22050);
+    const size_t changed = rig.left.size();
+    rig.set(1, 0);    // the smallest room, at once
+    rig.set(0, 200);  // and the longest pre-delay
+    rig.render(22050);
+    // Gliding lengths bend the sound a little (about three times the steady figure); a jump would
+    // bend it by a good part of its level.
+    EXPECT_LT(largestBend(rig.left, changed), std::max(8.0f * steady, 0.005f * rig.loudest()));
 }
 
 TEST(ExampleMachines, EnsembleWithNoMixPassesItsInputAndWithMixChangesIt) {

@@ -12,7 +12,7 @@ TEST(ResamplerTables, SplineWeightsSumToOneAndLinearIsTheFraction) {
     for (int i = 0; i < RESAMPLER_TABLE_LENGTH; ++i) {
         const float* w = t.spline[i];
         EXPECT_NEAR(double(w[0]) + w[1] + w[2] + w[3], 1.0, 1e-6) << i;
-        EXPECT_EQ(t.linear[i], float(i / 2048.0)) << i;
+        EXPECT_EQ(t.linear[i], float(i / 2048.0)) << i;  // exactly: the linear kernels compute it so
     }
     EXPECT_EQ(t.spline[0][1], 1.0f);
     EXPECT_EQ(t.spline[0][0], 0.0f);

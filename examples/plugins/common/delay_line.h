@@ -25,6 +25,13 @@ public:
     }
     // The sample pushed `delay` pushes ago (1 is the last one).
     float tap(int32_t delay) const { return buffer_[(write_ - static_cast<uint32_t>(delay)) & mask_]; }
+    // A fractional delay of at least 1, read between its two nearest samples.
+    float tapLinear(float delay) const {
+        const float whole = std::floor(delay);
+        const int32_t d = static_cast<int32_t>(whole);
+        const float a = tap(d);
+        return a + (tap(d + 1) - a) * (delay - whole);
+    }
     // A fractional delay of at least 1, read with a cubic through the four nearest samples.
     float tapCubic(float delay) const {
         const float whole = std::floor(delay);

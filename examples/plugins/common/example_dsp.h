@@ -66,10 +66,14 @@ public:
     void setTime(float seconds, float sampleRate) {
         coefficient_ = 1.0f - std::exp(-1.0f / (seconds * sampleRate));
     }
+    // The most the value may move in one sample (a delay length gliding at most this fast bends
+    // the pitch by at most that share).
+    void setLimit(float perSample) { limit_ = perSample; }
     void jump(float value) { value_ = target_ = value; }
     void setTarget(float value) { target_ = value; }
     float next() {
-        value_ += (target_ - value_) * coefficient_;
+        const float step = (target_ - value_) * coefficient_;
+        value_ += step > limit_ ? limit_ : step < -limit_ ? -limit_ : step;
         return value_;
     }
     float value() const { return value_; }
@@ -79,6 +83,7 @@ private:
     float value_ = 0.0f;
     float target_ = 0.0f;
     float coefficient_ = 1.0f;
+    float limit_ = 1e30f;
 };
 
 // The plug-in data the examples store: a four-letter tag and a version, so that a later version

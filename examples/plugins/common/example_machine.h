@@ -49,11 +49,18 @@ protected:
         changed_ = true;
         settled_ = false;
     }
-    // Smoothers start at their first targets and glide to every later one.
+    // Smoothers start at their first targets and glide to every later one. Call settle once per
+    // preparation, after any settleGroup calls.
     void settle(std::initializer_list<Smoother*> smoothers) {
         if (!settled_)
             for (Smoother* s : smoothers) s->jump(s->target());
         settled_ = true;
+    }
+    // True until the first settle after Init: values that ramp should start at their targets.
+    bool settling() const { return !settled_; }
+    void settleGroup(Smoother* group, int count) {
+        if (!settled_)
+            for (int i = 0; i < count; ++i) group[i].jump(group[i].target());
     }
     int32_t value(int parameter) const { return current_[parameter]; }
     float rate() const { return rate_; }

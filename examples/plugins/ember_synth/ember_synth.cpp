@@ -77,7 +77,8 @@ public:
     }
 
     void TrackEvent(int32_t track, int32_t note, int32_t, int32_t command, int32_t parameter) override {
-        if (track < 0 || track >= TRACKS) return;
+        // Tweak rows carry a parameter value in their command bytes; the host applies them.
+        if (track < 0 || track >= TRACKS || note == PLUGIN_NOTE_TWEAK || note == PLUGIN_NOTE_TWEAK_EFFECT) return;
         if (command == COMMAND_PAN) trackPan_[track] = static_cast<float>(parameter) / 256.0f;
         const float velocity = command == COMMAND_VOLUME ? static_cast<float>(parameter) / 256.0f : 1.0f;
         if (note <= PLUGIN_NOTE_MAX) {
@@ -95,6 +96,8 @@ public:
         example::DenormalGuard guard;
         const float rate = sampleRate(8000.0f, 192000.0f);
         if (mustPrepare(rate)) prepare(rate);
+        settings_.mixFrom = settings_.mixTo;
+        settings_.mixTo = mix_;
         for (Voice& v : voices_)
             if (v.active()) v.render(left, right, samples, settings_, VOICE_GAIN);
         for (int32_t n = 0; n < samples; ++n) {
@@ -189,12 +192,13 @@ private:
         s.wave1 = value(OSC1_WAVE);
         s.wave2 = value(OSC2_WAVE);
         s.osc2Offset = static_cast<float>(value(OSC2_PITCH)) + static_cast<float>(value(OSC2_DETUNE)) * 0.01f;
-        s.mix = static_cast<float>(value(OSC_MIX)) * 0.01f;
+        mix_ = static_cast<float>(value(OSC_MIX)) * 0.01f;
         s.cutoff = cutoffHertz(value(CUTOFF));
         s.resonance = static_cast<float>(value(RESONANCE)) * 0.01f;
         s.envelopeAmount = static_cast<float>(value(FILTER_ENV));
         s.keyFollow = static_cast<float>(value(KEY_FOLLOW)) * 0.01f;
         s.glideSeconds = glideSeconds(value(GLIDE));
+        s.velocityGlide = 1.0f - std::exp(-1.0f / (0.003f * rate));
         s.filter.set(envelopeSeconds(value(FILTER_ATTACK)), envelopeSeconds(value(FILTER_DECAY)),
                      static_cast<float>(value(FILTER_SUSTAIN)) * 0.01f, envelopeSeconds(value(FILTER_RELEASE)),
                      rate / CONTROL_STEP);
@@ -202,6 +206,7 @@ private:
                   static_cast<float>(value(AMP_SUSTAIN)) * 0.01f, envelopeSeconds(value(AMP_RELEASE)), rate);
         volume_.setTime(0.01f, rate);
         volume_.setTarget(example::levelGain(value(VOLUME)));
+        if (settling()) s.mixTo = mix_;
         settle({&volume_});
     }
 
@@ -210,6 +215,7 @@ private:
     float trackPan_[TRACKS] = {};
     VoiceSettings settings_;  // prepared before the first note and the first Work
     example::Smoother volume_;
+    float mix_ = 0.5f;  // the oscillator mix the parameter asks for
     uint32_t age_ = 0;
 };
 

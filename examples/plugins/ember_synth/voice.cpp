@@ -44,7 +44,8 @@ void Voice::start(int32_t track, int32_t note, float velocity, bool legato, cons
     const bool slide = sounding && legato && s.glideSeconds > 0.0f;
     track_ = track;
     age_ = age;
-    velocity_ = velocity;
+    velocityTarget_ = velocity;
+    if (!sounding) velocity_ = velocity;
     targetPitch_ = static_cast<float>(note);
     if (slide) {
         const float steps = std::fmax(s.glideSeconds * s.sampleRate / CONTROL_STEP, 1.0f);
@@ -98,9 +99,9 @@ void Voice::control(const VoiceSettings& s) {
 
 void Voice::render(float* left, float* right, int32_t count, const VoiceSettings& s, float gain) {
     const float drive = 1.0f - 0.5f * s.resonance;  // keeps a resonant peak from towering
-    const float mix2 = s.mix;
-    const float mix1 = 1.0f - s.mix;
+    const float mixStep = (s.mixTo - s.mixFrom) / static_cast<float>(count);
     for (int32_t n = 0; n < count && active(); ++n) {
+        const float mix2 = s.mixFrom + mixStep * static_cast<float>(n);
         if (toControl_ == 0) {
             control(s);
             toControl_ = CONTROL_STEP;
@@ -108,7 +109,7 @@ void Voice::render(float* left, float* right, int32_t count, const VoiceSettings
         const float g = gTarget_ + (g_ - gTarget_) * (static_cast<float>(toControl_) / CONTROL_STEP);
         --toControl_;
 
-        const float x = (oscillator(s.wave1, phase1_, increment1_) * mix1 +
+        const float x = (oscillator(s.wave1, phase1_, increment1_) * (1.0f - mix2) +
                          oscillator(s.wave2, phase2_, increment2_) * mix2) * drive;
         // A state-variable low-pass in trapezoidal form: stable at every cutoff and resonance.
         const float a1 = 1.0f / (1.0f + g * (g + k_));
@@ -120,6 +121,7 @@ void Voice::render(float* left, float* right, int32_t count, const VoiceSettings
         state1_ = 2.0f * v1 - state1_;
         state2_ = 2.0f * v2 - state2_;
 
+        velocity_ += (velocityTarget_ - velocity_) * s.velocityGlide;
         const float out = v2 * amp_.next() * velocity_ * gain;
         left[n] += out * panLeft_;
         right[n] += out * panRight_;

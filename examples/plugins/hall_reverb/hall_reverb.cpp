@@ -38,6 +38,9 @@ constexpr float MOST_SIZE = 1.5f;
 constexpr float LINE_MS[LINES] = {29.7f, 37.1f, 41.1f, 43.7f, 53.3f, 59.9f, 67.7f, 73.1f};
 constexpr float DIFFUSER_MS[4] = {4.77f, 3.59f, 12.73f, 9.31f};
 constexpr float DIFFUSION = 0.6f;
+// A delay length moves at most a fifth of a sample per sample: a new size bends the tail's pitch
+// by a fifth at most while it glides.
+constexpr float LENGTH_GLIDE = 0.2f;
 
 float decaySeconds(int32_t v) { return example::exponential(v, 127, 0.2f, 20.0f); }
 float dampingHertz(int32_t v) { return example::exponential(v, 127, 1000.0f, 20000.0f); }
@@ -84,12 +87,14 @@ public:
         for (int32_t n = 0; n < samples; ++n) {
             const float dryGain = dry_.next();
             const float wetGain = wet_.next();
+            // Lengths glide to a new size or pre-delay rather than jump, so a change never clicks.
+            const float preDelayLength = preDelayLength_.next();
             float in[2] = {left[n], right[n]};
             for (int c = 0; c < 2; ++c) {
                 // Low cut: a one-pole high-pass, then the pre-delay and two diffusing all-passes.
                 lowState_[c] += lowCut_ * (in[c] - lowState_[c]);
                 preDelay_[c].push(in[c] - lowState_[c]);
-                float x = preDelay_[c].tap(preDelaySamples_);
+                float x = preDelay_[c].tapLinear(preDelayLength);
                 for (int i = 0; i < 2; ++i) {
                     const float delayed = diffusers_[c][i].tap(diffuserSamples_[c][i]);
                     const float v = x + DIFFUSION * delayed;
@@ -100,9 +105,9 @@ public:
             }
             float y[LINES];
             for (int i = 0; i < LINES; ++i) {
-                const float out = lines_[i].tap(lineSamples_[i]);
+                const float out = lines_[i].tapLinear(lineLength_[i].next());
                 damp_[i] = example::flushTiny(damp_[i] + damping_ * (out - damp_[i]));
-                y[i] = damp_[i] * lineGain_[i];
+                y[i] = damp_[i] * lineGain_[i].next();
             }
             float wetL = 0.0f;
             float wetR = 0.0f;
@@ -113,7 +118,7 @@ public:
             mix(y);
             for (int i = 0; i < LINES; ++i) lines_[i].push(y[i] + in[i & 1] * 0.5f);
             const float mid = 0.5f * (wetL + wetR);
-            const float side = 0.5f * (wetL - wetR) * width_;
+            const float side = 0.5f * (wetL - wetR) * width_.next();
             left[n] = left[n] * dryGain + (mid + side) * wetGain * 0.5f;
             right[n] = right[n] * dryGain + (mid - side) * wetGain * 0.5f;
         }
@@ -149,38 +154,47 @@ private:
         const float scale = sizeScale(value(SIZE));
         const float rt60 = decaySeconds(value(DECAY));
         for (int i = 0; i < LINES; ++i) {
-            lineSamples_[i] = std::clamp(static_cast<int32_t>(LINE_MS[i] * 0.001f * scale * rate), 1,
-                                         lines_[i].capacity());
+            const float length = std::clamp(LINE_MS[i] * 0.001f * scale * rate, 1.0f,
+                                            static_cast<float>(lines_[i].capacity() - 1));
+            lineLength_[i].setTime(0.05f, rate);
+            lineLength_[i].setLimit(LENGTH_GLIDE);
+            lineLength_[i].setTarget(length);
             // Each pass through a line loses its share of 60 dB over the decay time.
-            lineGain_[i] = std::pow(10.0f, -3.0f * static_cast<float>(lineSamples_[i]) / (rt60 * rate));
+            lineGain_[i].setTime(0.02f, rate);
+            lineGain_[i].setTarget(std::pow(10.0f, -3.0f * length / (rt60 * rate)));
         }
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < 2; ++i)
                 diffuserSamples_[c][i] = std::max(1, static_cast<int32_t>(DIFFUSER_MS[2 * i + c] * 0.001f * rate));
-        preDelaySamples_ = std::clamp(static_cast<int32_t>(value(PRE_DELAY) * 0.001f * rate), 1,
-                                      preDelay_[0].capacity());
+        preDelayLength_.setTime(0.05f, rate);
+        preDelayLength_.setLimit(LENGTH_GLIDE);
+        preDelayLength_.setTarget(std::clamp(static_cast<float>(value(PRE_DELAY)) * 0.001f * rate, 1.0f,
+                                             static_cast<float>(preDelay_[0].capacity() - 1)));
         damping_ = 1.0f - std::exp(-2.0f * example::PI * dampingHertz(value(DAMPING)) / rate);
         lowCut_ = 1.0f - std::exp(-2.0f * example::PI * lowCutHertz(value(LOW_CUT)) / rate);
-        width_ = static_cast<float>(value(WIDTH)) * 0.01f;
+        width_.setTime(0.02f, rate);
+        width_.setTarget(static_cast<float>(value(WIDTH)) * 0.01f);
         dry_.setTime(0.01f, rate);
         wet_.setTime(0.01f, rate);
         dry_.setTarget(example::levelGain(value(DRY)));
         wet_.setTarget(example::levelGain(value(WET)));
-        settle({&dry_, &wet_});
+        settleGroup(lineLength_, LINES);
+        settleGroup(lineGain_, LINES);
+        settle({&dry_, &wet_, &preDelayLength_, &width_});
     }
 
     example::DelayLine lines_[LINES];
     example::DelayLine preDelay_[2];
     example::DelayLine diffusers_[2][2];
-    int32_t lineSamples_[LINES] = {};
-    float lineGain_[LINES] = {};
+    example::Smoother lineLength_[LINES];  // samples
+    example::Smoother lineGain_[LINES];
     float damp_[LINES] = {};
     int32_t diffuserSamples_[2][2] = {};
-    int32_t preDelaySamples_ = 1;
+    example::Smoother preDelayLength_;  // samples
     float lowState_[2] = {};
     float damping_ = 1.0f;
     float lowCut_ = 0.0f;
-    float width_ = 1.0f;
+    example::Smoother width_;
     example::Smoother dry_;
     example::Smoother wet_;
 };

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/peaks.h"
+#include "engine/recorded_samples.h"
+#include "engine/fast_floor.h"
 #include "engine/simd.h"
 
 namespace vantor {
@@ -86,7 +88,24 @@ TEST_P(BothKernels, BlockPeaksMatchTheStdMaxFold) {
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Peaks, BothKernels, ::testing::Values(false, true),
+TEST_P(BothKernels, RecordedSamplesMatchTheOneByOneConversion) {
+    std::vector<float> in = {0.5f,    1.5f,     2.5f,      -0.5f,    -1.5f,    32766.5f, 32767.0f,  32767.2f,
+                             32767.7f, 40000.0f, -32768.0f, -32768.3f, -40000.0f, NaN,      INF,       -INF,
+                             1e-30f,   -1e-30f,  0.0f,      -0.0f,    12.25f,   -7.75f,   32766.49f, 3.0f};
+    for (const std::vector<float>& s : signals(37)) in.insert(in.end(), s.begin(), s.end());
+    for (int32_t offset : {0, 1, 3}) {
+        const int32_t n = static_cast<int32_t>(in.size()) - offset;
+        std::vector<int16_t> out(n);
+        recordedSamples(in.data() + offset, out.data(), n);
+        for (int32_t i = 0; i < n; ++i) {
+            const float x = in[offset + i];
+            const int16_t expected = x > 32767.0f ? 32767 : x < -32768.0f ? -32768 : int16_t(fastFloor(x));
+            ASSERT_EQ(out[i], expected) << x;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineKernels, BothKernels, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Baseline" : "Chosen"; });
 
 } // namespace
