@@ -46,7 +46,7 @@ void CMainFrame::periodicUpdate() {
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
     showSongCommandStates(actions_, *commands_);  // a recording ends by itself at the song's end
-    commands_->reportRecordingFailure();  // a recording whose file could take no more
+    commands_->reportRecordingFailure();             // a recording whose file could take no more
 
     PatternEditor& e = editor();
     const PeriodicInputs in{.playing = player.playing,
