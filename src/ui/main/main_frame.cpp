@@ -86,8 +86,9 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     timer_.stop();
-    // The bars outlive this body: nothing they send may reach the window any more.
-    for (QObject* bar : std::initializer_list<QObject*>{tempoBar_, selectorBar_, sequencerBar_}) bar->disconnect(this);
+    // The view and the bars outlive this body: nothing they send may reach the window any more.
+    for (QObject* child : std::initializer_list<QObject*>{view_, tempoBar_, selectorBar_, sequencerBar_})
+        child->disconnect(this);
     audio_.viewDestroyed();
     audio_.shutdown();
 }
@@ -113,9 +114,7 @@ void CMainFrame::createBars() {
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, barHolder(*this, "Vantor control bar 2", "controlBar2Holder", selectorBar_));
 
-    const Configuration& c = context_.configuration;
-    tempoBar_->levelMeter().setColours(configuredColour(c.vuBarColour), configuredColour(c.vuBackgroundColour));
-    tempoBar_->clipLamp().setClipColour(configuredColour(c.vuClipColour));
+    showMeterColours();
 
     sequencerBar_ = new CSequencerBar(this);
     sequencerDock_ = new QDockWidget("Pattern Sequencer", this);
@@ -169,7 +168,16 @@ void CMainFrame::updateTitle() { setTitle(commands_->title()); }
 
 void CMainFrame::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 
-void CMainFrame::reloadSkins() { view_->loadSkins(); }
+void CMainFrame::reloadSkins() {
+    view_->loadSkins();
+    showMeterColours();  // the settings that come with the skins
+}
+
+void CMainFrame::showMeterColours() {
+    const Configuration& c = context_.configuration;
+    tempoBar_->levelMeter().setColours(configuredColour(c.vuBarColour), configuredColour(c.vuBackgroundColour));
+    tempoBar_->clipLamp().setClipColour(configuredColour(c.vuClipColour));
+}
 
 void CMainFrame::songReplaced() {
     showWholeSong();

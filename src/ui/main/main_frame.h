@@ -100,6 +100,7 @@ private:
     void redrawView(RedrawKind kind);
     void showViewChecks();
     void showLockKeys(quint32 nativeModifiers);
+    void showMeterColours();
     Master* master() const;  // the machine in slot 0, when it is the Master
     void runSongCommand(int32_t id);
     void showCommandStates();
