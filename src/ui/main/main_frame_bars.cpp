@@ -55,22 +55,8 @@ void CMainFrame::connectBars() {
     // The instrument and wave editors come with their own part of the studio.
     selectorBar_->enableInstrumentButtons(true, false, false);
 
-    connect(sequencerBar_, &CSequencerBar::button, this, [this](int number) {
-        switch (number) {
-        case 1172: case 1184: applySequencer(sequencer_.patternUp()); break;
-        case 1173: case 1183: applySequencer(sequencer_.patternDown()); break;
-        case 1174: applySequencer(sequencer_.insert()); break;
-        case 1175: applySequencer(sequencer_.remove()); break;
-        case 1176: applySequencer(sequencer_.clear()); break;
-        case 1177: applySequencer(sequencer_.spread()); break;
-        case 1187: applySequencer(sequencer_.lengthToHere()); break;
-        case 1182: applySequencer(sequencer_.positionBack()); break;
-        case 1181: applySequencer(sequencer_.positionForward()); break;
-        case 1185: applySequencer(sequencer_.lengthDown()); break;
-        case 1186: applySequencer(sequencer_.lengthUp()); break;
-        default: break;
-        }
-    });
+    connect(sequencerBar_, &CSequencerBar::button, this,
+            [this](int number) { applySequencer(sequencer_.pressButton(number)); });
     connect(sequencerBar_, &CSequencerBar::selectionEdited, this,
             [this] { applySequencer(sequencer_.selectionChanged(sequencerBar_->selectedRows())); });
     connect(sequencerBar_, &CSequencerBar::rowDoubleClicked, this,
