@@ -101,6 +101,8 @@ private:
     void showViewChecks();
     void showLockKeys(quint32 nativeModifiers);
     Master* master() const;  // the machine in slot 0, when it is the Master
+    void runSongCommand(int32_t id);
+    void showCommandStates();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }
