@@ -1,28 +1,39 @@
 # The README's commands. `make build` builds everything in build/ (programs in build/bin/); `make run`
-# builds and renders the demo song to build/demo.wav;
+# builds only what it runs and starts the studio with the demo song (renders it to build/demo.wav
+# without a display);
 # `make test` runs the whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build run test test-release test-sanitize test-tsan bench clean play-if-device screenshots
+.PHONY: all deps configure build run test test-release test-sanitize test-tsan bench clean play-if-device screenshots
 
 all: build
 
 deps:
 	@bash tools/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build build -j $(JOBS)
 
-# Renders the demo song that the build writes (build/songs/demo.vnt) to a WAV file, then plays it
-# when there is a sound device.
+# With a display, starts the studio with the demo song the build writes (build/songs/demo.vnt);
+# without one, renders that song to a WAV file and plays it when there is a sound device.
 DEMO_WAV = $(CURDIR)/build/demo.wav
 DEMO_SONG = build/songs/demo.vnt
-run: build
-	./build/bin/vantor-cli render $(DEMO_SONG) $(DEMO_WAV)
-	@echo "The demo song is in $(DEMO_WAV)"
-	@$(MAKE) --no-print-directory play-if-device SONG=$(DEMO_SONG)
+run: configure
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "A display is here: starting the studio with $(DEMO_SONG)"; \
+	  cmake --build build -j $(JOBS) --target vantor demo_song example_plugins vantor-plugin-scan && \
+	  ./build/bin/vantor $(DEMO_SONG); \
+	else \
+	  echo "No display here: rendering $(DEMO_SONG) instead of starting the studio"; \
+	  cmake --build build -j $(JOBS) --target vantor-cli demo_song && \
+	  ./build/bin/vantor-cli render $(DEMO_SONG) $(DEMO_WAV) --force && \
+	  echo "The demo song is in $(DEMO_WAV)" && \
+	  $(call play_if_device,$(DEMO_SONG)); \
+	fi
 
 test-release: build
 	ctest --test-dir build $(CTEST_FLAGS)
@@ -38,16 +49,18 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-sanitize $(CTEST_FLAGS) -L fuzz
 
-# Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running) and
-# sample loads beside a rendering audio thread.
+# Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running),
+# sample loads beside a rendering audio thread, and plug-in parameter changes beside it.
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_audio \
 	  --gtest_filter='DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_files \
 	  --gtest_filter='WaveLoadingFrame.*:PreviewSlot.*'
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_plugins \
+	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
 
 test: test-release test-tsan test-sanitize
 
@@ -59,14 +72,20 @@ bench: build
 	./build/bin/engine_bench
 	./build/bin/effects_bench
 	./build/bin/sampler_bench
+	./build/bin/catalogue_bench
+	./build/bin/plugins_bench
+	./build/bin/pattern_view_bench
+	./build/bin/studio_ui_load 10
 
 # Plays SONG through the sound card for PLAY_SECONDS when the machine has one (the last step of
 # `make run`); without a sound device it says so and succeeds.
 PLAY_SECONDS ?= 30
-play-if-device: build
-	@if grep -qs '^ *[0-9]' /proc/asound/cards; then \
-	  ./build/bin/vantor-cli play "$(SONG)" --seconds $(PLAY_SECONDS); \
-	else echo "No sound device here: not playing $(SONG)"; fi
+play_if_device = if grep -qs '^ *[0-9]' /proc/asound/cards; then \
+	  ./build/bin/vantor-cli play "$(1)" --seconds $(PLAY_SECONDS); \
+	else echo "No sound device here: not playing $(1)"; fi
+play-if-device: configure
+	cmake --build build -j $(JOBS) --target vantor-cli
+	@$(call play_if_device,$(SONG))
 
 clean:
 	rm -rf build build-sanitize build-tsan

@@ -38,9 +38,21 @@ int AlsaSetup::openPlayback(snd_pcm_t** pcm, const char* name, int mode) const {
 }
 
 std::vector<std::string> AlsaSetup::outputDevices() const {
-    std::vector<std::string> names{"default"};
-    auto add = [&names](const char* name) {
-        if (name && std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+    std::vector<std::string> names;
+    for (AlsaDevice& d : outputDeviceList()) names.push_back(std::move(d.name));
+    return names;
+}
+
+std::vector<AlsaDevice> AlsaSetup::outputDeviceList() const {
+    std::vector<AlsaDevice> devices{{"default", {}}};
+    auto add = [&devices](const char* name, const char* description = nullptr) {
+        if (!name) return;
+        for (AlsaDevice& d : devices)
+            if (d.name == name) {
+                if (description && d.description.empty()) d.description = description;
+                return;
+            }
+        devices.push_back({name, description ? description : ""});
     };
     if (config_) {
         snd_config_t* pcms = nullptr;
@@ -51,19 +63,21 @@ std::vector<std::string> AlsaSetup::outputDevices() const {
                 if (snd_config_get_id(snd_config_iterator_entry(i), &id) >= 0) add(id);
             }
         }
-        return names;
+        return devices;
     }
     void** hints = nullptr;
-    if (snd_device_name_hint(-1, "pcm", &hints) < 0) return names;
+    if (snd_device_name_hint(-1, "pcm", &hints) < 0) return devices;
     for (void** h = hints; *h; ++h) {
         char* name = snd_device_name_get_hint(*h, "NAME");
+        char* description = snd_device_name_get_hint(*h, "DESC");
         char* direction = snd_device_name_get_hint(*h, "IOID");
-        if (name && (!direction || std::string_view(direction) == "Output")) add(name);
+        if (name && (!direction || std::string_view(direction) == "Output")) add(name, description);
         free(name);
+        free(description);
         free(direction);
     }
     snd_device_name_free_hint(hints);
-    return names;
+    return devices;
 }
 
 std::string alsaFailure(const char* call, int err) {

@@ -9,6 +9,12 @@ struct _snd_pcm;
 
 namespace vantor {
 
+// An output PCM: its name, and ALSA's description of it (empty when ALSA gives none).
+struct AlsaDevice {
+    std::string name;
+    std::string description;
+};
+
 // Where the ALSA drivers find their PCMs: the system's ALSA configuration, or a private one given as
 // configuration text (tests, tools). User-interface thread.
 class AlsaSetup {
@@ -23,7 +29,9 @@ public:
 
     // snd_pcm_open for playback with `mode` flags; returns 0 or ALSA's negative error code.
     int openPlayback(_snd_pcm** pcm, const char* name, int mode) const;
-    // Names of the output PCMs, "default" first.
+    // The output PCMs, "default" first.
+    std::vector<AlsaDevice> outputDeviceList() const;
+    // Their names.
     std::vector<std::string> outputDevices() const;
 
 private:

@@ -42,6 +42,12 @@ std::string executableDirectory() {
     }
 }
 
+std::string defaultScanCachePath() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string base = cache && *cache == '/' ? std::string(cache) : under(homeDirectory(), "/.cache");
+    return under(base, "/Vantor/plugin-scan.cache");
+}
+
 std::string defaultInstrumentDirectory() { return under(dataHomeDirectory(), "/Vantor/Instruments"); }
 std::string defaultSongDirectory() { return under(dataHomeDirectory(), "/Vantor/Songs"); }
 std::string defaultVstDirectory() { return under(homeDirectory(), "/.vst"); }

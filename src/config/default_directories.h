@@ -18,6 +18,10 @@ std::string defaultSongDirectory();
 std::string defaultPluginDirectory();
 std::string defaultVstDirectory();
 
+// Where the plug-in scan remembers what it found: $XDG_CACHE_HOME/Vantor/plugin-scan.cache
+// (~/.cache without it).
+std::string defaultScanCachePath();
+
 // Creates a directory and its parents when missing; true when it exists afterwards.
 bool ensureDirectory(const std::string& path);
 

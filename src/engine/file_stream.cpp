@@ -55,17 +55,17 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t 
     return true;
 }
 
-bool FileStream::openRead(const std::string& path) {
+bool FileStream::openRead(const std::string& path, uint64_t limit) {
     close();
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes, size_t(1) << 31, &error_)) return false;
+    if (!readWholeFile(path, bytes, static_cast<size_t>(limit), &error_)) return false;
     openMemory(std::move(bytes));
     return true;
 }
 
 void FileStream::openMemory(std::vector<uint8_t> bytes) {
     close();
-    memory_ = std::move(bytes);
+    memory_ = std::move(bytes);  // (reading after writing into memory replaces what was written)
     reader_ = ByteReader(memory_.data(), memory_.size());
     mode_ = Mode::Reading;
 }
@@ -90,8 +90,7 @@ bool FileStream::create(const std::string& path) {
 void FileStream::createMemory() {
     close();
     error_ = 0;
-    buffer_.reset(new uint8_t[FIRST_MEMORY_BUFFER]);
-    capacity_ = FIRST_MEMORY_BUFFER;
+    memory_.clear();
     used_ = 0;
     flushed_ = 0;
     writeFailed_ = false;
@@ -109,24 +108,25 @@ bool FileStream::flushBuffer() {
     return true;
 }
 
-// Room for `more` bytes in the buffer: a file's buffer is handed on, memory grows by doubling.
-bool FileStream::reserve(size_t more) {
-    if (capacity_ - used_ >= more) return true;
-    if (mode_ == Mode::WritingFile) {
-        if (!flushBuffer()) return false;
-        if (more <= capacity_) return true;
+// The vector is kept larger than what was written (by doubling) and cut to it when asked for; false
+// when there is no memory for it.
+bool FileStream::appendToMemory(const void* bytes, size_t n) {
+    if (memory_.size() - used_ < n) {
+        try {
+            memory_.resize(std::max({memory_.size() * 2, used_ + n, FIRST_MEMORY_BUFFER}));
+        } catch (const std::bad_alloc&) {
+            error_ = ENOMEM;
+            return false;
+        }
     }
-    size_t grown = capacity_ * 2;
-    while (grown - used_ < more) grown *= 2;
-    std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[grown]);
-    if (!bigger) {
-        error_ = ENOMEM;
-        return false;
-    }
-    if (used_ > 0) std::memcpy(bigger.get(), buffer_.get(), used_);
-    buffer_ = std::move(bigger);
-    capacity_ = grown;
+    if (n > 0) std::memcpy(memory_.data() + used_, bytes, n);
+    used_ += n;
     return true;
+}
+
+const std::vector<uint8_t>& FileStream::written() const {
+    if (mode_ == Mode::WritingMemory) memory_.resize(used_);  // cutting never reallocates
+    return memory_;
 }
 
 bool FileStream::write(const void* bytes, size_t n) {
@@ -140,28 +140,27 @@ bool FileStream::write(const void* bytes, size_t n) {
         error_ = EFBIG;
         return false;
     }
-    if (mode_ == Mode::WritingFile && n >= capacity_) {
+    if (mode_ == Mode::WritingMemory) {
+        if (!appendToMemory(bytes, n)) writeFailed_ = true;
+        return !writeFailed_;
+    }
+    if (capacity_ - used_ < n && !flushBuffer()) {
+        writeFailed_ = true;
+        return false;
+    }
+    if (n >= capacity_) {
         // A large block goes straight on after what is buffered.
-        if (!flushBuffer() || std::fwrite(bytes, 1, n, file_.stream()) != n) {
-            if (!error_) error_ = errno ? errno : EIO;
+        if (std::fwrite(bytes, 1, n, file_.stream()) != n) {
+            error_ = errno ? errno : EIO;
             writeFailed_ = true;
             return false;
         }
         flushed_ += n;
         return true;
     }
-    if (!reserve(n)) {
-        writeFailed_ = true;
-        return false;
-    }
-    if (n > 0) std::memcpy(buffer_.get() + used_, bytes, n);
+    std::memcpy(buffer_.get() + used_, bytes, n);
     used_ += n;
     return true;
-}
-
-const std::vector<uint8_t>& FileStream::written() const {
-    if (mode_ == Mode::WritingMemory) result_.assign(buffer_.get(), buffer_.get() + used_);
-    return result_;
 }
 
 bool FileStream::writeU16(uint16_t v) {
@@ -201,10 +200,7 @@ bool FileStream::close() {
     switch (mode_) {
     case Mode::Closed: return true;
     case Mode::Reading: memory_.clear(); break;
-    case Mode::WritingMemory:
-        result_.assign(buffer_.get(), buffer_.get() + used_);
-        releaseBuffer();
-        break;
+    case Mode::WritingMemory: memory_.resize(used_); break;  // `written` keeps the bytes
     case Mode::WritingFile:
         ok = !writeFailed_ && flushBuffer();
         if (ok && !file_.commit()) {

@@ -21,7 +21,8 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
-    bool openRead(const std::string& path);         // false with `error` set
+    // Reads a whole file of at most `limit` bytes; false with `error` set.
+    bool openRead(const std::string& path, uint64_t limit = uint64_t(1) << 31);
     void openMemory(std::vector<uint8_t> bytes);    // reading from bytes in memory (tests, fuzzing)
     bool create(const std::string& path);          // writing; overwriting is allowed; false with `error`
     void createMemory();                           // writing into memory; see `written`
@@ -43,6 +44,7 @@ public:
     bool write(const void* bytes, size_t n);
     size_t remaining() const { return reader_.remaining(); }
     ByteReader& reader() { return reader_; }
+    // The bytes written into memory (after createMemory, until the stream opens again).
     const std::vector<uint8_t>& written() const;
 
     bool readU8(uint8_t& v) { return reader_.readU8(v); }
@@ -65,16 +67,15 @@ public:
 
 private:
     enum class Mode { Closed, Reading, WritingFile, WritingMemory };
-    bool reserve(size_t more);
+    bool appendToMemory(const void* bytes, size_t n);
     bool flushBuffer();
     void releaseBuffer();
 
     Mode mode_ = Mode::Closed;
-    std::vector<uint8_t> memory_;          // the bytes read, or those written into memory once asked for
-    mutable std::vector<uint8_t> result_;  // `written`
+    mutable std::vector<uint8_t> memory_;  // the bytes read, or those written into memory (cut by `written`)
     ByteReader reader_;
     SafeFile file_;
-    std::unique_ptr<uint8_t[]> buffer_;    // bytes written and not yet handed on
+    std::unique_ptr<uint8_t[]> buffer_;    // bytes written to a file and not yet handed on
     size_t used_ = 0;
     size_t capacity_ = 0;
     uint64_t flushed_ = 0;                 // bytes handed to the file already

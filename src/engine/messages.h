@@ -15,6 +15,13 @@ public:
     virtual ~MessageSink() = default;
     virtual MessageButton show(std::string_view text, std::string_view caption,
                                MessageStyle style = MessageStyle::Ok, MessageIcon icon = MessageIcon::None) = 0;
+    // A message with what it concerns and why ("song.vnt: No such file or directory"). The studio shows
+    // its own text alone; the command-line tool adds the detail on the same line.
+    virtual MessageButton showWithDetail(std::string_view text, std::string_view detail, std::string_view caption,
+                                         MessageStyle style = MessageStyle::Ok, MessageIcon icon = MessageIcon::None) {
+        (void)detail;
+        return show(text, caption, style, icon);
+    }
 };
 
 // Answers every message with the default button and shows nothing.

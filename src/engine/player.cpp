@@ -45,10 +45,14 @@ void Player::stop() {
         if (Machine* m = song_.machine(i)) m->Stop();
 }
 
-bool Player::startRecording(const std::string& path) {
+bool Player::startRecording(const std::string& path, WavRecorder::WriteMode mode) {
     if (recording) return false;
     std::lock_guard guard(song_.songLock);
-    if (recorder.openRecording(path, song_.outputRate(), 16, 2) != WavRecorder::OK) return false;
+    recordingFailed = false;
+    if (recorder.openRecording(path, song_.outputRate(), 16, 2, mode) != WavRecorder::OK) {
+        recorder.abandonRecording();
+        return false;
+    }
     stopRecordingAtNextLine_ = false;
     recording = true;
     return true;
@@ -58,6 +62,13 @@ void Player::stopRecording() {
     if (!recording) return;
     std::lock_guard guard(song_.songLock);  // never closes under a chunk that is writing
     closeRecording();
+}
+
+void Player::abandonRecording() {
+    std::lock_guard guard(song_.songLock);
+    recording = false;
+    stopRecordingAtNextLine_ = false;
+    recorder.abandonRecording();
 }
 
 void Player::closeRecording() {
@@ -106,7 +117,11 @@ const float* Player::render(int32_t count) {
 void Player::recordChunk(const float* frames, int32_t count) {
     int16_t samples[2 * MAX_CHUNK_FRAMES];
     recordedSamples(frames, samples, 2 * count);
-    recorder.writeFrames(samples, count);
+    if (recorder.writeFrames(samples, count) != WavRecorder::OK) {
+        // A full disk or the largest WAV size: the file is closed with what it holds.
+        closeRecording();
+        recordingFailed = true;
+    }
 }
 
 void Player::executeCommand(PatternEntry& e) {

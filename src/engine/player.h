@@ -30,8 +30,13 @@ public:
 
     void start(int32_t startLine);
     void stop();
-    bool startRecording(const std::string& path);
+    // A disk recording writes the file as it grows; a render replaces the file only when complete
+    // (WavRecorder). False when the recorder cannot open the file.
+    bool startRecording(const std::string& path,
+                        WavRecorder::WriteMode mode = WavRecorder::WriteMode::InPlace);
     void stopRecording();
+    // Ends a recording without keeping it (a render that was interrupted keeps the previous file).
+    void abandonRecording();
 
     // The MIDI input's chunk hook; null restores the do-nothing default.
     void setChunkHook(ChunkHook* hook);
@@ -42,6 +47,9 @@ public:
     Relaxed<bool> playBlock{false};
     Relaxed<bool> playing{false};
     Relaxed<bool> recording{false};
+    // Set when a write failed or the file reached the largest WAV size: the recording was closed on
+    // the audio thread (recorder.failureText() says why); cleared by the next startRecording.
+    Relaxed<bool> recordingFailed{false};
     Relaxed<bool> lineChanged{false};
     Relaxed<int32_t> line{0};
     Relaxed<int32_t> position{0};

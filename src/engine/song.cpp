@@ -342,7 +342,7 @@ void Song::resetLayer(int32_t instrument, int32_t layer) {
 void Song::resetInstrument(int32_t instrument) {
     if (instrument < 0 || instrument >= MAX_INSTRUMENTS) return;
     Instrument& ins = instruments[instrument];
-    const Instrument defaults;
+    static const Instrument defaults;  // built once: an Instrument holds 16 layers
     ins.ampAttack = defaults.ampAttack;
     ins.ampDecay = defaults.ampDecay;
     ins.ampSustain = defaults.ampSustain;

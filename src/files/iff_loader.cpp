@@ -40,7 +40,10 @@ void readName(ByteReader name, WaveLayer& layer) {
 } // namespace
 
 DecodeResult decodeIff(ByteReader file, std::string_view path, DecodedSample& out, std::string& problem) {
-    if (file.size() < 8) return DecodeResult::NotRecognised;
+    if (file.size() < 8) {
+        problem = "not an IFF file";
+        return DecodeResult::NotRecognised;
+    }
     file.seek(8);
     const bool sixteenBit = file.expect("16SV");
     file.seek(12);
@@ -83,12 +86,12 @@ DecodeResult decodeIff(ByteReader file, std::string_view path, DecodedSample& ou
         layer.loopEnd = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(header.repeat) + header.cycle, UINT32_MAX));
         layer.loopType = LOOP_FORWARD;
     }
-    if (named) out.instrumentName = DecodedSample::InstrumentName::PathIfEmpty;
+    if (named) out.instrumentName = DecodedSample::InstrumentName::FileNameIfEmpty;
     return DecodeResult::Decoded;
 }
 
-bool loadIff(Song& song, int32_t instrument, int32_t layer, const std::string& path) {
-    return loadSampleFile(song, instrument, layer, path, decodeIff);
+bool loadIff(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleLoadReport* report) {
+    return loadSampleFile(song, instrument, layer, path, decodeIff, report);
 }
 
 } // namespace vantor

@@ -39,14 +39,19 @@ private:
 void nameInstrument(Instrument& instrument, DecodedSample::InstrumentName rule, std::string_view path) {
     switch (rule) {
     case DecodedSample::InstrumentName::Keep: break;
-    case DecodedSample::InstrumentName::Path: setText(instrument.name, path); break;
-    case DecodedSample::InstrumentName::PathIfEmpty:
-        if (textOf(instrument.name) == "empty") setText(instrument.name, path);
+    case DecodedSample::InstrumentName::FileName: setSampleName(instrument.name, path); break;
+    case DecodedSample::InstrumentName::FileNameIfEmpty:
+        if (textOf(instrument.name) == "empty") setSampleName(instrument.name, path);
         break;
     }
 }
 
 } // namespace
+
+void setSampleName(char (&field)[32], std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    setTextWholeCharacters(field, slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
 
 bool allocateLayer(WaveLayer& layer, uint32_t frames, bool stereo, std::string_view path, std::string& problem) {
     layer.dataLeft.reset(new (std::nothrow) int16_t[frames]);
@@ -76,13 +81,15 @@ void replaceLayer(Song& song, int32_t instrument, int32_t layer, WaveLayer&& fre
 }
 
 bool loadSampleBytes(Song& song, int32_t instrument, int32_t layer, ByteReader file, std::string_view path,
-                     SampleDecoder decode) {
+                     SampleDecoder decode, SampleLoadReport* report) {
     if (!validTarget(instrument, layer)) return false;
     DecodedSample sample;
     std::string problem;
     switch (decode(file, path, sample, problem)) {
     case DecodeResult::Decoded: break;
-    case DecodeResult::NotRecognised: return false;
+    case DecodeResult::NotRecognised:
+        if (report) report->reason = problem;
+        return false;
     case DecodeResult::Refused:
         if (instrument != PREVIEW_INSTRUMENT) song.messages().show(problem, LOADING_ERROR);
         return false;
@@ -90,14 +97,20 @@ bool loadSampleBytes(Song& song, int32_t instrument, int32_t layer, ByteReader f
     WaveLoadingFrame frame(song, instrument);
     replaceLayer(song, instrument, layer, std::move(sample.layer));
     nameInstrument(song.instruments[instrument], sample.instrumentName, path);
+    if (report) report->sampleRate = sample.sampleRate;
     return true;
 }
 
-bool loadSampleFile(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleDecoder decode) {
+bool loadSampleFile(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleDecoder decode,
+                    SampleLoadReport* report) {
     if (path.empty() || !validTarget(instrument, layer)) return false;
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes)) return false;
-    return loadSampleBytes(song, instrument, layer, ByteReader(bytes.data(), bytes.size()), path, decode);
+    int error = 0;
+    if (!readWholeFile(path, bytes, size_t(1) << 31, &error)) {
+        if (report) report->reason = fileErrorText(error);
+        return false;
+    }
+    return loadSampleBytes(song, instrument, layer, ByteReader(bytes.data(), bytes.size()), path, decode, report);
 }
 
 } // namespace vantor

@@ -21,10 +21,11 @@ SampleFileKind sampleFileKind(std::string_view path) {
     return SampleFileKind::Other;
 }
 
-bool loadSampleOfKind(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleFileKind kind) {
+bool loadSampleOfKind(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleFileKind kind,
+                      SampleLoadReport* report) {
     switch (kind) {
-    case SampleFileKind::Wav: return loadWav(song, instrument, layer, path);
-    case SampleFileKind::Iff: return loadIff(song, instrument, layer, path);
+    case SampleFileKind::Wav: return loadWav(song, instrument, layer, path, report);
+    case SampleFileKind::Iff: return loadIff(song, instrument, layer, path, report);
     case SampleFileKind::Other: break;
     }
     return false;
@@ -49,9 +50,10 @@ void SamplePreview::select(const std::string& path) {
     if (loadSampleOfKind(song_, PREVIEW_INSTRUMENT, 0, path, kind)) song_.startPreview();
 }
 
-bool loadWaveCommand(Song& song, int32_t instrument, int32_t layer, const std::string& path) {
+bool loadWaveCommand(Song& song, int32_t instrument, int32_t layer, const std::string& path,
+                     SampleLoadReport* report) {
     releasePreviewSlot(song);
-    return loadSampleOfKind(song, instrument, layer, path, sampleFileKind(path));
+    return loadSampleOfKind(song, instrument, layer, path, sampleFileKind(path), report);
 }
 
 } // namespace vantor

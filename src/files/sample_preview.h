@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/sample_loading.h"
+
 namespace vantor {
 
 class Song;
@@ -12,7 +14,8 @@ enum class SampleFileKind { Other, Wav, Iff };
 // The loader a sample file's extension selects, compared in lower case: "wav" or "iff".
 SampleFileKind sampleFileKind(std::string_view path);
 // Loads through the loader of that kind; false for any other extension.
-bool loadSampleOfKind(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleFileKind kind);
+bool loadSampleOfKind(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleFileKind kind,
+                      SampleLoadReport* report = nullptr);
 
 // Ends the preview: clears `previewPlaying` under songLock, so no mixPreview runs once this returns.
 void stopPreview(Song& song);
@@ -36,6 +39,7 @@ private:
 
 // The wave "Load" command once the dialog has given a path: releases the preview slot, then loads the
 // file by its extension into the given layer. True after a successful load ("New wave loaded").
-bool loadWaveCommand(Song& song, int32_t instrument, int32_t layer, const std::string& path);
+bool loadWaveCommand(Song& song, int32_t instrument, int32_t layer, const std::string& path,
+                     SampleLoadReport* report = nullptr);
 
 } // namespace vantor

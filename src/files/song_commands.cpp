@@ -6,20 +6,54 @@
 #include "engine/song.h"
 #include "engine/text_field.h"
 #include "files/song_file.h"
+#include "files/song_format.h"
 
 namespace vantor {
 
+namespace {
+
+// "PATH: REASON", the detail the command-line tool adds to a file message.
+std::string fileDetail(const std::string& path, int error) { return path + ": " + fileErrorText(error); }
+
+// The bytes of sample data a song file of the song holds: most of it, and known before writing.
+uint64_t sampleBytes(const Song& song) {
+    uint64_t bytes = 0;
+    for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i)
+        for (const WaveLayer& w : song.instruments[i].layers)
+            if (w.filled()) bytes += uint64_t(w.length) * 2 * (w.stereo && w.dataRight ? 2 : 1);
+    return bytes;
+}
+
+void showTooLarge(Song& song) {
+    song.messages().show(formatMessage("The song is too large to save: a song file holds at most %llu MB. "
+                                       "The file was left as it was.",
+                                       static_cast<unsigned long long>(MAX_SONG_FILE_BYTES >> 20)),
+                         "Error");
+}
+
+} // namespace
+
 bool saveSong(Song& song, const std::string& path) {
-    FileStream file;
-    if (!file.create(path)) {
-        song.messages().show("Error creating file", "Error");
+    // A song the reader would refuse is not written: the file keeps what it held.
+    if (sampleBytes(song) > MAX_SONG_FILE_BYTES) {
+        showTooLarge(song);
         return false;
     }
+    FileStream file;
+    if (!file.create(path)) {
+        song.messages().showWithDetail("Error creating file", fileDetail(path, file.error()), "Error");
+        return false;
+    }
+    file.setWriteLimit(MAX_SONG_FILE_BYTES);
     // The file goes into place only when everything was written and flushed; a failure keeps the old one.
-    const bool written = writeSong(song, file);
-    if (!written) file.abandon();
-    if (!written || !file.close()) {
-        song.messages().show("Error saving file", "Error");
+    if (!writeSong(song, file)) {
+        file.abandon();
+        if (file.limitReached()) showTooLarge(song);
+        else song.messages().showWithDetail("Error saving file", fileDetail(path, file.error()), "Error");
+        return false;
+    }
+    if (!file.close()) {
+        song.messages().showWithDetail("Error saving file", fileDetail(path, file.error()), "Error");
         return false;
     }
     song.hasFile = true;
@@ -28,8 +62,8 @@ bool saveSong(Song& song, const std::string& path) {
 
 bool loadSong(Song& song, const std::string& path) {
     FileStream file;
-    if (!file.openRead(path)) {
-        song.messages().show("Error reading file", "Error");
+    if (!file.openRead(path, MAX_SONG_FILE_BYTES)) {
+        song.messages().showWithDetail("Error reading file", fileDetail(path, file.error()), "Error");
         return false;
     }
     if (!readSong(song, file)) return false;

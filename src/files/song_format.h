@@ -20,5 +20,7 @@ constexpr size_t COMMON_FIELDS_SIZE = MACHINE_COMMON_FIELDS_SIZE;
 constexpr size_t COMMON_RECORD_SIZE = 16 + COMMON_FIELDS_SIZE;
 static_assert(COMMON_RECORD_SIZE == 401);
 constexpr size_t MACHINE_HEADER_SIZE = 12;
+// The largest song file the reader takes, and so the largest the writer writes.
+constexpr uint64_t MAX_SONG_FILE_BYTES = uint64_t(1) << 31;
 
 } // namespace vantor

@@ -9,6 +9,7 @@
 #include "engine/song.h"
 #include "engine/text_field.h"
 #include "files/song_format.h"
+#include "files/wave_memory.h"
 #include "files/wire_repair.h"
 #include "machines/dummy.h"
 #include "plugins/native_song_block.h"
@@ -109,10 +110,14 @@ void SongLoader::waveLayer(int32_t instrument, int32_t layer, const StoredLayer&
     setText(w.name, storedText(stored.name));
     w.volume = stored.volume;
     w.tune = stored.tune;
-    w.dataLeft.reset(new int16_t[stored.length]);
+    const auto array = [&](int channel) {
+        std::unique_ptr<int16_t[]> data = waves_ ? waves_->take(instrument, layer, channel) : nullptr;
+        return data ? std::move(data) : std::unique_ptr<int16_t[]>(new int16_t[stored.length]);
+    };
+    w.dataLeft = array(0);
     decodeSamples(left, w.dataLeft.get(), stored.length);
     if (right) {
-        w.dataRight.reset(new int16_t[stored.length]);
+        w.dataRight = array(1);
         decodeSamples(right, w.dataRight.get(), stored.length);
     }
     w.stereo = right != nullptr;

@@ -8,15 +8,17 @@ namespace vantor {
 class Dummy;
 class FileStream;
 class Song;
+class WaveMemory;
 
 // The sink that fills a Song from a file the walk has already found sound: converts stored values to
 // live ones, repairs values out of range, and restores the machines (a Dummy where a machine cannot be
 // restored). The Song must have been reset with newSong. `lengths` are the native plug-in data
-// lengths the check walk measured; the loading walk takes the same.
+// lengths the check walk measured; the loading walk takes the same. Sample arrays come from `waves`
+// when given.
 class SongLoader final : public SongSink {
 public:
-    SongLoader(Song& song, FileStream& file, const NativeDataLengths& lengths)
-        : song_(song), file_(file), lengths_(lengths) {}
+    SongLoader(Song& song, FileStream& file, const NativeDataLengths& lengths, WaveMemory* waves = nullptr)
+        : song_(song), file_(file), lengths_(lengths), waves_(waves) {}
 
     bool nativeDataLength(ByteReader block, size_t& length) override;
     void header(const StoredHeader& h) override;
@@ -43,6 +45,7 @@ private:
     Song& song_;
     FileStream& file_;
     const NativeDataLengths& lengths_;
+    WaveMemory* waves_;
 };
 
 } // namespace vantor

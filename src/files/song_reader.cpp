@@ -5,6 +5,7 @@
 #include "files/song_file.h"
 #include "files/song_format.h"
 #include "files/song_loader.h"
+#include "files/wave_memory.h"
 #include "plugins/plugin_machine.h"
 
 namespace vantor {
@@ -25,7 +26,12 @@ public:
         lengths[at] = length;
         return true;
     }
+    void waveLayer(int32_t instrument, int32_t layer, const StoredLayer& stored, const uint8_t* left,
+                   const uint8_t* right) override {
+        waves.waveLayer(instrument, layer, stored, left, right);
+    }
     NativeDataLengths lengths;
+    WaveMemory waves;
 
 private:
     Song& song_;
@@ -45,8 +51,14 @@ bool readSong(Song& song, FileStream& file) {
         song.messages().show(formatMessage("The song file is damaged: %s", damage), "Error");
         return false;
     }
+    // The sample memory is taken before the song is reset: a song too large for the memory there is
+    // leaves the current one as it was.
+    if (!check.waves.allocate()) {
+        song.messages().show("There is not enough memory to load this song.", "Error");
+        return false;
+    }
     song.newSong();
-    SongLoader loader(song, file, check.lengths);
+    SongLoader loader(song, file, check.lengths, &check.waves);
     walkSong(body, loader);
     return true;
 }

@@ -143,7 +143,8 @@ size_t recordSize(ByteReader r, int32_t type, bool another, SongSink& sink, size
         if (!readNativeBlockHead(r, head) || !r.skip(size_t(head.parameterCount) * 4)) return 0;
         const size_t dataStart = r.position();
         size_t measured = 0;
-        if (!sink.nativeDataLength(block, measured) || !r.skip(measured)) findNativeCommonFields(r, another, searchBudget);
+        if (!sink.nativeDataLength(block, measured) || !r.skip(measured))
+            findNativeCommonFields(r, another, searchBudget);
         pluginData = r.position() - dataStart;
         size = r.position() - start + COMMON_FIELDS_SIZE;
     } else if (isVstType(type)) {

@@ -57,8 +57,9 @@ bool writePatterns(const Song& song, FileStream& file) {
         ok = file.writeI32(lines) && writeStoredText(file, song.patternName[p], STORED_NAME);
         for (int32_t l = 0; l < lines && ok; ++l) {
             uint8_t line[LINE_BYTES];
+            const PatternEntry* cells = &song.cell(p, l, 0);  // a line's cells lie side by side
             for (int32_t t = 0; t < MAX_TRACKS; ++t) {
-                const PatternEntry& e = song.cell(p, l, t);
+                const PatternEntry& e = cells[t];
                 uint8_t* c = line + 5 * t;
                 c[0] = e.note;
                 c[1] = e.instrument;

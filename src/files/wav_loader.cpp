@@ -24,6 +24,7 @@ struct SampleEncoding {
     uint16_t channels = 0;
     uint16_t bytes = 0;  // per sample: 1 unsigned, 2..4 signed integer, or 4 float
     bool isFloat = false;
+    uint32_t rate = 0;
 };
 
 bool tagAt(ByteReader file, size_t offset, std::string_view tag) { return file.seek(offset) && file.expect(tag); }
@@ -42,6 +43,11 @@ bool passesWaveTest(ByteReader file) {
 
 // Reads the "fmt " chunk into an encoding; false (with the problem) for formats that cannot be loaded.
 bool readEncoding(ByteReader fmt, std::string_view path, SampleEncoding& encoding, std::string& problem) {
+    constexpr size_t PCM_FORMAT_BYTES = 16;
+    if (fmt.size() < PCM_FORMAT_BYTES) {
+        problem = formatMessage("%.*s\nThe file ends inside its header.", int(path.size()), path.data());
+        return false;
+    }
     uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0, extensionSize = 0, validBits = 0, subTag = 0;
     uint32_t rate = 0, byteRate = 0, channelMask = 0;
     fmt.readU16(tag);
@@ -61,7 +67,7 @@ bool readEncoding(ByteReader fmt, std::string_view path, SampleEncoding& encodin
     const bool pcm = format == FORMAT_PCM && bytes >= 1 && bytes <= 4;
     const bool ieeeFloat = format == FORMAT_FLOAT && bits == 32;
     if ((pcm || ieeeFloat) && (channels == 1 || channels == 2)) {
-        encoding = {channels, bytes, ieeeFloat};
+        encoding = {channels, bytes, ieeeFloat, rate};
         return true;
     }
     problem = formatMessage("%.*s\nThis WAV format cannot be loaded (format tag 0x%04X, %u bits, %u channels). "
@@ -115,7 +121,10 @@ void readLoop(ByteReader smpl, WaveLayer& layer) {
 } // namespace
 
 DecodeResult decodeWav(ByteReader file, std::string_view path, DecodedSample& out, std::string& problem) {
-    if (!passesWaveTest(file)) return DecodeResult::NotRecognised;
+    if (!passesWaveTest(file)) {
+        problem = "not a WAV file";
+        return DecodeResult::NotRecognised;
+    }
     file.seek(12);
     const ByteReader chunks = file.sub(file.remaining());
     const auto riff = ChunkWalker::SizeOrder::LittleEndian;
@@ -171,13 +180,14 @@ DecodeResult decodeWav(ByteReader file, std::string_view path, DecodedSample& ou
         }
     }
     if (hasLoop) readLoop(smpl.body, layer);
-    setText(layer.name, path);
-    out.instrumentName = DecodedSample::InstrumentName::Path;
+    setSampleName(layer.name, path);
+    out.instrumentName = DecodedSample::InstrumentName::FileName;
+    out.sampleRate = encoding.rate;
     return DecodeResult::Decoded;
 }
 
-bool loadWav(Song& song, int32_t instrument, int32_t layer, const std::string& path) {
-    return loadSampleFile(song, instrument, layer, path, decodeWav);
+bool loadWav(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleLoadReport* report) {
+    return loadSampleFile(song, instrument, layer, path, decodeWav, report);
 }
 
 } // namespace vantor

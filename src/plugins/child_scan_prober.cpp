@@ -44,7 +44,7 @@ std::vector<ProbeResult> ChildScanProber::probe(const std::vector<std::string>& 
             r.reason = formatMessage("crashed while loading (signal %d, %s)", o.code, strsignal(o.code));
             break;
         case Kind::Exited:
-            if (o.code == 0 && !o.outputCut && decodeScanReport(o.output, r)) break;
+            if (!o.outputCut && decodeScanReport(o.output, r)) break;  // a whole report stands
             r = ProbeResult{};
             r.status = Status::Crashed;
             r.reason = formatMessage("ended without a report while loading (exit status %d)", o.code);

@@ -1,17 +1,11 @@
 #include "plugins/native_probe.h"
 
-#include <cstring>
-
 #include "engine/machine_type.h"
-#include "plugins/dynamic_library.h"
-#include "plugins/sdk/vantor_plugin.h"
+#include "plugins/native_plugin.h"
 
 namespace vantor {
 
 namespace {
-// Plug-in texts may lack their terminator: take no more than a catalogue field can show.
-std::string pluginText(const char* text) { return text ? std::string(text, strnlen(text, 256)) : std::string(); }
-
 // Answers a plug-in that calls back while it is created or destroyed.
 class ScanCallbacks final : public sdk::HostCallbacks {
 public:
@@ -23,42 +17,28 @@ public:
     int32_t GetSampleRate() override { return 44100; }
     int32_t GetBpm() override { return 125; }
 };
-
-ProbeResult notPlugin(std::string reason) {
-    ProbeResult r;
-    r.status = ProbeResult::Status::NotPlugin;
-    r.reason = std::move(reason);
-    return r;
-}
 } // namespace
 
 ProbeResult probeNativeLibrary(const std::string& path) {
-    DynamicLibrary library;
-    if (!library.open(path)) return notPlugin("does not load: " + library.lastError());
-    using GetInfoFunction = const sdk::PluginInfo* (*)();
-    using CreateMachineFunction = sdk::PluginInterface* (*)();
-    const auto getInfo = library.function<GetInfoFunction>("GetInfo");
-    if (!getInfo) return notPlugin("not a native plug-in: it exports no GetInfo");
-    const sdk::PluginInfo* info = getInfo();
-    if (!info) return notPlugin("not a native plug-in: GetInfo returned nothing");
-    const auto createMachine = library.function<CreateMachineFunction>("CreateMachine");
-    if (!createMachine) return notPlugin("not a native plug-in: it exports no CreateMachine");
-    sdk::PluginInterface* machine = createMachine();
-    if (!machine) return notPlugin("not a native plug-in: CreateMachine returned nothing");
     ScanCallbacks callbacks;
-    machine->callbacks = &callbacks;
-
+    NativePlugin plugin;
     ProbeResult r;
+    if (!plugin.load(path, callbacks)) {
+        r.status = ProbeResult::Status::NotPlugin;
+        r.reason = "not a native plug-in: " + plugin.failure();
+        return r;
+    }
+    const PluginDescription& d = plugin.description();
     r.status = ProbeResult::Status::Found;
     r.entry.type = MACHINE_PLUGIN;
     r.entry.path = path;
-    r.entry.mode = info->kind == sdk::PLUGIN_GENERATOR ? 0 : 1;
-    r.entry.name = pluginText(info->shortName);
-    r.entry.typeName = pluginText(info->name);
-    r.entry.description = r.entry.typeName + " by " + pluginText(info->author);
+    r.entry.mode = d.generator ? 0 : 1;
+    r.entry.name = d.shortName;
+    r.entry.typeName = d.name;
+    r.entry.description = d.name + " by " + d.author;
     r.entry.version = VANTOR_PLUGIN_API;
-    machine->Destroy(1);
-    library.close();
+    plugin.unload();  // destroys the machine and unloads the library, as the scan always has
+    r.entry = fittedEntry(r.entry);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "plugins/plugin_machine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "engine/byte_reader.h"
@@ -86,6 +87,10 @@ bool PluginMachine::readPluginPart(ByteReader& r, size_t dataLength, bool report
     const bool whole = readNativeBlockHead(r, head);
     const std::string path = host_->pathMap().find(head.libraryFileName);
     const bool loaded = whole && !path.empty() && loadLibrary(path);
+    if (!loaded) {
+        plugin_.unload();
+        mode = MODE_PLUGIN_EFFECT;
+    }
     if (!loaded && report) song().messages().show(nativeMissingMessage(head.libraryFileName), "Error");
     Init();
     setText(name, head.name);
@@ -151,6 +156,22 @@ int32_t PluginMachine::parameterValue(int32_t parameter) const {
     sdk::PluginInterface* p = plugin();
     if (!p || parameter < 0 || parameter >= description().parameterCount()) return 0;
     return p->values[parameter];
+}
+
+std::string PluginMachine::valueText(int32_t parameter, int32_t value) const {
+    char text[sdk::PLUGIN_DESCRIBE_SIZE + 1] = {};
+    sdk::PluginInterface* p = plugin();
+    if (p && parameter >= 0 && parameter < description().parameterCount() && p->DescribeValue(text, parameter, value))
+        return std::string(text, strnlen(text, sdk::PLUGIN_DESCRIBE_SIZE));
+    return formatMessage("%d", value);
+}
+
+void PluginMachine::runCommand(MessageSink* owner) {
+    sdk::PluginInterface* p = plugin();
+    if (!p) return;
+    host_->setMessageOwner(owner);
+    p->Command();
+    host_->setMessageOwner(nullptr);
 }
 
 void addPluginMachines(MachineFactory& factory, PluginHost& host) {

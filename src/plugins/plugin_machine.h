@@ -10,6 +10,7 @@ namespace vantor {
 
 class ByteReader;
 class MachineFactory;
+class MessageSink;
 class PluginHost;
 
 // The host of one native plug-in in the signal graph (type 8). Created empty ("Plugin", plug-in
@@ -54,6 +55,12 @@ public:
     // range and applied under the song's lock.
     void setParameter(int32_t parameter, int32_t value);
     int32_t parameterValue(int32_t parameter) const;
+    // The display text of a value: the plug-in's own (cut at its buffer, terminated or not), or the
+    // number. User-interface thread.
+    std::string valueText(int32_t parameter, int32_t value) const;
+    // Runs the plug-in's command; boxes it shows go to `owner` (the window that runs it), or to the
+    // studio's message sink when null. User-interface thread.
+    void runCommand(MessageSink* owner);
 
     bool isLoaded() const { return plugin_.isLoaded(); }
     const PluginDescription& description() const { return plugin_.description(); }

@@ -1,19 +1,14 @@
 #include "plugins/preset_file.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/file_stream.h"
 #include "engine/messages.h"
 
 namespace vantor {
-
-namespace {
-void appendI32(std::vector<uint8_t>& out, int32_t value) {
-    const auto u = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
-} // namespace
 
 std::string presetFilePath(const std::string& libraryPath) {
     const std::string suffix = ".so";
@@ -43,32 +38,40 @@ bool parsePresetFile(ByteReader& reader, int32_t limit, PresetFileContents& out)
 
 bool readPresetFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    // Something other than a regular file is never opened, so a FIFO cannot block the reader.
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return false;
     }
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     bytes.resize(static_cast<size_t>(size < MAX_PRESET_FILE_READ ? size : MAX_PRESET_FILE_READ));
-    const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-    bytes.resize(got);  // a short read is a shorter file: the parser stops at its end
-    std::fclose(f);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // a short read is a shorter file: the parser stops at its end
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    ::close(fd);
     return true;
 }
 
 std::vector<uint8_t> presetFileBytes(const std::vector<Preset>& presets, int32_t parameterCount) {
-    std::vector<uint8_t> out;
-    appendI32(out, static_cast<int32_t>(presets.size()));
-    appendI32(out, parameterCount);
+    FileStream out;
+    out.createMemory();
+    out.writeI32(static_cast<int32_t>(presets.size()));
+    out.writeI32(parameterCount);
     for (const Preset& p : presets) {
-        const std::string name = presetName(p.name);
-        for (size_t i = 0; i < PRESET_NAME_SIZE; ++i) out.push_back(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+        out.writeText(presetName(p.name), PRESET_NAME_SIZE);
         for (int32_t i = 0; i < parameterCount; ++i)
-            appendI32(out, static_cast<size_t>(i) < p.values.size() ? p.values[static_cast<size_t>(i)] : 0);
+            out.writeI32(static_cast<size_t>(i) < p.values.size() ? p.values[static_cast<size_t>(i)] : 0);
     }
-    return out;
+    return out.written();
 }
 
 PresetStore storePresetFile(const std::string& path, const std::vector<uint8_t>& bytes) {

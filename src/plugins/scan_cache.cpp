@@ -122,11 +122,16 @@ void ScanCache::remember(const std::string& path, const FileIdentity& identity, 
 }
 
 CachedProber::CachedProber(LibraryProber& inner, std::string cachePath)
-    : inner_(&inner), cachePath_(std::move(cachePath)) {
-    if (!cachePath_.empty()) cache_.load(cachePath_);
+    : inner_(&inner), cachePath_(std::move(cachePath)) {}
+
+ScanCache& CachedProber::cache() {
+    if (!loaded_ && !cachePath_.empty()) cache_.load(cachePath_);
+    loaded_ = true;
+    return cache_;
 }
 
 std::vector<ProbeResult> CachedProber::probe(const std::vector<std::string>& paths) {
+    cache();
     std::vector<ProbeResult> results(paths.size());
     std::vector<FileIdentity> identities(paths.size());
     std::vector<std::string> unknown;

@@ -50,17 +50,19 @@ private:
 };
 
 // A prober that asks the cache first and the inner prober only for libraries it does not know or
-// that changed, then saves the cache when it learnt anything.
+// that changed, then saves the cache when it learnt anything. The cache file is read at the first
+// probe.
 class CachedProber final : public LibraryProber {
 public:
     CachedProber(LibraryProber& inner, std::string cachePath);
     std::vector<ProbeResult> probe(const std::vector<std::string>& paths) override;
-    ScanCache& cache() { return cache_; }
+    ScanCache& cache();
 
 private:
     LibraryProber* inner_;
     std::string cachePath_;
     ScanCache cache_;
+    bool loaded_ = false;
 };
 
 } // namespace vantor

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/cli_run.h"
@@ -13,7 +14,7 @@ CliRun play(const test::TempDir& dir, const std::string& arguments) {
     std::ofstream(dir.file("alsa.conf")) << "pcm.vantor_null { type null }\n"
                                             "pcm.vantor_file { type file slave.pcm \"vantor_null\" file \""
                                          << dir.file("out.raw") << "\" format \"raw\" }\n";
-    return cli(dir, "new '" + dir.file("s.vnt") + "' >/dev/null && ALSA_CONFIG_PATH='" + dir.file("alsa.conf") +
+    return cli(dir, "new --force '" + dir.file("s.vnt") + "' >/dev/null && ALSA_CONFIG_PATH='" + dir.file("alsa.conf") +
                         "' XDG_CONFIG_HOME='" + dir.path() + "' '" + VANTOR_CLI_PATH + "' play '" + dir.file("s.vnt") +
                         "' " + arguments);
 }
@@ -26,7 +27,8 @@ TEST(VantorCliPlay, PlaysThroughEitherBackEndAndClosesTheDevice) {
             play(dir, std::string("--driver ") + driver + " --device vantor_file --seconds 0.3" + record);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.err.find("position"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("Played"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Played "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(" s of audio in "), std::string::npos) << run.err;
         EXPECT_GT(test::readFile(dir.file("out.raw")).size(), 8192u);
         EXPECT_GT(test::readFile(dir.file("rec.wav")).size(), 44u);
     }
@@ -52,6 +54,20 @@ TEST(VantorCliPlay, FailuresExitNonZeroWithTheirMessages) {
         EXPECT_EQ(run.status, c.status) << c.arguments;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
     }
+}
+
+TEST(VantorCliPlay, AMissingDeviceEndsWithAHintAndLeavesNoRecording) {
+    test::TempDir dir;
+    const CliRun quiet = play(dir, "--device vantor_nowhere --record '" + dir.file("rec.wav") + "'");
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.err.find("ALSA lib"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("ALSA: "), std::string::npos) << "ALSA's own lines only with --verbose: " << quiet.err;
+    EXPECT_NE(quiet.err.find("no sound device: try --device NAME, or render to a file"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("rec.wav")));
+
+    const CliRun verbose = play(dir, "--device vantor_nowhere --verbose");
+    EXPECT_EQ(verbose.err.find("ALSA lib"), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find("ALSA: "), std::string::npos) << verbose.err;
 }
 
 } // namespace

@@ -13,10 +13,14 @@ struct CliRun {
     std::string err;
 };
 
-// Runs the built vantor-cli with the arguments (already quoted for the shell).
+// Runs the built vantor-cli with the arguments (already quoted for the shell). Its settings, caches
+// and data live in the directory (xdg/config, xdg/cache, xdg/data), not in the user's.
 inline CliRun cli(const test::TempDir& dir, const std::string& arguments) {
     const std::string errFile = dir.file("stderr.txt");
-    const std::string command = std::string("'") + VANTOR_CLI_PATH + "' " + arguments + " 2>'" + errFile + "'";
+    const std::string xdg = dir.file("xdg");
+    const std::string command = "XDG_CONFIG_HOME='" + xdg + "/config' XDG_CACHE_HOME='" + xdg +
+                                "/cache' XDG_DATA_HOME='" + xdg + "/data' '" + VANTOR_CLI_PATH + "' " + arguments +
+                                " 2>'" + errFile + "'";
     CliRun run;
     std::FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "app/cli_run.h"
@@ -53,6 +54,7 @@ TEST_F(CliWave, LoadsWavAndIffIntoLayerZeroAndSavesTheSong) {
     const CliRun first = cli(dir, "wave " + shellQuoted(song) + " 12 " + shellQuoted(wav));
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "New wave loaded\n");
+    EXPECT_EQ(first.err, "") << "the song-loaded box shows only with --verbose";
     const CliRun second = cli(dir, "wave " + shellQuoted(song) + " 253 " + shellQuoted(iff));
     EXPECT_EQ(second.status, 0) << second.err;
 
@@ -65,13 +67,24 @@ TEST_F(CliWave, LoadsWavAndIffIntoLayerZeroAndSavesTheSong) {
     EXPECT_EQ(kick.dataRight[1], -200);
     EXPECT_EQ(kick.loopType, LOOP_FORWARD);
     EXPECT_EQ(kick.loopEnd, 1u);
-    EXPECT_EQ(textOf(s.instruments[12].name), wav.substr(0, 31));
-    EXPECT_EQ(textOf(kick.name), wav.substr(0, 31));
+    EXPECT_EQ(textOf(s.instruments[12].name), "Kick.WAV");
+    EXPECT_EQ(textOf(kick.name), "Kick.WAV");
     const WaveLayer& snare = s.instruments[253].layers[0];
     ASSERT_EQ(snare.length, 3u);
     EXPECT_EQ(snare.dataLeft[0], 257);
     EXPECT_EQ(textOf(snare.name), "Snare");
-    EXPECT_EQ(textOf(s.instruments[253].name), iff.substr(0, 31));
+    EXPECT_EQ(textOf(s.instruments[253].name), "snare.iff");
+}
+
+TEST_F(CliWave, SaysWhenASamplePlaysAtAnotherRateThanItWasMadeAt) {
+    Bytes fmt = test::fmtBody(1, 1, 16);
+    fmt[4] = 0x22;  // 22050 Hz
+    fmt[5] = 0x56;
+    const std::string wav = dir.file("half.wav");
+    writeFile(wav, test::wavFile(test::cat({test::riffChunk("fmt ", fmt), test::riffChunk("data", {1, 2})})));
+    const CliRun run = cli(dir, "wave " + shellQuoted(song) + " 3 " + shellQuoted(wav));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "New wave loaded\nsample rate 22050 Hz; it plays at 44100 Hz\n");
 }
 
 TEST_F(CliWave, LeavesTheSongAsItWasWhenNothingLoads) {
@@ -79,16 +92,26 @@ TEST_F(CliWave, LeavesTheSongAsItWasWhenNothingLoads) {
     writeFile(adpcm, test::wavFile(test::cat(
                          {test::riffChunk("fmt ", test::fmtBody(2, 1, 4)), test::riffChunk("data", {1, 2, 3, 4})})));
     writeFile(text, {1, 2, 3});
+    writeFile(dir.file("notes.wav"), {'h', 'e', 'l', 'l', 'o'});
+    Bytes truncated = test::wavFile(test::cat({test::riffChunk("fmt ", test::fmtBody(1, 2, 16)),
+                                               test::riffChunk("data", test::samples16({1, 2}))}));
+    truncated.resize(30);
+    writeFile(dir.file("cut.wav"), truncated);
+    std::filesystem::create_directory(dir.file("folder.wav"));
     const auto before = test::readFile(song);
     struct Case {
         std::string arguments;
         int status;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {shellQuoted(song) + " 0 " + shellQuoted(adpcm), 1, "Loading Error: "},
         {shellQuoted(song) + " 0 " + shellQuoted(text), 1, "only .wav and .iff files"},
-        {shellQuoted(song) + " 0 " + shellQuoted(dir.file("missing.wav")), 1, "no wave loaded"},
+        {shellQuoted(song) + " 0 " + shellQuoted(dir.file("missing.wav")), 1,
+         "no wave loaded from " + dir.file("missing.wav") + ": No such file or directory\n"},
+        {shellQuoted(song) + " 0 " + shellQuoted(dir.file("folder.wav")), 1, "folder.wav: Is a directory\n"},
+        {shellQuoted(song) + " 0 " + shellQuoted(dir.file("notes.wav")), 1, "notes.wav: not a WAV file\n"},
+        {shellQuoted(song) + " 0 " + shellQuoted(dir.file("cut.wav")), 1, "The file ends inside its header."},
         {shellQuoted(song) + " 254 " + shellQuoted(adpcm), 2, "INSTRUMENT must be 0..253"},
         {shellQuoted(song) + " x1 " + shellQuoted(adpcm), 2, "INSTRUMENT must be 0..253"},
         {shellQuoted(dir.file("none.vnt")) + " 0 " + shellQuoted(adpcm), 1, "Error"},

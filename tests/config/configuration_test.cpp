@@ -39,17 +39,22 @@ private:
     std::optional<std::string> old_;
 };
 
+// The build tree's plug-in folder (build/bin -> build/plugins), made when the example plug-ins
+// have not been built yet.
 std::string testPluginDir() {
     char exe[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::string bin(exe, n > 0 ? static_cast<size_t>(n) : 0);
     bin = bin.substr(0, bin.find_last_of('/'));
-    return bin.substr(0, bin.find_last_of('/')) + "/plugins";  // build/bin -> build/plugins
+    const std::string plugins = bin.substr(0, bin.find_last_of('/')) + "/plugins";
+    std::filesystem::create_directories(plugins);
+    return plugins;
 }
 
 TEST(Configuration, FirstRunUsesDefaults) {
     ScopedEnv home("HOME", "/home/someone");
     ScopedEnv data("XDG_DATA_HOME", "/data");
+    const std::string plugins = testPluginDir();
     ConfigFixture f;
     Configuration& c = *f.config;
     EXPECT_FALSE(c.readSettings());
@@ -64,7 +69,7 @@ TEST(Configuration, FirstRunUsesDefaults) {
     EXPECT_FALSE(c.autoStop());
     EXPECT_EQ(*c.directory(Configuration::INSTRUMENTS), "/data/Vantor/Instruments");
     EXPECT_EQ(*c.directory(Configuration::SONGS), "/data/Vantor/Songs");
-    EXPECT_EQ(c.currentPluginDir(), testPluginDir());
+    EXPECT_EQ(c.currentPluginDir(), plugins);
     EXPECT_EQ(c.currentVstDir(), "/home/someone/.vst");
     EXPECT_EQ(c.patternBackgroundColour, rgb(204, 221, 170));
     EXPECT_TRUE(f.messages.messages.empty());
@@ -129,13 +134,14 @@ TEST(Configuration, OutOfRangeStoredValuesKeepTheDefaults) {
 }
 
 TEST(Configuration, DirectorySetters) {
+    const std::string plugins = testPluginDir();
     ConfigFixture f;
     Configuration& c = *f.config;
     c.setCurrentDirectory(Configuration::PLUGINS, "/cur");
     EXPECT_FALSE(c.directory(Configuration::PLUGINS));
     c.readSettings();  // a current copy already set stays
     EXPECT_EQ(c.currentPluginDir(), "/cur");
-    EXPECT_EQ(*c.directory(Configuration::PLUGINS), testPluginDir());
+    EXPECT_EQ(*c.directory(Configuration::PLUGINS), plugins);
     c.setDirectory(Configuration::VST, "/vst");
     EXPECT_EQ(c.currentVstDir(), "/vst");
 }

@@ -6,6 +6,7 @@
 #include "config/memory_settings.h"
 #include "config/settings_file.h"
 #include "support/test_song.h"
+#include "support/writer_cases.h"
 
 namespace vantor {
 namespace {
@@ -128,6 +129,14 @@ TEST(SettingsFile, CommitWritesAtomicallyAndLoadsBack) {
     FileSettings unchanged(path);
     EXPECT_TRUE(unchanged.readNumber(KEY, "OutputDriver", n));
     EXPECT_EQ(n, 2u);
+}
+
+TEST(SettingsFile, CommitHandlesEveryKindOfTarget) {
+    test::checkWriterCases({"settings", [](const std::string& path) {
+                                FileSettings s(path);  // reading first: a FIFO there must not block
+                                s.writeText(KEY, "SongDir", "/home/me/Songs");
+                                return s.commit();
+                            }});
 }
 
 TEST(SettingsFile, UnreadableOrBinaryFilesGiveAnEmptyStore) {

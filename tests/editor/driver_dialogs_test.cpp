@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "audio/alsa_setup.h"
 #include "editor/audio/alsa_direct_dialog.h"
 #include "editor/audio/alsa_output_dialog.h"
 
@@ -7,6 +8,15 @@ namespace vantor {
 namespace {
 
 const std::vector<std::string> DEVICES = {"default", "hw:0,0", "plughw:1"};
+const std::vector<AlsaDevice> PCMS = {{"default", "Playback/recording through the PulseAudio sound server"},
+                                      {"hw:0,0", ""},
+                                      {"plughw:1", "USB Audio, USB Audio\nDirect sample conversion\n"}};
+
+TEST(AlsaDeviceText, DescriptionOnOneLineWithTheName) {
+    EXPECT_EQ(alsaDeviceTexts(PCMS),
+              (std::vector<std::string>{"Playback/recording through the PulseAudio sound server (default)", "hw:0,0",
+                                        "USB Audio, USB Audio, Direct sample conversion (plughw:1)"}));
+}
 
 TEST(AlsaOutputDialog, LatencyAndFieldsRewrittenToTheirBounds) {
     AlsaOutputDialog dialog(AlsaOutputSettings{}, DEVICES);
@@ -50,9 +60,10 @@ TEST(AlsaOutputDialog, OkTakesTheFieldsAndTheRateFromTheList) {
 
 TEST(AlsaDirectDialog, FieldsKeepWhatIsTypedAndOkChecksTheRanges) {
     AlsaDirectSettings stored;
-    AlsaDirectDialog dialog(stored, alsaDirectDevices(DEVICES));
+    AlsaDirectDialog dialog(stored, alsaDirectDevices(PCMS));
     EXPECT_EQ(dialog.latency(), "Latency: 92ms");
-    EXPECT_EQ(dialog.fields().devices(), (std::vector<std::string>{"Default device", "hw:0,0", "plughw:1"}));
+    EXPECT_EQ(dialog.fields().devices(),
+              (std::vector<std::string>{"Default device", "hw:0,0", "USB Audio, USB Audio, Direct sample conversion (plughw:1)"}));
     dialog.setBufferCount(16);
     dialog.setBufferSize(32768);
     dialog.fields().setRateIndex(3);

@@ -46,6 +46,8 @@ TEST(PatternBlocks, MarkingKeepsStartBeforeEnd) {
 
 TEST(PatternBlocks, CopyCutPasteAndTheStorageEdge) {
     PatternEditorFixture f;
+    f.song.tracks = MAX_TRACKS;
+    f.song.patternLines[f.editor.currentPattern()] = MAX_LINES;
     fillDistinct(f);
     select(f, 10, 0, 12, 3);  // 4 tracks x 3 lines
     ASSERT_TRUE(f.editor.runCommand(ID_BLOCK_CUT));
@@ -115,6 +117,13 @@ TEST(PatternBlocks, InterpolateEffect) {
     for (int32_t l = 0; l < 5; ++l) EXPECT_EQ(f.at(l, 3).command * 256 + f.at(l, 3).parameter, expected[l]) << l;
     EXPECT_EQ(f.at(2, 4).command, 0x77);
 
+    f.at(20, 0) = note(1, 1, 1, 0x02, 0x03);  // a falling ramp truncates the value, not the step
+    f.at(24, 0) = note(1, 1, 1, 0x01, 0x00);
+    select(f, 20, 0, 24, 0);
+    f.editor.runCommand(ID_BLOCK_INTERPOLATE);
+    const int32_t falling[] = {515, 450, 385, 320, 256};
+    for (int32_t l = 0; l < 5; ++l) EXPECT_EQ(f.at(20 + l, 0).command * 256 + f.at(20 + l, 0).parameter, falling[l]) << l;
+
     f.at(10, 0) = note(1, 1, 1, 0x10, 0);
     f.at(11, 0) = note(1, 1, 1, 0x20, 0);
     select(f, 10, 0, 11, 0);
@@ -150,6 +159,7 @@ TEST(PatternBlocks, DoubleAndHalve) {
     }
     {
         PatternEditorFixture f;  // doubling near the end stops at line 127
+        f.song.patternLines[f.editor.currentPattern()] = MAX_LINES;
         for (int32_t l = 120; l < 128; ++l) f.at(l, 0) = note(uint8_t(l - 119));
         PatternEntry beyond = f.song.cell(f.editor.currentPattern() + 1, 0, 0);
         select(f, 120, 0, 127, 0);

@@ -204,6 +204,18 @@ TEST(PatternKeys, PreviewsGoToTheSelectedGenerator) {
     EXPECT_EQ(sampler.ticks[0].first, 4);
     EXPECT_EQ(sampler.ticks[0].second, (PatternEntry{48, 9, 2, 0x0C, 0x20}));
 
+    // Any other machine gets no instrument.
+    const int32_t other = f.fixture.addEffect();
+    f.song.generatorBus[3] = static_cast<uint8_t>(other);
+    f.song.selectedGeneratorBus = 3;
+    f.place(0, 5);
+    f.key('Z');
+    const auto& otherTicks = f.fixture.at<test::TestEffect>(other).ticks;
+    ASSERT_EQ(otherTicks.size(), 1u);
+    EXPECT_EQ(otherTicks[0].second, (PatternEntry{48, NO_INSTRUMENT, 3, 0, 0}));
+    EXPECT_EQ(f.at(0, 5).instrument, 9) << "the cell still gets the instrument";
+    f.song.selectedGeneratorBus = 2;
+
     // Play cell sends the cell under the cursor; play line every unmuted track's cell with a machine.
     f.at(7, 0) = test::note(20, 1, 2);
     f.at(7, 1) = test::note(21, 1, 2);
@@ -287,6 +299,17 @@ TEST(PatternKeys, SelectorsSequenceAndParameterWindows) {
     f.key(VK_SUBTRACT);
     EXPECT_EQ(f.song.playOrder[127], 0);
     EXPECT_EQ(f.listener.sequencerRefreshes, 2);
+
+    f.editor.followSong = true;  // back in the pattern editor the edit position follows a playing player
+    f.player.position = 4;
+    f.editor.showMachineView();
+    f.editor.showPatternEditor();
+    EXPECT_EQ(f.song.editPosition, 127) << "not a stopped one";
+    f.player.playing = true;
+    f.editor.showMachineView();
+    f.editor.showPatternEditor();
+    EXPECT_EQ(f.song.editPosition, 4);
+    f.player.playing = false;
 
     f.editor.showMachineView();  // only the keys of both views work there
     f.key(VK_DOWN);

@@ -20,9 +20,10 @@ CommandsFixture::CommandsFixture() {
     player = std::make_unique<Player>(*song);
     configuration = std::make_unique<Configuration>(settings, store, driverMessages, *alsa);
     song->newSong();
+    editor = std::make_unique<PatternEditor>(*song, *player, *configuration);
     audio = std::make_unique<AudioSwitch>(*song, *configuration, &driverMessages);
     commands = std::make_unique<SongCommands>(
-        SongCommands::Parts{*song, *player, *configuration, *audio, window, window, window});
+        SongCommands::Parts{*song, *player, *configuration, *audio, window, window, *editor});
     commands->pause = [this](int32_t ms) { pauses.push_back(ms); };
 }
 

@@ -9,6 +9,7 @@
 #include "config/configuration.h"
 #include "config/memory_settings.h"
 #include "editor/audio/driver_message_filter.h"
+#include "editor/pattern/pattern_editor.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
 #include "support/test_song.h"
@@ -17,12 +18,11 @@ namespace vantor::test {
 
 // The window and the dialogs of the song commands, recording what they are asked and answering
 // file dialogs from a queue.
-struct RecordingWindow final : SongWindow, SongDialogs, BlockFiles {
+struct RecordingWindow final : SongWindow, SongDialogs {
     std::vector<std::string> calls;
     std::vector<FileDialogRequest> requests;
     std::deque<std::optional<FileChoice>> answers;
     std::string title;
-    bool blockResult = true;
 
     void closeParameterWindows() override { calls.push_back("closeParameterWindows"); }
     void songReplaced() override { calls.push_back("songReplaced"); }
@@ -41,15 +41,6 @@ struct RecordingWindow final : SongWindow, SongDialogs, BlockFiles {
     void about() override { calls.push_back("about"); }
     void greetings() override { calls.push_back("greetings"); }
     void showCpuMonitor() override { calls.push_back("showCpuMonitor"); }
-
-    bool saveBlock(const std::string& path) override {
-        calls.push_back("saveBlock " + path);
-        return blockResult;
-    }
-    bool loadBlock(const std::string& path) override {
-        calls.push_back("loadBlock " + path);
-        return blockResult;
-    }
 };
 
 // Answers Yes/No questions with `answer` and records everything.
@@ -89,6 +80,7 @@ struct CommandsFixture {
     std::unique_ptr<AlsaSetup> alsa = privateAlsa();
     std::unique_ptr<Configuration> configuration;
     std::unique_ptr<AudioSwitch> audio;
+    std::unique_ptr<PatternEditor> editor;
     RecordingWindow window;
     std::unique_ptr<SongCommands> commands;
     std::vector<int32_t> pauses;

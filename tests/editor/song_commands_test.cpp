@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editor/song/file_names.h"
+#include "editor/studio/main_commands.h"
 #include "editor/song_commands_fixture.h"
 #include "engine/player.h"
 #include "engine/song.h"
@@ -57,12 +58,13 @@ TEST(SongCommands, SaveAsExtensionsAndTheBlockFilter) {
         SCOPED_TRACE(c.typed);
         test::TempDir dir;
         CommandsFixture f;
+        f.editor->markBlockStart();
+        f.editor->copyBlock();  // a one-cell block in the clipboard
         f.window.answers.push_back(c.kind(dir.file(c.typed)));
         f.commands->saveAs();
         if (std::strncmp(c.written, "block ", 6) == 0) {
-            EXPECT_EQ(f.window.calls.front(), "saveBlock " + dir.file(c.written + 6));
+            EXPECT_EQ(test::readFile(dir.file(c.written + 6)).size(), 8u + 5u);
             EXPECT_STREQ(f.song->fileName, "Untitled.vnt");
-            EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
         } else {
             EXPECT_TRUE(std::filesystem::exists(dir.file(c.written)));
             EXPECT_STREQ(f.song->fileName, c.written);
@@ -133,13 +135,23 @@ TEST(SongCommands, AFailedOpenKeepsTitleFileNameAndDirectorySoSaveWritesWhereItD
 }
 
 TEST(SongCommands, OpenWithTheBlockFilterReadsABlockAndLeavesTheSong) {
+    test::TempDir dir;
     CommandsFixture f;
-    f.song->bpm = 99;
-    f.window.answers.push_back(block("/tmp/x.vnb"));
-    f.commands->open();
-    EXPECT_EQ(f.window.calls, (std::vector<std::string>{"loadBlock /tmp/x.vnb"}));
-    EXPECT_EQ(f.song->bpm, 99);
-    EXPECT_TRUE(f.pauses.empty());
+    f.song->cell(0, 0, 0).note = 48;
+    f.editor->markBlockStart();
+    f.editor->copyBlock();
+    f.window.answers.push_back(block(dir.file("x")));
+    f.commands->saveAs();
+
+    CommandsFixture g;
+    g.song->bpm = 99;
+    g.window.answers.push_back(block(dir.file("x.vnb")));
+    g.commands->open();
+    EXPECT_TRUE(g.editor->blockBufferValid);
+    EXPECT_EQ(g.editor->blockCell(0, 0).note, 48);
+    EXPECT_EQ(g.song->bpm, 99);
+    EXPECT_TRUE(g.pauses.empty());
+    EXPECT_EQ(g.window.title, "[Untitled.vnt] Vantor Modular Music Creation Studio");
 }
 
 TEST(SongCommands, OpeningARelativePathKeepsItsDirectory) {
@@ -187,7 +199,7 @@ TEST(SongCommands, DiskRecordSwitchesAutoStopOffWhetherTheDialogIsConfirmedOrNot
     f.commands->diskRecord();
     EXPECT_FALSE(f.configuration->autoStop());
     EXPECT_TRUE(f.player->recording);
-    EXPECT_TRUE(f.commands->checked(ID_DISK_RECORD));
+    EXPECT_TRUE(f.commands->checked(ID_RECORD));
     EXPECT_TRUE(std::filesystem::exists(dir.file("take.wav")));
 
     f.commands->diskRecord();  // stops, no dialog
@@ -201,6 +213,22 @@ TEST(SongCommands, ARecordingThatCannotBeCreatedIsReported) {
     f.commands->diskRecord();
     EXPECT_FALSE(f.player->recording);
     EXPECT_EQ(f.messages.texts(), (std::vector<std::string>{"Error: Error creating file"}));
+}
+
+TEST(SongCommands, ARecordingThatFillsItsFileIsReportedOnce) {
+    test::TempDir dir;
+    CommandsFixture f;
+    f.window.answers.push_back(song(dir.file("take.wav")));
+    f.commands->diskRecord();
+    ASSERT_TRUE(f.player->recording);
+    f.player->recorder.setDataLimit(4 * 1000);
+    f.player->start(0);
+    f.player->render(2048);
+    EXPECT_FALSE(f.player->recording);
+    f.commands->reportRecordingFailure();
+    f.commands->reportRecordingFailure();
+    ASSERT_EQ(f.messages.texts().size(), 1u);
+    EXPECT_EQ(f.messages.texts()[0].rfind("Error: The recording stopped after", 0), 0u) << f.messages.texts()[0];
 }
 
 TEST(SongCommands, AutoStopOffWakesStoppedMachines) {

@@ -4,6 +4,7 @@
 #include "audio/alsa_setup.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
+#include "editor/song/audio_switch.h"
 #include "editor/studio/audio_session.h"
 #include "editor/studio/lifecycle.h"
 #include "support/test_song.h"
@@ -18,7 +19,8 @@ struct AudioFixture {
         alsa = AlsaSetup::fromText("pcm.vantor_null { type null }\n"
                                    "pcm.vantor_broken { type hw card 99 }\n");
         configuration = std::make_unique<Configuration>(f.settings, store, f.messages, *alsa);
-        session = std::make_unique<AudioSession>(*f.song, *f.player, *configuration,
+        output = std::make_unique<AudioSwitch>(*f.song, *configuration);
+        session = std::make_unique<AudioSession>(*output, *f.player, *configuration,
                                                  [this](int ms) { paused += ms; });
     }
     ~AudioFixture() { configuration->currentDriver().Enable(false); }
@@ -26,6 +28,7 @@ struct AudioFixture {
     MemorySettings store;
     std::unique_ptr<AlsaSetup> alsa;
     std::unique_ptr<Configuration> configuration;
+    std::unique_ptr<AudioSwitch> output;
     std::unique_ptr<AudioSession> session;
     int paused = 0;
 };
@@ -38,16 +41,16 @@ TEST(AudioSession, EnsureAudioStartsTheDriverOnlyWhenMeantTo) {
     a.session->ensureAudio(nullptr);
     EXPECT_FALSE(driver.Initialized());  // not meant to run yet
 
-    a.session->audioEnabled = true;
+    a.session->setAudioEnabled(true);
     a.session->ensureAudio(nullptr);
     EXPECT_TRUE(driver.Initialized());
     EXPECT_TRUE(driver.running());
-    EXPECT_TRUE(a.session->audioEnabled);
+    EXPECT_TRUE(a.session->audioEnabled());
     EXPECT_TRUE(a.f.song->audioAttached);
 
     a.session->quit();
     EXPECT_FALSE(driver.running());
-    EXPECT_FALSE(a.session->audioEnabled);
+    EXPECT_FALSE(a.session->audioEnabled());
     EXPECT_FALSE(a.f.song->audioAttached);
 }
 
@@ -55,12 +58,12 @@ TEST(AudioSession, AFailingDeviceIsReportedOnce) {
     AudioFixture a;
     a.configuration->selectDriver(1);
     a.configuration->alsaOutput().setDeviceOverride("vantor_broken");
-    a.session->audioEnabled = true;
+    a.session->setAudioEnabled(true);
     a.session->ensureAudio(nullptr);
     a.session->ensureAudio(nullptr);
     a.session->ensureAudio(nullptr);
     EXPECT_EQ(a.f.messages.messages.size(), 1u);
-    EXPECT_FALSE(a.session->audioEnabled);
+    EXPECT_FALSE(a.session->audioEnabled());
     EXPECT_FALSE(a.f.song->audioAttached);
 }
 
@@ -96,7 +99,7 @@ TEST(StartUp, AFirstRunAsksForSettingsBeforeTheOutputMayRun) {
         steps.dialogAnswer = ok;
         startUp(*a.configuration, *a.session, steps);
         EXPECT_EQ(steps.order, ok ? "dialog skins wrap scan about" : "dialog wrap scan about");
-        EXPECT_EQ(a.session->audioEnabled, ok);
+        EXPECT_EQ(a.session->audioEnabled(), ok);
     }
     AudioFixture a;
     a.configuration->writeSettings();  // settings now exist
@@ -104,7 +107,7 @@ TEST(StartUp, AFirstRunAsksForSettingsBeforeTheOutputMayRun) {
     RecordedSteps steps;
     startUp(*a.configuration, *a.session, steps);
     EXPECT_EQ(steps.order, "skins wrap scan about");
-    EXPECT_TRUE(a.session->audioEnabled);
+    EXPECT_TRUE(a.session->audioEnabled());
 }
 
 TEST(StartUp, QuitAsksFirst) {

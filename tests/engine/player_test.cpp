@@ -223,6 +223,25 @@ TEST(Player, RecordingHoldsTheWholeSongAndStopsAtTheWrapAround) {
     EXPECT_EQ(std::filesystem::file_size(path), 44u + 65u * 5292u * 4u);
 }
 
+TEST(Player, ARecordingThatStopsEarlyIsClosedAndFlagged) {
+    SongFixture f;
+    test::TempDir dir;
+    const std::string path = dir.file("take.wav");
+    f.player->recorder.setDataLimit(1000 * 4);
+    ASSERT_TRUE(f.player->startRecording(path));
+    f.player->start(0);
+    int32_t n = 2048;
+    Player::work(f.player.get(), n);
+    EXPECT_FALSE(f.player->recording);
+    EXPECT_TRUE(f.player->recordingFailed);
+    EXPECT_FALSE(f.player->recorder.isWriting()) << "closed on the audio thread";
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + 1000u * 4u);
+    EXPECT_NE(f.player->recorder.failureText().find("at most 4 GiB"), std::string::npos);
+    ASSERT_TRUE(f.player->startRecording(dir.file("next.wav")));
+    EXPECT_FALSE(f.player->recordingFailed);
+    f.player->stopRecording();
+}
+
 TEST(Player, RecordsOnlyWhilePlayingWithClippedRoundedSamples) {
     SongFixture f;
     const int32_t g = f.addGenerator(40000.0f);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/wav_recorder.h"
 #include "support/test_song.h"
+#include "support/writer_cases.h"
 
 namespace vantor {
 namespace {
@@ -74,6 +79,84 @@ TEST(WavRecorder, OpeningAgainCompletesTheFirstFile) {
     const auto first = test::readFile(dir.file("1.wav"));
     ASSERT_EQ(first.size(), 48u);
     EXPECT_EQ(u32At(first, 40), 4u);
+}
+
+bool renderTo(const std::string& path) {
+    WavRecorder r;
+    if (r.openRecording(path, 44100, 16, 2, WavRecorder::WriteMode::ReplaceAtClose) != WavRecorder::OK) return false;
+    for (int i = 0; i < 100; ++i) r.writeFrame(i, -i);
+    return r.closeRecording() == WavRecorder::OK;
+}
+
+TEST(WavRecorder, ARenderHandlesEveryKindOfTarget) { test::checkWriterCases({"WAV render", renderTo}); }
+
+// A header that describes exactly the whole frames the file holds.
+void expectMatchingHeader(const std::vector<uint8_t>& bytes) {
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(u32At(bytes, 40), bytes.size() - 44);
+    EXPECT_EQ(u32At(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ((bytes.size() - 44) % 4, 0u);
+}
+
+TEST(WavRecorder, ADiskRecordingThatFailsClosesWithAHeaderThatMatchesTheFile) {
+    test::TempDir dir;
+    const std::string path = dir.file("take.wav");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // A disk that fills after 1001 bytes; enough frames to pass the stream's buffer several times.
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {1001, 1001};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WavRecorder r;
+        if (r.openRecording(path, 44100, 16, 2) != WavRecorder::OK) _exit(2);
+        WavRecorder::Status last = WavRecorder::OK;
+        for (int i = 0; i < 100000 && last == WavRecorder::OK; ++i) last = r.writeFrame(i, i);
+        r.closeRecording();
+        _exit(r.failed() && r.failure() == EFBIG && r.failureText().find("stopped") != std::string::npos ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the recorder reports the failure";
+    const auto bytes = test::readFile(path);
+    EXPECT_EQ(bytes.size(), 44u + 956u) << "cut to the whole frames that fitted";
+    expectMatchingHeader(bytes);
+}
+
+TEST(WavRecorder, StopsAtTheLargestSizeAndLeavesAValidFile) {
+    for (auto mode : {WavRecorder::WriteMode::InPlace, WavRecorder::WriteMode::ReplaceAtClose}) {
+        test::TempDir dir;
+        WavRecorder r;
+        r.setDataLimit(402);  // a partial frame's room is not used
+        ASSERT_EQ(r.openRecording(dir.file("big.wav"), 44100, 16, 2, mode), WavRecorder::OK);
+        int16_t frames[2 * 256] = {};
+        EXPECT_EQ(r.writeFrames(frames, 64), WavRecorder::OK);
+        EXPECT_EQ(r.writeFrames(frames, 64), WavRecorder::FILE_ERROR);
+        EXPECT_EQ(r.writeFrames(frames, 64), WavRecorder::FILE_ERROR);
+        EXPECT_TRUE(r.limitReached());
+        EXPECT_EQ(r.closeRecording(), WavRecorder::OK);
+        const auto bytes = test::readFile(dir.file("big.wav"));
+        EXPECT_EQ(bytes.size(), 44u + 400u);
+        expectMatchingHeader(bytes);
+    }
+    EXPECT_EQ(WavRecorder::MAX_DATA_BYTES + 36, 0xFFFFFFFFu - 3) << "the RIFF size never wraps";
+}
+
+TEST(WavRecorder, AnAbandonedRenderKeepsThePreviousFileAndADiskRecordingRefusesADirectory) {
+    test::TempDir dir;
+    const std::string path = dir.file("old.wav");
+    ASSERT_TRUE(renderTo(path));
+    const auto before = test::readFile(path);
+    WavRecorder r;
+    ASSERT_EQ(r.openRecording(path, 22050, 16, 2, WavRecorder::WriteMode::ReplaceAtClose), WavRecorder::OK);
+    r.writeFrame(1, 1);
+    r.abandonRecording();
+    EXPECT_EQ(test::readFile(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    std::filesystem::create_directory(dir.file("sub.wav"));
+    EXPECT_EQ(r.openRecording(dir.file("sub.wav"), 44100, 16, 2), WavRecorder::FILE_ERROR);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("sub.wav")));
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_P(IffLoading, LoadsTheBody) {
 INSTANTIATE_TEST_SUITE_P(Files, IffLoading, ::testing::ValuesIn(loadingCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IffFile, NameChunkNamesAnUnnamedInstrumentAfterThePath) {
+TEST(IffFile, NameChunkNamesAnUnnamedInstrumentAfterTheFile) {
     SongFixture f;
     const Bytes named =
         iffFile("8SVX", cat({iffChunk("NAME", NAME22), iffChunk("VHDR", vhdrBody(8, 0, 0)), iffChunk("BODY", BODY)}));
@@ -128,10 +128,10 @@ TEST(IffFile, NameChunkNamesAnUnnamedInstrumentAfterThePath) {
     EXPECT_EQ(textOf(f.song->instruments[0].name), "empty");
     ASSERT_TRUE(
         loadSampleBytes(*f.song, 0, 0, ByteReader(named.data(), named.size()), "/samples/second.iff", decodeIff));
-    EXPECT_EQ(textOf(f.song->instruments[0].name), "/samples/second.iff");
+    EXPECT_EQ(textOf(f.song->instruments[0].name), "second.iff");
     ASSERT_TRUE(
         loadSampleBytes(*f.song, 0, 1, ByteReader(named.data(), named.size()), "/samples/third.iff", decodeIff));
-    EXPECT_EQ(textOf(f.song->instruments[0].name), "/samples/second.iff");
+    EXPECT_EQ(textOf(f.song->instruments[0].name), "second.iff");
 }
 
 struct IffRefusal {

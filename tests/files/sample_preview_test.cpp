@@ -230,7 +230,7 @@ TEST(WaveLoadCommand, ReleasesThePreviewSlotAndLoadsByExtension) {
     EXPECT_EQ(f.song->instruments[PREVIEW_INSTRUMENT].layers[0].length, 0u);
     EXPECT_FALSE(f.song->instruments[PREVIEW_INSTRUMENT].layers[0].dataLeft);
     EXPECT_EQ(f.song->instruments[3].layers[2].length, 10u);
-    EXPECT_EQ(textOf(f.song->instruments[3].name), wav.substr(0, 31));
+    EXPECT_EQ(textOf(f.song->instruments[3].name), wav.substr(wav.rfind('/') + 1));
 
     EXPECT_TRUE(loadWaveCommand(*f.song, 3, 1, iff));
     EXPECT_EQ(f.song->instruments[3].layers[1].length, 4u);

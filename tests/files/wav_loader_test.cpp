@@ -183,16 +183,28 @@ TEST_P(WavRefusal, FailsAndLeavesTheLayerAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Files, WavRefusal, ::testing::ValuesIn(refusalCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WavFile, NamesLayerAndInstrumentAfterThePathCutTo31Characters) {
+TEST(WavFile, NamesLayerAndInstrumentAfterTheFileNameCutToWholeCharacters) {
     SongFixture f;
     TempDir dir;
-    const std::string path = dir.file("a-rather-long-sample-name-for-the-test.wav");
     const Bytes bytes = canonical(1, 16, FRAMES);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    ASSERT_TRUE(loadWav(*f.song, 7, 0, path));
-    EXPECT_EQ(textOf(f.song->instruments[7].layers[0].name), path.substr(0, 31));
-    EXPECT_EQ(textOf(f.song->instruments[7].name), path.substr(0, 31));
+    struct Case {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"kick.wav", "kick.wav"},
+        {"a-rather-long-sample-name-for-the-test.wav", "a-rather-long-sample-name-for-t"},
+        // 30 bytes, then a two-byte character that would be cut in half, then a four-byte one.
+        {"012345678901234567890123456789\xC3\xA9.wav", "012345678901234567890123456789"},
+        {"0123456789012345678901234567\xF0\x9F\x8E\xB9.wav", "0123456789012345678901234567"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.file);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ASSERT_TRUE(loadWav(*f.song, 7, 0, path));
+        EXPECT_EQ(textOf(f.song->instruments[7].layers[0].name), c.name);
+        EXPECT_EQ(textOf(f.song->instruments[7].name), c.name);
+    }
 }
 
 TEST(WavFile, EmptyPathMissingFileAndBadTargetsFailQuietly) {

@@ -36,7 +36,13 @@ public:
     std::vector<std::string> scanned;
 };
 
-using Catalogue = test::TempDirFixture;
+// A catalogue over the fake prober, with a temporary directory to scan.
+struct Catalogue : test::TempDirFixture {
+    Catalogue() { catalogue.setProber(MACHINE_PLUGIN, &prober); }
+    PluginPathMap paths;
+    PluginCatalogue catalogue{paths};
+    FakeProber prober;
+};
 
 TEST_F(Catalogue, ListingVisitsSubdirectoriesWithoutADotFirst) {
     file("b.so");
@@ -61,10 +67,6 @@ TEST_F(Catalogue, BuildsEntriesMissingReasonsAndPaths) {
     file("fx_two.so");
     file("sub/gen_three.so");
     file("helper.so");
-    PluginPathMap paths;
-    PluginCatalogue catalogue(paths);
-    FakeProber prober;
-    catalogue.setProber(MACHINE_PLUGIN, &prober);
     EXPECT_EQ(catalogue.count(), -1);
 
     catalogue.buildCatalogue(dir.string(), (dir / "sub").string());  // no VST prober: nothing scans that
@@ -86,10 +88,6 @@ TEST_F(Catalogue, BuildsEntriesMissingReasonsAndPaths) {
 TEST_F(Catalogue, ARebuildForgetsRemovedLibrariesButThePathMapKeepsThem) {
     const std::string gone = file("gen_gone.so");
     file("fx_stays.so");
-    PluginPathMap paths;
-    PluginCatalogue catalogue(paths);
-    FakeProber prober;
-    catalogue.setProber(MACHINE_PLUGIN, &prober);
     catalogue.buildCatalogue(dir.string(), "");
     ASSERT_EQ(catalogue.count(), 2);
 
@@ -106,10 +104,6 @@ TEST_F(Catalogue, ARebuildForgetsRemovedLibrariesButThePathMapKeepsThem) {
 TEST_F(Catalogue, TheLastOfTwoSameNamedLibrariesWinsThePathMap) {
     file("gen.so");
     const std::string later = file("later/gen.so");
-    PluginPathMap paths;
-    PluginCatalogue catalogue(paths);
-    FakeProber prober;
-    catalogue.setProber(MACHINE_PLUGIN, &prober);
     catalogue.scanDirectory(dir.string(), MACHINE_PLUGIN);      // subdirectories first
     catalogue.scanDirectory((dir / "later").string(), MACHINE_PLUGIN);
     EXPECT_EQ(paths.find("gen.so"), later);
@@ -117,10 +111,6 @@ TEST_F(Catalogue, TheLastOfTwoSameNamedLibrariesWinsThePathMap) {
 
 TEST_F(Catalogue, HoldsAt256EntriesAndSaysWhyTheRestAreMissing) {
     for (int i = 0; i < 260; ++i) file("gen" + std::to_string(1000 + i) + ".so");
-    PluginPathMap paths;
-    PluginCatalogue catalogue(paths);
-    FakeProber prober;
-    catalogue.setProber(MACHINE_PLUGIN, &prober);
     catalogue.buildCatalogue(dir.string(), "");
     EXPECT_EQ(catalogue.count(), 256);
     ASSERT_EQ(catalogue.missing().size(), 4u);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "plugin_fixture.h"
 
 namespace vantor {
@@ -149,6 +152,46 @@ TEST(PluginMachine, WorkHonoursMuteStandbyAndBypass) {
     EXPECT_EQ(gen.log->works, 4);
     EXPECT_FALSE(generator.standby);
     EXPECT_TRUE(generator.worked);
+}
+
+TEST(PluginMachine, ValueTextsComeFromThePluginOrAreTheNumberAndCommandsShowTheirBoxesToTheirOwner) {
+    PluginFixture f;
+    PluginMachine& ember = f.plugin(f.addPlugin(test::examplePlugin("ember_synth.so")));
+    EXPECT_EQ(ember.valueText(0, 2), "Triangle");
+    EXPECT_EQ(ember.valueText(5, 127), "20.00 kHz");
+    EXPECT_EQ(ember.valueText(99, 7), "7");  // no such parameter
+    Probe probe("probe_effect.so");
+    PluginMachine& fx = f.plugin(f.addPlugin(testPlugin("probe_effect.so")));
+    EXPECT_EQ(fx.valueText(1, -3), "-3");  // the plug-in writes no text
+
+    test::RecordedMessages window;
+    ember.runCommand(&window);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].caption, "About Ember");
+    EXPECT_TRUE(f.messages.messages.empty());
+    ember.runCommand(nullptr);
+    EXPECT_EQ(f.messages.messages.size(), 1u);
+    fx.runCommand(nullptr);
+    EXPECT_EQ(probe.log->commands, 1);
+}
+
+TEST(PluginMachine, ParameterChangesFromTheInterfaceThreadWaitForTheChunkBeingRendered) {
+    PluginFixture f;
+    const int32_t slot = f.addPlugin(test::examplePlugin("ember_synth.so"));
+    ASSERT_TRUE(f.song->connect(slot, 0));
+    f.song->generatorBus[0] = uint8_t(slot);
+    f.song->cell(0, 0, 0) = PatternEntry{48, 0, 0, 0, 0};
+    f.player->start(0);
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        for (int i = 0; i < 200; ++i) f.player->render(512);
+        done = true;
+    });
+    PluginMachine& ember = f.plugin(slot);
+    for (int32_t v = 0; !done; v = (v + 1) % 128) ember.setParameter(5, v);
+    audio.join();
+    f.player->stop();
+    EXPECT_GE(ember.parameterValue(5), 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "plugins/plugin_path_map.h"
 #include "plugins/scan_cache.h"
 #include "plugins/scan_report.h"
+#include "plugin_fixture.h"
 #include "plugin_libraries.h"
 #include "scan_fixture.h"
 
@@ -74,7 +75,7 @@ TEST_F(Scan, ChildProcessesReportEntriesAndSurviveCrashesAndHangs) {
         std::string path;
         const char* says;
     } reasons[] = {{crash, "crashed"}, {hang, "did not finish"}, {noGetInfo, "no GetInfo"},
-                   {noCreate, "no CreateMachine"}, {garbage, "does not load"}};
+                   {noCreate, "no CreateMachine"}, {garbage, "not a native plug-in"}};
     for (const auto& r : reasons) {
         const MissingLibrary* m = missingOf(catalogue, r.path);
         ASSERT_NE(m, nullptr) << r.path;
@@ -109,6 +110,32 @@ TEST_F(Scan, AMissingHelperScansNothingAndRemembersNothing) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].status, Status::Unscanned);
     EXPECT_EQ(cached.cache().size(), 0u);
+}
+
+TEST_F(Scan, ARemovedLibraryStillResolvesThroughTheOldMapAndThenLoadsAsMissing) {
+    const std::string library = copy(test::testPlugin("probe_effect.so"), "gone.so");
+    test::PluginFixture f;
+    ChildScanProber child(VANTOR_SCAN_HELPER, "--native", MACHINE_PLUGIN, HANG_LIMIT, 2);
+    PluginCatalogue catalogue(f.host.pathMap());
+    catalogue.setProber(MACHINE_PLUGIN, &child);
+    catalogue.buildCatalogue(dir.string(), "");
+    ASSERT_EQ(catalogue.count(), 1);
+    const int32_t slot = f.addPlugin(catalogue.entries()[0].path, 30, 40);
+    ASSERT_GE(slot, 0);
+    const std::vector<uint8_t> saved = f.save();
+
+    std::filesystem::remove(library);
+    catalogue.freeCatalogue();  // "Refresh"
+    catalogue.buildCatalogue(dir.string(), "");
+    EXPECT_EQ(catalogue.count(), 0);
+    EXPECT_EQ(f.host.pathMap().find("gone.so"), library);
+    f.messages.messages.clear();
+    f.load(saved);
+    ASSERT_NE(f.song->machine(slot), nullptr);
+    EXPECT_EQ(f.song->machine(slot)->type, MACHINE_DUMMY);
+    EXPECT_EQ(f.song->machine(slot)->x, 30);
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_EQ(f.messages.messages[0].text, "Missing native Plug-in \"gone.so\"");
 }
 
 TEST(ChildProcesses, OutcomesOfExitsSignalsTimeoutsAndFloods) {

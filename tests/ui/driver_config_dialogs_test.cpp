@@ -12,6 +12,10 @@
 #include "audio/alsa_setup.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
+#include "editor/audio/driver_message_filter.h"
+#include "editor/song/audio_switch.h"
+#include "engine/player.h"
+#include "engine/song.h"
 #include "support/test_song.h"
 #include "ui/audio/alsa_direct_config_dialog.h"
 #include "ui/audio/alsa_output_config_dialog.h"
@@ -54,7 +58,7 @@ TEST(AlsaOutputConfigDialog, FieldsTypedOutOfRangeAreRewrittenToTheirBounds) {
 
 TEST(AlsaDirectConfigDialog, OkRefusesAFieldOutOfRange) {
     test::RecordedMessages messages;
-    AlsaDirectDialog model(AlsaDirectSettings{}, alsaDirectDevices(DEVICES));
+    AlsaDirectDialog model(AlsaDirectSettings{}, alsaDirectDevices({{"default", ""}, {"hw:0,0", ""}}));
     CAlsaDirectConfigDlg dialog(model, messages);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Vantor ALSA Direct Audio Driver Configuration");
@@ -106,6 +110,31 @@ TEST(DriverDialogs, ConfigureOpensTheDialogAndStoresWhatItConfirms) {
     test::whenShown<CAlsaDirectConfigDlg>([](CAlsaDirectConfigDlg* d) { d->reject(); });
     configuration.alsaDirect().Configure();
     EXPECT_FALSE(store.keyExists(settingsSubkey("AlsaDirect")));  // cancelled: nothing changes
+}
+
+TEST(DriverDialogs, AFirstRunWithoutASoundCardSaysSoOnce) {
+    test::RecordedMessages shown;
+    DriverMessageFilter messages(shown);
+    test::SongFixture f;
+    MemorySettings store;
+    std::string error;
+    auto alsa = AlsaSetup::fromText("pcm.vantor_broken { type hw card 99 }\n", &error);
+    ASSERT_TRUE(alsa) << error;
+    Configuration configuration(f.settings, store, messages, *alsa);
+    installDriverDialogs(configuration, *alsa, messages, nullptr, &messages);
+    configuration.selectDriver(1);
+    AlsaOutputDriver& driver = configuration.alsaOutput();
+    driver.setDeviceOverride("vantor_broken");
+    AudioSwitch audio(*f.song, configuration, &messages);
+
+    // What the view's first focus does: initialise, configure (the user confirms), enable.
+    driver.Initialize(nullptr, &Player::work, f.player.get());
+    test::whenShown<CAlsaOutputConfigDlg>([](CAlsaOutputConfigDlg* d) { d->accept(); });
+    driver.Configure();  // the start with the new settings fails, and so does the old settings' one
+    EXPECT_FALSE(audio.enable());
+    ASSERT_EQ(shown.messages.size(), 1u);
+    EXPECT_EQ(shown.messages[0].caption, "ALSA Output driver");
+    EXPECT_FALSE(f.song->audioAttached);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "config/configuration.h"
 #include "config/memory_settings.h"
+#include "editor/pattern/pattern_editor.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
 #include "engine/song.h"
@@ -26,15 +27,15 @@ namespace vantor {
 namespace {
 
 // The song commands over the studio's real dialogs, with a window that only records.
-struct StudioCommands : SongWindow, BlockFiles {
+struct StudioCommands : SongWindow {
     test::SongFixture f;
     MemorySettings store;
     Configuration configuration{f.settings, store, f.messages};
     AudioSwitch audio{*f.song, configuration};
+    PatternEditor editor{*f.song, *f.player, configuration};
     QWidget owner;
     SongDialogBoxes dialogs{&owner, *f.song};
-    SongCommands commands{{*f.song, *f.player, configuration, audio, *this, dialogs, *this}};
-    std::vector<std::string> blocks;
+    SongCommands commands{{*f.song, *f.player, configuration, audio, *this, dialogs, editor}};
 
     StudioCommands() { commands.pause = [](int32_t) {}; }
     void closeParameterWindows() override {}
@@ -42,14 +43,6 @@ struct StudioCommands : SongWindow, BlockFiles {
     void redrawFull() override {}
     void setTitle(const std::string&) override {}
     void reloadSkins() override {}
-    bool saveBlock(const std::string& path) override {
-        blocks.push_back("save " + path);
-        return true;
-    }
-    bool loadBlock(const std::string& path) override {
-        blocks.push_back("load " + path);
-        return true;
-    }
 };
 
 // Chooses `path` with the filter entry `filter` in the next file dialog, and records what it offered.
@@ -82,11 +75,13 @@ TEST(SongFileDialogs, SaveAsAndOpenThroughTheFileDialog) {
         EXPECT_TRUE(answer.proposed.endsWith("/Groove.vnt"));
     }
     EXPECT_TRUE(std::filesystem::exists(dir.file("groove.vnt")));
+    s.editor.markBlockStart();
+    s.editor.copyBlock();
     {
         FileDialogAnswer answer(QString::fromStdString(dir.file("riff.VNB")), 1);
         s.commands.saveAs();
     }
-    EXPECT_EQ(s.blocks, (std::vector<std::string>{"save " + dir.file("riff.VNB")}));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("riff.VNB")));
 
     std::strcpy(s.f.song->title, "Changed");
     {
@@ -132,7 +127,7 @@ TEST(AboutDialog, StartVantorIsTheDefaultAndCreditsSwapTheLogoForTheList) {
     CAboutDlg dialog;
     dialog.show();
     EXPECT_TRUE(dialog.startButton()->isDefault());
-    EXPECT_EQ(dialog.creditsButton()->text(), "Contributors && Credits");
+    EXPECT_EQ(dialog.creditsButton()->text(), "&Contributors && Credits");
     EXPECT_TRUE(dialog.logoShown());
     dialog.creditsButton()->click();
     EXPECT_FALSE(dialog.logoShown());

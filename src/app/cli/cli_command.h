@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace vantor::cli {
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_INTERRUPTED = 130;  // 128 + SIGINT, as shells report it
 
 // One subcommand of vantor-cli. A new subcommand is one file that defines its CliCommand and one
 // line in the table of main.cpp.
@@ -26,17 +28,22 @@ extern const CliCommand INFO_COMMAND;
 extern const CliCommand RENDER_COMMAND;
 extern const CliCommand PLAY_COMMAND;
 extern const CliCommand WAVE_COMMAND;
+extern const CliCommand MACHINES_COMMAND;
+extern const CliCommand ADD_COMMAND;
 
-// Positional arguments and `--name VALUE` options, for the options a command names.
+// Positional arguments, `--name VALUE` (or `--name=VALUE`) options and `--name` flags.
 struct Arguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
+    std::set<std::string> flags;
+    bool has(const std::string& flag) const { return flags.count(flag) != 0; }
 };
 
 // False (with a message on standard error) on an unknown option, a missing value or a wrong count of
-// positional arguments.
+// positional arguments. `valueOptions` take a value, `flags` none.
 bool parseArguments(const CliCommand& command, const std::vector<std::string>& args,
-                    const std::vector<std::string>& valueOptions, size_t positionalCount, Arguments& out);
+                    const std::vector<std::string>& valueOptions, size_t positionalCount, Arguments& out,
+                    const std::vector<std::string>& flags = {});
 
 // A whole decimal integer; false for anything else.
 bool parseNumber(const std::string& text, int64_t& out);

@@ -113,9 +113,10 @@ std::string songInfoJson(const Song& song) {
 
 int runInfo(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(INFO_COMMAND, args, {}, 1, a)) return EXIT_USAGE;
-    StderrMessages messages;
+    if (!parseArguments(INFO_COMMAND, args, {}, 1, a, {"--verbose"})) return EXIT_USAGE;
+    StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
+    studio.buildCatalogue();  // songs load only the plug-ins it found
     if (!openSong(studio.song(), studio.player(), a.positional[0])) return EXIT_FAILED;
     std::printf("%s\n", songInfoJson(studio.song()).c_str());
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
@@ -124,11 +125,12 @@ int runInfo(const std::vector<std::string>& args) {
 } // namespace
 
 const CliCommand INFO_COMMAND{
-    "info", "SONG.vnt", "Print the song as one JSON object on standard output.",
+    "info", "SONG.vnt [--verbose]", "Print the song as one JSON object on standard output.",
     "Keys: title, author, comments, bpm, ticksPerBeat, samplesPerTick, tracks, playLength, playOrder,\n"
     "patterns (index, lines, name), instruments (index, name, layers: index, length, stereo, loopType,\n"
     "loopStart, loopEnd, volume, tune), machines (slot, type, name, x, y, pan, mute, bypass,\n"
-    "inputs: slot, source, volume; outputs: slot, destination), generatorBus, effectBus.",
+    "inputs: slot, source, volume; outputs: slot, destination), generatorBus, effectBus.\n"
+    "--verbose also shows the song's title, credits and comments on standard error.",
     runInfo};
 
 } // namespace vantor::cli

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -8,11 +10,14 @@
 
 #include "app/cli/cli_command.h"
 #include "app/cli/stderr_messages.h"
+#include "app/cli/output_file.h"
+#include "audio/alsa_messages.h"
 #include "audio/fed_driver.h"
 #include "config/configuration.h"
 #include "app/core/studio.h"
 #include "engine/master.h"
 #include "engine/player.h"
+#include "engine/safe_file.h"
 #include "engine/song.h"
 #include "files/song_file.h"
 
@@ -22,6 +27,19 @@ namespace {
 
 volatile std::sig_atomic_t gInterrupted = 0;
 void onInterrupt(int) { gInterrupted = 1; }
+
+// The player's render callback, counting the frames it hands the device: a device that consumes faster
+// or slower than real time makes them differ from the wall time.
+struct CountedPlayer {
+    Player* player;
+    std::atomic<uint64_t> frames{0};
+};
+const float* countedWork(void* context, int32_t& count) {
+    auto* counted = static_cast<CountedPlayer*>(context);
+    const float* out = Player::work(counted->player, count);
+    counted->frames.fetch_add(uint64_t(count), std::memory_order_relaxed);
+    return out;
+}
 
 double decibels(int32_t peak) { return peak <= 1 ? -90.3 : 20.0 * std::log10(peak / 32768.0); }
 
@@ -39,7 +57,9 @@ void showStatus(Song& song, const Player& player, bool terminal) {
 
 int runPlay(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(PLAY_COMMAND, args, {"--driver", "--device", "--seconds", "--record"}, 1, a)) return EXIT_USAGE;
+    if (!parseArguments(PLAY_COMMAND, args, {"--driver", "--device", "--seconds", "--record"}, 1, a,
+                        {"--verbose", "--force"}))
+        return EXIT_USAGE;
     int32_t driverIndex = 0;
     double seconds = 0.0;
     if (a.options.count("--driver")) {
@@ -59,30 +79,42 @@ int runPlay(const std::vector<std::string>& args) {
         }
     }
 
-    StderrMessages messages;
+    const std::string record = a.options.count("--record") ? a.options["--record"] : std::string();
+    if (!record.empty() && sameFile(a.positional[0], record)) {
+        reportError(record + " is the song being played: choose another file to record to");
+        return EXIT_FAILED;
+    }
+    if (!record.empty() && !mayCreate(record, a.has("--force"))) return EXIT_FAILED;
+
+    routeAlsaMessages(a.has("--verbose"));
+    StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
     Configuration& config = studio.configuration();
     config.readSettings();
+    studio.buildCatalogue();  // songs load only the plug-ins it found
     if (driverIndex == 0) driverIndex = config.outputDriver() == 2 ? 2 : 1;  // "Silent" plays nothing
     config.selectDriver(driverIndex);
     auto& driver = static_cast<FedDriver&>(config.currentDriver());
     Song& song = studio.song();
     Player& player = studio.player();
-    driver.Initialize(nullptr, &Player::work, &player);  // reads the driver's settings and so the rate
+    CountedPlayer counted{&player};
+    driver.Initialize(nullptr, &countedWork, &counted);  // reads the driver's settings and so the rate
     if (a.options.count("--device")) driver.setDeviceOverride(a.options["--device"]);
     if (!openSong(song, player, a.positional[0])) return EXIT_FAILED;
 
     // The player runs before the output starts, so the device's first frame is the song's first.
     song.editPosition = 0;
     player.start(0);
-    if (a.options.count("--record") && !player.startRecording(a.options["--record"])) {
-        reportError("cannot create " + a.options["--record"]);
+    // The recording replaces an existing file only when the run ends well.
+    if (!record.empty() && !player.startRecording(record, WavRecorder::WriteMode::ReplaceAtClose)) {
+        reportError("cannot create " + record + ": " + fileErrorText(player.recorder.failure()));
         return EXIT_FAILED;
     }
     song.audioAttached = true;
     if (!driver.Enable(true)) {
         song.audioAttached = false;
-        player.stopRecording();
+        player.abandonRecording();
+        reportError("no sound device: try --device NAME, or render to a file");
         return EXIT_FAILED;
     }
     std::signal(SIGINT, onInterrupt);
@@ -102,24 +134,33 @@ int runPlay(const std::vector<std::string>& args) {
     }
     const bool closed = driver.Enable(false);
     song.audioAttached = false;
+    const bool recordingFailed = player.recordingFailed;
     player.stopRecording();
     player.stop();
     if (terminal) std::fprintf(stderr, "\n");
-    std::fprintf(stderr, "Played %.1f s through %s; underruns: %u\n",
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double delivered = double(counted.frames.load()) / std::max(1, song.outputRate());
+    std::fprintf(stderr, "Played %.1f s of audio in %.1f s through %s; underruns: %u\n", delivered, wall,
                  driver.GetDriverInfo(), driver.underruns());
+    if (recordingFailed) {
+        reportError(player.recorder.failureText());
+        return EXIT_FAILED;
+    }
     return closed ? EXIT_OK : EXIT_FAILED;
 }
 
 } // namespace
 
 const CliCommand PLAY_COMMAND{
-    "play", "SONG.vnt [--driver 1|2] [--device NAME] [--seconds N] [--record OUT.wav]",
+    "play", "SONG.vnt [--driver 1|2] [--device NAME] [--seconds N] [--record OUT.wav [--force]] [--verbose]",
     "Play the song through an audio back end until Ctrl+C or for N seconds.",
     "--driver 1 plays through ALSA Output, 2 through ALSA Direct Output (default: the stored output\n"
     "driver, or ALSA Output when that is \"Silent\"); the driver's stored settings apply. --device names the\n"
     "ALSA PCM to open instead of the stored device. --record also records the output to a WAV file.\n"
-    "The playing position and the Master's level show on standard error.",
+    "The playing position and the Master's level show on standard error, and the last line tells the\n"
+    "seconds of audio the device took and the seconds the run lasted. An existing recording file is\n"
+    "replaced only with --force, and only when the run ends well. --verbose also shows ALSA's own\n"
+    "messages and the song's title, credits and comments.",
     runPlay};
 
 } // namespace vantor::cli

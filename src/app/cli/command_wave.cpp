@@ -13,7 +13,7 @@ namespace {
 
 int runWave(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(WAVE_COMMAND, args, {}, 3, a)) return EXIT_USAGE;
+    if (!parseArguments(WAVE_COMMAND, args, {}, 3, a, {"--verbose"})) return EXIT_USAGE;
     const std::string& songPath = a.positional[0];
     const std::string& samplePath = a.positional[2];
     int64_t instrument = -1;
@@ -27,26 +27,34 @@ int runWave(const std::vector<std::string>& args) {
         return EXIT_FAILED;
     }
 
-    StderrMessages messages;
+    StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
+    studio.buildCatalogue();  // songs load only the plug-ins it found
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
-    if (!loadWaveCommand(song, static_cast<int32_t>(instrument), 0, samplePath)) {
-        reportError("no wave loaded from " + samplePath);
+    SampleLoadReport report;
+    if (!loadWaveCommand(song, static_cast<int32_t>(instrument), 0, samplePath, &report)) {
+        reportError("no wave loaded from " + samplePath + (report.reason.empty() ? "" : ": " + report.reason));
         return EXIT_FAILED;
     }
     if (!saveSong(song, songPath)) return EXIT_FAILED;
     std::printf("New wave loaded\n");
+    // Every layer plays as 44100 Hz: a sample made at another rate sounds higher or lower.
+    if (report.sampleRate != 0 && report.sampleRate != SAMPLER_LAYER_RATE)
+        std::printf("sample rate %u Hz; it plays at %u Hz\n", report.sampleRate, SAMPLER_LAYER_RATE);
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
 }
 
 } // namespace
 
 const CliCommand WAVE_COMMAND{
-    "wave", "SONG.vnt INSTRUMENT FILE", "Load a WAV or IFF sample into layer 0 of an instrument and save the song.",
+    "wave", "SONG.vnt INSTRUMENT FILE [--verbose]",
+    "Load a WAV or IFF sample into layer 0 of an instrument and save the song.",
     "INSTRUMENT is 0..253. FILE is loaded as the studio's wave \"Load\" command loads it: by its\n"
-    "extension (.wav or .iff, in any case), naming the instrument as that command does. The song is\n"
-    "saved only when the sample loaded; otherwise it is left as it was.",
+    "extension (.wav or .iff, in any case), naming the instrument after the file. The song is saved\n"
+    "in place only when the sample loaded; otherwise it is left as it was. A sample made at another\n"
+    "rate than 44100 Hz is said so: every layer plays at 44100 Hz. --verbose also shows the song's\n"
+    "title, credits and comments.",
     runWave};
 
 } // namespace vantor::cli

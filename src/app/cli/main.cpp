@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/cli/cli_command.h"
+#include "editor/song/about_text.h"
 
 namespace vantor::cli {
 namespace {
 
 // Every subcommand, in the order --help lists them.
-const CliCommand* const COMMANDS[] = {&NEW_COMMAND, &INFO_COMMAND, &RENDER_COMMAND, &WAVE_COMMAND, &PLAY_COMMAND};
+const CliCommand* const COMMANDS[] = {&NEW_COMMAND,  &INFO_COMMAND,     &RENDER_COMMAND, &WAVE_COMMAND,
+                                     &PLAY_COMMAND, &MACHINES_COMMAND, &ADD_COMMAND};
 
 bool isHelp(const char* a) { return std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0; }
 
@@ -19,7 +21,9 @@ void printHelp(std::FILE* out) {
                       "Commands:\n");
     for (const CliCommand* c : COMMANDS) std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
     std::fprintf(out, "\nMessages the studio would show in a box are printed on standard error as \"caption: text\".\n"
-                      "Every failure exits with a non-zero status. `vantor-cli COMMAND --help` tells more.\n");
+                      "Errors and warnings always show; --verbose also shows what only informs. Options take\n"
+                      "their value as \"--name VALUE\" or \"--name=VALUE\". Every failure exits with a non-zero\n"
+                      "status. `vantor-cli COMMAND --help` tells more; `vantor-cli --version` the version.\n");
 }
 
 void printCommandHelp(const CliCommand& c) {
@@ -38,6 +42,10 @@ int main(int argc, char** argv) {
     }
     if (isHelp(argv[1])) {
         printHelp(stdout);
+        return EXIT_OK;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vantor-cli %s\n", vantor::releaseNumber());
         return EXIT_OK;
     }
     for (const CliCommand* c : COMMANDS) {

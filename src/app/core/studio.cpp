@@ -2,13 +2,17 @@
 
 #include "audio/audio_driver.h"
 #include "config/configuration.h"
+#include "config/default_directories.h"
 #include "config/settings_file.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "machines/builtin_effects.h"
 #include "machines/dummy.h"
+#include "plugins/child_scan_prober.h"
+#include "plugins/plugin_catalogue.h"
 #include "plugins/plugin_host.h"
 #include "plugins/plugin_machine.h"
+#include "plugins/scan_cache.h"
 #include "sampler/resampler.h"
 #include "sampler/sampler.h"
 
@@ -44,6 +48,23 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
     configuration_ = std::make_unique<Configuration>(settings_, *store_, messages);
     resampler_ = std::make_unique<Resampler>();
     song_->newSong();
+    // The scanning helper is installed beside the programs.
+    nativeScanner_ = std::make_unique<ChildScanProber>(executableDirectory() + "/vantor-plugin-scan", "--native",
+                                                       MACHINE_PLUGIN, ChildScanProber::DEFAULT_TIME_LIMIT,
+                                                       ChildScanProber::defaultParallel());
+    nativeProber_ = std::make_unique<CachedProber>(*nativeScanner_, defaultScanCachePath());
+    catalogue_ = std::make_unique<PluginCatalogue>(pluginHost_->pathMap());
+    catalogue_->setProber(MACHINE_PLUGIN, nativeProber_.get());
+}
+
+void Studio::buildCatalogue() {
+    if (!configuration_->settingsRead) configuration_->readSettings();
+    catalogue_->buildCatalogue(configuration_->currentPluginDir(), configuration_->currentVstDir());
+}
+
+void Studio::refreshCatalogue() {
+    catalogue_->freeCatalogue();
+    buildCatalogue();
 }
 
 Studio::~Studio() {
@@ -55,6 +76,7 @@ Studio::~Studio() {
     player_.reset();
     configuration_.reset();
     resampler_.reset();
+    catalogue_->freeCatalogue();
 }
 
 } // namespace vantor

@@ -13,6 +13,8 @@ class Resampler;
 class Configuration;
 class SettingsStore;
 class PluginHost;
+class PluginCatalogue;
+class LibraryProber;
 
 // Every built-in machine type, for the Song's factory; with a plug-in host also native plug-ins.
 MachineFactory studioMachineFactory();
@@ -40,6 +42,14 @@ public:
     Resampler& resampler() { return *resampler_; }
     // The native plug-ins' shared host callbacks and the map through which songs find libraries.
     PluginHost& pluginHost() { return *pluginHost_; }
+    // The plug-in libraries found in the configured directories; filling it fills the path map.
+    PluginCatalogue& catalogue() { return *catalogue_; }
+    // Reads the settings when they are not read yet, then builds the catalogue from the current
+    // plug-in and VST directories (nothing when it is built). Songs load only the plug-ins it found,
+    // so open a song holding plug-ins only after this.
+    void buildCatalogue();
+    // "Refresh": frees and builds the catalogue again.
+    void refreshCatalogue();
 
 private:
     MessageSink* messages_;
@@ -51,6 +61,9 @@ private:
     std::unique_ptr<Player> player_;
     std::unique_ptr<Configuration> configuration_;
     std::unique_ptr<Resampler> resampler_;
+    std::unique_ptr<LibraryProber> nativeScanner_;  // a child process per library
+    std::unique_ptr<LibraryProber> nativeProber_;   // the scan cache in front of it
+    std::unique_ptr<PluginCatalogue> catalogue_;
 };
 
 } // namespace vantor

@@ -33,5 +33,6 @@ int main(int argc, char** argv) {
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (report < 0 || null < 0 || dup2(null, STDOUT_FILENO) < 0) return 3;
     const vantor::ProbeResult result = vantor::probeNativeLibrary(argv[2]);
-    return writeAll(report, vantor::encodeScanReport(result)) ? 0 : 3;
+    // Once reported, nothing the library left behind (exit handlers) may change the outcome.
+    _exit(writeAll(report, vantor::encodeScanReport(result)) ? 0 : 3);
 }

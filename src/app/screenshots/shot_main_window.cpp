@@ -1,19 +1,83 @@
-// The main window in its views.
+// The main window: the machine view's face, the pattern editor empty and with the demo song's first
+// pattern, a block selected, and the demo song playing with follow song on.
 #include "app/core/studio.h"
 #include "app/screenshots/screenshot.h"
+#include "editor/pattern/pattern_editor.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "ui/main/sequencer_bar.h"
 #include "ui/main/main_frame.h"
 
 namespace {
 
-vantor::StudioContext contextOf(vantor::screenshots::ShotContext& c) {
+using vantor::CMainFrame;
+using vantor::screenshots::ShotContext;
+
+vantor::StudioContext contextOf(ShotContext& c) {
     vantor::Studio& s = c.studio();
     return {s.song(), s.player(), s.configuration(), c.messages()};
+}
+
+QImage grabFrame(CMainFrame& frame) {
+    frame.resize(1280, 800);
+    return vantor::screenshots::grabWindow(frame);
+}
+
+// The frame with the demo song loaded and shown, in the pattern editor.
+void showDemo(CMainFrame& frame, ShotContext& context) {
+    context.loadDemoSong();
+    frame.showWholeSong();
+    frame.showPatternEditor();
 }
 
 } // namespace
 
 VANTOR_SCREENSHOT(mainWindowEmpty, "main-window-empty") {
-    vantor::CMainFrame frame(contextOf(context));
-    frame.resize(1280, 800);
-    return vantor::screenshots::grabWindow(frame);
+    CMainFrame frame(contextOf(context));
+    frame.audio().setPause([](int) {});
+    return grabFrame(frame);
+}
+
+VANTOR_SCREENSHOT(mainWindowPatternEditorEmpty, "main-window-pattern-editor-empty") {
+    CMainFrame frame(contextOf(context));
+    frame.audio().setPause([](int) {});
+    frame.showPatternEditor();
+    return grabFrame(frame);
+}
+
+VANTOR_SCREENSHOT(mainWindowDemoSong, "main-window-demo-song") {
+    CMainFrame frame(contextOf(context));
+    frame.audio().setPause([](int) {});
+    showDemo(frame, context);
+    frame.editor().cursorLine = 6;
+    frame.editor().cursorColumn = 0;
+    return grabFrame(frame);
+}
+
+VANTOR_SCREENSHOT(mainWindowBlock, "main-window-block-selected") {
+    CMainFrame frame(contextOf(context));
+    frame.audio().setPause([](int) {});
+    showDemo(frame, context);
+    vantor::PatternEditor& e = frame.editor();
+    e.cursorLine = 4;
+    context.studio().song().cursorTrack = 1;
+    e.markBlockStart();
+    e.cursorLine = 11;
+    context.studio().song().cursorTrack = 3;
+    e.markBlockEnd();
+    return grabFrame(frame);
+}
+
+VANTOR_SCREENSHOT(mainWindowPlaying, "main-window-playing") {
+    CMainFrame frame(contextOf(context));
+    frame.audio().setPause([](int) {});
+    showDemo(frame, context);
+    frame.editor().followSong = true;
+    frame.sequencerBar().showFollowSong(true);
+    frame.play();
+    // Three seconds of the song, rendered here as the audio thread would, then one update.
+    vantor::Player& player = context.studio().player();
+    for (int i = 0; i < 64; ++i) player.render(2048);
+    frame.periodicUpdate();
+    return grabFrame(frame);
 }

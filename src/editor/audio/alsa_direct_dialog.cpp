@@ -1,11 +1,13 @@
 #include "editor/audio/alsa_direct_dialog.h"
 
+#include "audio/alsa_setup.h"
+
 namespace vantor {
 
-std::vector<AlsaDirectDevice> alsaDirectDevices(const std::vector<std::string>& outputDevices) {
+std::vector<AlsaDirectDevice> alsaDirectDevices(const std::vector<AlsaDevice>& outputDevices) {
     std::vector<AlsaDirectDevice> devices{{"Default device", ""}};
-    for (const std::string& name : outputDevices)
-        if (name != "default") devices.push_back({name, name});
+    for (const AlsaDevice& d : outputDevices)
+        if (d.name != "default") devices.push_back({alsaDeviceText(d), d.name});
     return devices;
 }
 

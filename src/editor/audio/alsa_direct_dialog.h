@@ -14,7 +14,7 @@ struct AlsaDirectDevice {
     std::string pcm;
 };
 // The list: the default device first, then every other output PCM.
-std::vector<AlsaDirectDevice> alsaDirectDevices(const std::vector<std::string>& outputDevices);
+std::vector<AlsaDirectDevice> alsaDirectDevices(const std::vector<AlsaDevice>& outputDevices);
 
 // The ALSA Direct Output driver's settings dialog ("Vantor ALSA Direct Audio Driver Configuration").
 // Fields keep what is typed; "OK" checks their ranges.

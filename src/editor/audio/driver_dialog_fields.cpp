@@ -2,9 +2,27 @@
 
 #include <charconv>
 
+#include "audio/alsa_setup.h"
 #include "audio/fed_driver.h"
 
 namespace vantor {
+
+std::string alsaDeviceText(const AlsaDevice& device) {
+    std::string text;
+    for (char c : device.description) {
+        if (c == '\n') text += ", ";
+        else if (static_cast<unsigned char>(c) >= ' ') text += c;
+    }
+    while (text.size() >= 2 && text.compare(text.size() - 2, 2, ", ") == 0) text.resize(text.size() - 2);
+    if (text.empty()) return device.name;
+    return text + " (" + device.name + ")";
+}
+
+std::vector<std::string> alsaDeviceTexts(const std::vector<AlsaDevice>& devices) {
+    std::vector<std::string> texts;
+    for (const AlsaDevice& d : devices) texts.push_back(alsaDeviceText(d));
+    return texts;
+}
 
 DriverDialogFields::DriverDialogFields(std::vector<std::string> devices, int32_t device, int32_t rate)
     : devices_(std::move(devices)), rateIndex_(rateListIndex(rate)) {

@@ -5,6 +5,13 @@
 
 namespace vantor {
 
+struct AlsaDevice;
+
+// How a device list shows an output PCM: ALSA's description on one line with the name after it in
+// parentheses, or the name alone.
+std::string alsaDeviceText(const AlsaDevice& device);
+std::vector<std::string> alsaDeviceTexts(const std::vector<AlsaDevice>& devices);
+
 // What both ALSA drivers' settings dialogs share: the "Device:" list, the "Samplerate:" list and the
 // latency text of a ring of `count` blocks of `size` bytes.
 class DriverDialogFields {

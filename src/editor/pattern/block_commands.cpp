@@ -18,6 +18,14 @@ PatternRows rowsOf(Song& song, int32_t pattern) { return {&song.cell(pattern, 0,
 PatternRows rowsOf(PatternCells& cells) { return {cells}; }
 ConstPatternRows constRows(Song& song, int32_t pattern) { return {&song.cell(pattern, 0, 0)}; }
 ConstPatternRows constRows(PatternCells& cells) { return {cells}; }
+
+// Rewrites cells of a pattern under the song lock, so that the player never renders a line half
+// rewritten.
+template <typename Rewrite>
+void underLock(Song& song, int32_t pattern, Rewrite rewrite) {
+    std::lock_guard guard(song.songLock);
+    rewrite(rowsOf(song, pattern));
+}
 } // namespace
 
 void PatternEditor::markBlockStart() {
@@ -61,90 +69,60 @@ void PatternEditor::copyBlock() {
 void PatternEditor::cutBlock() {
     if (!blockSelected) return;
     copyBlock();
-    {
-        std::lock_guard guard(song_.songLock);
-        clearCells(rowsOf(song_, currentPattern()), selectionOrWhole().range);
-    }
+    underLock(song_, currentPattern(), [&](PatternRows rows) { clearCells(rows, selectionOrWhole().range); });
     blockSelected = false;
     redraw(RedrawKind::Edit);
 }
 
-void PatternEditor::pasteBlock() {
+void PatternEditor::pasteBlock() { pasteClipboard(false); }
+void PatternEditor::mixPasteBlock() { pasteClipboard(true); }
+
+void PatternEditor::pasteClipboard(bool mix) {
     if (!blockBufferValid) return;
-    {
-        std::lock_guard guard(song_.songLock);
-        pasteCells(constRows(blockBuffer), blockWidth, blockHeight, rowsOf(song_, currentPattern()), cursorLineIndex(),
-                   cursorTrackIndex(), false);
-    }
+    underLock(song_, currentPattern(), [&](PatternRows rows) {
+        pasteCells(constRows(blockBuffer), blockWidth, blockHeight, rows, cursorLineIndex(), cursorTrackIndex(), mix);
+    });
     redraw(RedrawKind::Edit);
 }
 
-void PatternEditor::mixPasteBlock() {
-    if (!blockBufferValid) return;
-    {
-        std::lock_guard guard(song_.songLock);
-        pasteCells(constRows(blockBuffer), blockWidth, blockHeight, rowsOf(song_, currentPattern()), cursorLineIndex(),
-                   cursorTrackIndex(), true);
-    }
+template <typename Operation>
+void PatternEditor::rewriteBlock(Operation operation) {
+    if (!blockSelected) return;
+    underLock(song_, currentPattern(), [&](PatternRows rows) { operation(rows, selectionOrWhole().range); });
     redraw(RedrawKind::Edit);
 }
 
 void PatternEditor::transposeBlock(int32_t delta) {
-    if (!blockSelected) return;
-    {
-        std::lock_guard guard(song_.songLock);
-        transposeNotes(rowsOf(song_, currentPattern()), selectionOrWhole().range, delta);
-    }
-    redraw(RedrawKind::Edit);
+    rewriteBlock([delta](PatternRows rows, const BlockRange& r) { transposeNotes(rows, r, delta); });
 }
 
 void PatternEditor::changeBlockGenerator() {
-    if (!blockSelected) return;
     const auto machine = static_cast<uint8_t>(std::clamp(song_.selectedGeneratorBus, 0, MAX_BUSES - 1));
-    {
-        std::lock_guard guard(song_.songLock);
-        setMachines(rowsOf(song_, currentPattern()), selectionOrWhole().range, machine);
-    }
-    redraw(RedrawKind::Edit);
+    rewriteBlock([machine](PatternRows rows, const BlockRange& r) { setMachines(rows, r, machine); });
 }
 
 void PatternEditor::changeBlockInstrument() {
-    if (!blockSelected) return;
     const auto instrument = static_cast<uint8_t>(std::clamp(song_.currentInstrument, 0, 255));
-    {
-        std::lock_guard guard(song_.songLock);
-        setInstruments(rowsOf(song_, currentPattern()), selectionOrWhole().range, instrument);
-    }
-    redraw(RedrawKind::Edit);
+    rewriteBlock([instrument](PatternRows rows, const BlockRange& r) { setInstruments(rows, r, instrument); });
 }
 
-void PatternEditor::interpolateBlock() {
-    if (!blockSelected) return;
-    {
-        std::lock_guard guard(song_.songLock);
-        interpolateEffect(rowsOf(song_, currentPattern()), selectionOrWhole().range);
-    }
-    redraw(RedrawKind::Edit);
-}
+void PatternEditor::interpolateBlock() { rewriteBlock(interpolateEffect); }
 
 void PatternEditor::doubleLines() {
     const BlockBounds b = selectionOrWhole();
-    {
-        std::lock_guard guard(song_.songLock);
+    const int32_t lines = patternLength();
+    underLock(song_, currentPattern(), [&](PatternRows rows) {
         if (b.isBlock) {
-            doubleBlock(rowsOf(song_, currentPattern()), b.range);
+            doubleBlock(rows, b.range);
         } else {
-            doublePattern(rowsOf(song_, currentPattern()), patternLength(), b.range.startTrack, b.range.endTrack);
+            doublePattern(rows, lines, b.range.startTrack, b.range.endTrack);
         }
-    }
+    });
     redraw(RedrawKind::Edit);
 }
 
 void PatternEditor::halveLines() {
-    {
-        std::lock_guard guard(song_.songLock);
-        vantor::halveLines(rowsOf(song_, currentPattern()), selectionOrWhole().range);
-    }
+    underLock(song_, currentPattern(), [&](PatternRows rows) { vantor::halveLines(rows, selectionOrWhole().range); });
     redraw(RedrawKind::Edit);
 }
 
@@ -156,47 +134,34 @@ void PatternEditor::copyPattern() {
 
 void PatternEditor::cutPattern() {
     copyPattern();
-    {
-        std::lock_guard guard(song_.songLock);
-        clearCells(rowsOf(song_, currentPattern()), {0, patternBufferLines - 1, 0, MAX_TRACKS - 1});
-    }
+    underLock(song_, currentPattern(),
+              [&](PatternRows rows) { clearCells(rows, {0, patternBufferLines - 1, 0, MAX_TRACKS - 1}); });
     redraw(RedrawKind::Edit);
 }
 
 void PatternEditor::pastePattern() {
     if (!patternBufferValid) return;
-    {
-        std::lock_guard guard(song_.songLock);
-        const int32_t pattern = currentPattern();
+    const int32_t pattern = currentPattern();
+    underLock(song_, pattern, [&](PatternRows rows) {
         song_.patternLines[pattern] = patternBufferLines;
-        pasteCells(constRows(patternBuffer), MAX_TRACKS, patternBufferLines, rowsOf(song_, pattern), 0, 0, false);
-    }
+        pasteCells(constRows(patternBuffer), MAX_TRACKS, patternBufferLines, rows, 0, 0, false);
+    });
     redraw(RedrawKind::Full);
 }
 
 void PatternEditor::transposePattern(int32_t delta) {
-    if (cursorLineIndex() >= patternLength()) return;
-    {
-        std::lock_guard guard(song_.songLock);
-        transposeNotes(rowsOf(song_, currentPattern()), {cursorLineIndex(), patternLength() - 1, 0, MAX_TRACKS - 1},
-                       delta);
-    }
+    const BlockRange fromCursor{cursorLineIndex(), patternLength() - 1, 0, MAX_TRACKS - 1};
+    underLock(song_, currentPattern(), [&](PatternRows rows) { transposeNotes(rows, fromCursor, delta); });
     redraw(RedrawKind::Edit);
 }
 
 void PatternEditor::deleteLine() {
-    {
-        std::lock_guard guard(song_.songLock);
-        deleteCell(rowsOf(song_, currentPattern()), cursorLineIndex(), cursorTrackIndex());
-    }
+    underLock(song_, currentPattern(), [&](PatternRows rows) { deleteCell(rows, cursorLineIndex(), cursorTrackIndex()); });
     redraw(RedrawKind::Edit);
 }
 
 void PatternEditor::insertLine() {
-    {
-        std::lock_guard guard(song_.songLock);
-        insertCell(rowsOf(song_, currentPattern()), cursorLineIndex(), cursorTrackIndex());
-    }
+    underLock(song_, currentPattern(), [&](PatternRows rows) { insertCell(rows, cursorLineIndex(), cursorTrackIndex()); });
     redraw(RedrawKind::Edit);
 }
 

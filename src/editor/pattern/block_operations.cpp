@@ -75,7 +75,7 @@ void interpolateEffect(PatternRows rows, const BlockRange& range) {
     const int32_t start = value(range.startLine);
     const float step = static_cast<float>(value(range.endLine) - start) / static_cast<float>(span);
     for (int32_t j = range.startLine + 1; j < range.endLine; ++j) {
-        const int32_t v = start + static_cast<int32_t>(static_cast<float>(j - range.startLine) * step);
+        const int32_t v = static_cast<int32_t>(static_cast<float>(start) + static_cast<float>(j - range.startLine) * step);
         rows[j][track].command = static_cast<uint8_t>(v / 256);
         rows[j][track].parameter = static_cast<uint8_t>(v % 256);
     }

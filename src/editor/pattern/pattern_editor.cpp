@@ -21,7 +21,9 @@ void PatternEditor::setListener(PatternEditorListener* listener) {
 
 void PatternEditor::showPatternEditor() {
     viewMode = PATTERN_VIEW;
-    if (followSong) song_.editPosition = std::clamp<int32_t>(player_.position, 0, MAX_SEQUENCE - 1);
+    // Only a playing player's position is worth following: once stopped, Stop has already put the
+    // edit position back where playing began.
+    if (livePlaying()) song_.editPosition = std::clamp<int32_t>(player_.position, 0, MAX_SEQUENCE - 1);
     listener_->viewModeChanged();
     redraw(RedrawKind::Full);
 }
@@ -70,8 +72,10 @@ PatternEntry& PatternEditor::cell(int32_t line, int32_t track) {
     return song_.cell(currentPattern(), std::clamp(line, 0, MAX_LINES - 1), std::clamp(track, 0, MAX_TRACKS - 1));
 }
 
-int32_t PatternEditor::cursorTrackIndex() const { return std::clamp(song_.cursorTrack, 0, MAX_TRACKS - 1); }
-int32_t PatternEditor::cursorLineIndex() const { return std::clamp(cursorLine, 0, MAX_LINES - 1); }
+// The cursor's cell, kept inside the pattern even before the next redraw has applied the scrolling
+// rule (the pattern or the track count may have shrunk since the cursor was placed).
+int32_t PatternEditor::cursorTrackIndex() const { return std::clamp(song_.cursorTrack, 0, tracks() - 1); }
+int32_t PatternEditor::cursorLineIndex() const { return std::clamp(cursorLine, 0, patternLength() - 1); }
 int32_t PatternEditor::tracks() const { return std::clamp<int32_t>(song_.tracks, MIN_TRACKS, MAX_TRACKS); }
 bool PatternEditor::wrapAround() const { return configuration_.wrapAround; }
 bool PatternEditor::livePlaying() const { return followSong && player_.playing; }

@@ -50,8 +50,8 @@ public:
     bool commandEnabled(int32_t id) const;
     bool runCommand(int32_t id);
 
-    // View switching (F3, F2). Showing the pattern editor with follow song on moves the edit
-    // position to the player's.
+    // View switching (F3, F2). Showing the pattern editor while following the playing player moves
+    // the edit position to the player's.
     void showPatternEditor();
     void showMachineView();
     bool inPatternView() const { return viewMode == PATTERN_VIEW; }
@@ -135,6 +135,9 @@ public:
 
 private:
     struct BlockBounds;
+    void pasteClipboard(bool mix);
+    template <typename Operation>
+    void rewriteBlock(Operation operation);
     bool keyInBothViews(int32_t key, bool shift, bool ctrl);
     bool keyWithCtrl(int32_t key, bool shift);
     bool keyWithoutCtrl(int32_t key, bool shift);

@@ -23,8 +23,12 @@ std::string versionLine() { return std::string("Version ") + RELEASE_NUMBER + ",
 std::string contributorsText() {
     std::string text = "Name\t\t\t\t\tContribution\n";
     for (const Contribution& c : CONTRIBUTORS) {
-        text += c.name;
-        text += "\t\t\t\t\t";
+        const std::string name = c.name;
+        text += name;
+        // Each contribution starts where the heading's does: 5 tabs after "Name".
+        const size_t column = CONTRIBUTION_COLUMN / TAB_CHARACTERS;
+        const size_t reached = name.size() / TAB_CHARACTERS;
+        text.append(reached < column ? column - reached : 1, '\t');
         text += c.contribution;
         text += '\n';
     }

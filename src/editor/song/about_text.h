@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@ struct Contribution {
 const char* releaseNumber();
 // "Version %s, %s" with the release number and date.
 std::string versionLine();
-// The contributors list: the heading "Name\t\t\t\t\tContribution", then one line per contributor.
+// The contributors list: the heading "Name\t\t\t\t\tContribution", then one line per contributor,
+// aligned for a fixed-pitch font with a tab every TAB_CHARACTERS characters.
+inline constexpr size_t TAB_CHARACTERS = 6;
+inline constexpr size_t CONTRIBUTION_COLUMN = 30;  // where the heading's "Contribution" starts
 std::string contributorsText();
 // The line crediting the VST 2.0 technology.
 const char* vstCreditLine();

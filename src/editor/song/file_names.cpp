@@ -61,13 +61,6 @@ std::string absolutePath(std::string_view path) {
     return joinPath(buffer.data(), path);
 }
 
-std::string windowTitle(std::string_view fileName) {
-    std::string title = "[";
-    title += fileName;
-    title += "] Vantor Modular Music Creation Studio";
-    return title;
-}
-
 std::string proposedSongName(std::string_view title, std::string_view fileName) {
     if (title.empty()) return std::string(fileName);
     std::string name(title);

@@ -29,9 +29,6 @@ std::string joinPath(std::string_view directory, std::string_view name);
 // A relative path made absolute against the working directory; an absolute one unchanged.
 std::string absolutePath(std::string_view path);
 
-// "[" + fileName + "] Vantor Modular Music Creation Studio".
-std::string windowTitle(std::string_view fileName);
-
 // The name Save as proposes: the song's title with ".vnt". An empty title proposes `fileName`
 // (".vnt" alone would be a hidden file), and a '/' in the title, which would name a directory,
 // becomes '-'.

@@ -5,7 +5,10 @@
 
 #include "config/configuration.h"
 #include "editor/song/audio_switch.h"
+#include "editor/pattern/pattern_editor.h"
 #include "editor/song/file_names.h"
+#include "editor/studio/main_commands.h"
+#include "editor/studio/window_title.h"
 #include "engine/messages.h"
 #include "engine/player.h"
 #include "engine/song.h"
@@ -28,7 +31,7 @@ bool SongCommands::isCommand(int command) const {
     case ID_FILE_OPEN:
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
-    case ID_DISK_RECORD:
+    case ID_RECORD:
     case ID_AUTOSTOP:
     case ID_SETTINGS:
     case ID_KEYBOARD_STANDARD:
@@ -49,7 +52,7 @@ bool SongCommands::enabled(int command) const {
 
 bool SongCommands::checked(int command) const {
     switch (command) {
-    case ID_DISK_RECORD: return parts_.player.recording;
+    case ID_RECORD: return parts_.player.recording;
     case ID_AUTOSTOP: return parts_.configuration.autoStop();
     case ID_KEYBOARD_STANDARD: return parts_.configuration.keyboardMode == 0;
     case ID_KEYBOARD_FRENCH: return parts_.configuration.keyboardMode == 1;
@@ -65,7 +68,7 @@ bool SongCommands::run(int command) {
     case ID_FILE_OPEN: open(); break;
     case ID_FILE_SAVE: save(); break;
     case ID_FILE_SAVE_AS: saveAs(); break;
-    case ID_DISK_RECORD: diskRecord(); break;
+    case ID_RECORD: diskRecord(); break;
     case ID_AUTOSTOP: toggleAutoStop(); break;
     case ID_SETTINGS: settings(); break;
     case ID_KEYBOARD_STANDARD: setKeyboardLayout(0); break;
@@ -80,11 +83,10 @@ bool SongCommands::run(int command) {
     return true;
 }
 
-std::string SongCommands::title() const { return windowTitle(textOf(parts_.song.fileName)); }
+std::string SongCommands::title() const { return mainWindowTitle(parts_.song); }
 
 std::string SongCommands::songDirectory() const {
-    const auto& dir = parts_.configuration.currentDirectory(Configuration::SONGS);
-    return dir ? *dir : std::string();
+    return parts_.configuration.useCurrentDirectory(Configuration::SONGS);  // a default one is made now
 }
 
 void SongCommands::quietSwitchOver(const std::function<void()>& replace) {
@@ -117,7 +119,7 @@ void SongCommands::open() {
     const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
     if (!choice) return;
     if (choice->filterIndex == BLOCK_FILTER_INDEX) {
-        parts_.blocks.loadBlock(choice->path);
+        parts_.editor.loadBlock(choice->path);
         parts_.window.setTitle(title());
         return;
     }
@@ -162,7 +164,7 @@ void SongCommands::saveAs() {
     const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
     if (!choice) return;
     if (choice->filterIndex == BLOCK_FILTER_INDEX) {
-        parts_.blocks.saveBlock(withExtension(choice->path, ".vnb"));
+        parts_.editor.saveBlock(choice->path);
     } else {
         const std::string path = withExtension(absolutePath(choice->path), ".vnt");
         const PathParts parts = splitPath(path);
@@ -187,9 +189,24 @@ void SongCommands::diskRecord() {
     request.defaultExtension = "wav";
     request.confirmOverwrite = true;
     const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
-    if (choice && !player.startRecording(withDefaultExtension(choice->path, "wav")))
-        parts_.song.messages().show("Error creating file", "Error");
+    if (choice) {
+        recordingFailureShown_ = false;
+        if (!player.startRecording(withDefaultExtension(choice->path, "wav")))
+            parts_.song.messages().show("Error creating file", "Error");
+    }
     parts_.song.setAutoStop(false);
+}
+
+void SongCommands::reportRecordingFailure() {
+    Player& player = parts_.player;
+    if (!player.recordingFailed || recordingFailureShown_) return;
+    recordingFailureShown_ = true;
+    std::string text;
+    {
+        std::lock_guard guard(parts_.song.songLock);  // the audio thread closed the recording
+        text = player.recorder.failureText();
+    }
+    parts_.song.messages().show(text, "Error", MessageStyle::Ok, MessageIcon::Error);
 }
 
 void SongCommands::toggleAutoStop() { parts_.song.setAutoStop(!parts_.configuration.autoStop()); }

@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
-#include "editor/song/song_command_ids.h"
 #include "editor/song/song_window.h"
 
 namespace vantor {
 
 class AudioSwitch;
 class Configuration;
+class PatternEditor;
 class Player;
 class Song;
 
@@ -25,15 +25,15 @@ public:
         AudioSwitch& audio;
         SongWindow& window;
         SongDialogs& dialogs;
-        BlockFiles& blocks;
+        PatternEditor& editor;  // holds the block clipboard that the block filter reads and writes
     };
     explicit SongCommands(const Parts& parts);
 
-    // Runs a command by number; false for a number that is not a song command or is disabled.
+    // Runs a command by number (editor/studio/main_commands.h); false for a number that is not a song command or is disabled.
     bool run(int command);
     bool isCommand(int command) const;
     bool enabled(int command) const;
-    // Pressed or ticked: disk record while recording, AutoStop while on, the active keyboard layout.
+    // Pressed or ticked: Record while recording, AutoStop while on, the active keyboard layout.
     bool checked(int command) const;
 
     void newSong();
@@ -52,6 +52,10 @@ public:
     // with the loader. False when the file did not load.
     bool openSong(const std::string& path);
 
+    // The periodic update: a disk recording that stopped by itself because the file could not take
+    // more (disk full, the largest WAV size) is reported, once.
+    void reportRecordingFailure();
+
     // The main window's title for the current file name.
     std::string title() const;
 
@@ -64,6 +68,7 @@ private:
     std::string songDirectory() const;
 
     Parts parts_;
+    bool recordingFailureShown_ = false;
 };
 
 } // namespace vantor

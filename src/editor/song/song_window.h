@@ -50,12 +50,4 @@ public:
     virtual bool settings() { return false; }
 };
 
-// The block file of the pattern editor (the block clipboard), as Open and Save as reach it.
-class BlockFiles {
-public:
-    virtual ~BlockFiles() = default;
-    virtual bool saveBlock(const std::string& path) = 0;
-    virtual bool loadBlock(const std::string& path) = 0;
-};
-
 } // namespace vantor

@@ -5,41 +5,31 @@
 
 #include "audio/audio_driver.h"
 #include "config/configuration.h"
+#include "editor/song/audio_switch.h"
 #include "engine/player.h"
-#include "engine/song.h"
 
 namespace vantor {
 
-AudioSession::AudioSession(Song& song, Player& player, Configuration& configuration, std::function<void(int)> pause)
-    : song_(song), player_(player), configuration_(configuration), pause_(std::move(pause)) {
+AudioSession::AudioSession(AudioSwitch& output, Player& player, Configuration& configuration,
+                           std::function<void(int)> pause)
+    : output_(output), player_(player), configuration_(configuration), pause_(std::move(pause)) {
     if (!pause_) pause_ = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 }
 
+bool AudioSession::audioEnabled() const { return output_.audioEnabled; }
+
+void AudioSession::setAudioEnabled(bool meantToRun) { output_.audioEnabled = meantToRun; }
+
 void AudioSession::ensureAudio(void* window) {
-    if (!audioEnabled) return;
-    audioEnabled = false;
+    if (!output_.audioEnabled) return;
+    output_.audioEnabled = false;
     AudioDriver& driver = configuration_.currentDriver();
     if (!driver.Initialized()) driver.Initialize(window, &Player::work, &player_);
-    if (!driver.Configured()) {
-        driver.Configure();
-        audioEnabled = true;
-    }
-    enableOutput();
+    if (!driver.Configured()) driver.Configure();
+    output_.enable();
 }
 
-bool AudioSession::enableOutput() {
-    // The driver's thread may call the player as soon as it starts.
-    song_.audioAttached = true;
-    audioEnabled = configuration_.currentDriver().Enable(true);
-    if (!audioEnabled) song_.audioAttached = false;
-    return audioEnabled;
-}
-
-void AudioSession::disableOutput() {
-    audioEnabled = false;
-    configuration_.currentDriver().Enable(false);
-    song_.audioAttached = false;
-}
+void AudioSession::quit() { output_.disable(); }
 
 void AudioSession::viewDestroyed() {
     AudioDriver& driver = configuration_.currentDriver();
@@ -49,7 +39,7 @@ void AudioSession::viewDestroyed() {
 void AudioSession::shutdown() {
     configuration_.writeSettings();
     player_.stop();
-    disableOutput();
+    output_.disable();
     pause_(256);
 }
 

@@ -3,16 +3,16 @@
 
 namespace vantor {
 
+class AudioSwitch;
 class Configuration;
 class Player;
-class Song;
 
-// The studio's audio output: `audioEnabled` and the current driver's start and stop around the
-// user's work. User-interface thread.
+// The studio's audio output around the user's work: started when the view takes the focus, stopped
+// at quit. `audioEnabled` is the switch's, which the song commands share. User-interface thread.
 class AudioSession {
 public:
     // `pause` waits the given milliseconds (a real sleep unless a test passes its own).
-    AudioSession(Song& song, Player& player, Configuration& configuration,
+    AudioSession(AudioSwitch& output, Player& player, Configuration& configuration,
                  std::function<void(int)> pause = {});
 
     // Run whenever the focus returns to the view: when the output is meant to run, initialises the
@@ -20,24 +20,21 @@ public:
     // dialog while it has none, and enables it. After a failure the output stays off until
     // something enables it again, so a missing sound card is reported once.
     void ensureAudio(void* window);
-    // Enables the current driver; `audioEnabled` tells whether that worked.
-    bool enableOutput();
-    // `audioEnabled` := false and the driver stops.
-    void disableOutput();
     // Quitting: the output stops.
-    void quit() { disableOutput(); }
+    void quit();
     // The view's window goes: an initialised driver is reset.
     void viewDestroyed();
     // The view object goes: the settings are written, the player stops, the output stops and the
     // driver's thread gets 256 ms to finish.
     void shutdown();
 
-    bool audioEnabled = false;
-
-    void pause(int milliseconds) const { pause_(milliseconds); }
+    bool audioEnabled() const;
+    void setAudioEnabled(bool meantToRun);
+    AudioSwitch& output() { return output_; }
+    void setPause(std::function<void(int)> pause) { pause_ = std::move(pause); }
 
 private:
-    Song& song_;
+    AudioSwitch& output_;
     Player& player_;
     Configuration& configuration_;
     std::function<void(int)> pause_;

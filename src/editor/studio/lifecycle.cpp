@@ -10,7 +10,7 @@ void startUp(Configuration& configuration, AudioSession& audio, StartUpSteps& st
     if (!configuration.settingsRead) {
         if (configuration.readSettings() || steps.settingsDialog()) {
             steps.loadSkins();
-            audio.audioEnabled = true;
+            audio.setAudioEnabled(true);
         }
     }
     steps.showWrapAround(configuration.wrapAround);

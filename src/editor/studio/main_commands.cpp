@@ -28,7 +28,7 @@ const CommandSpec COMMANDS[] = {
     {ID_FREE_AUDIO, "Configuration", "Free Audio\tCtrl+F", nullptr, nullptr, S::AlwaysDisabled, false},
     {ID_AUTOSTOP, "Configuration", "AutoStop Machines", nullptr,
      "AutoStop Idle Machines (those that don't create Output)\nAutoStop Machines", S::Enabled, true},
-    {ID_SETTINGS, "Configuration", "Settings", nullptr, nullptr, S::Unavailable, false},
+    {ID_SETTINGS, "Configuration", "Settings", nullptr, nullptr, S::Enabled, false},
     {ID_KEYBOARD_STANDARD, "Keyboard layout", "Standard", nullptr, nullptr, S::Enabled, true},
     {ID_KEYBOARD_FRENCH, "Keyboard layout", "French", nullptr, nullptr, S::Enabled, true},
     {ID_KEYBOARD_GERMAN, "Keyboard layout", "German", nullptr, nullptr, S::Enabled, true},

@@ -17,51 +17,57 @@ Sequencer::Sequencer(Song& song) : song_(song) { showFlags(); }
 
 uint8_t& Sequencer::editedPattern() { return song_.playOrder[std::clamp<int32_t>(song_.editPosition, 0, LAST)]; }
 
+uint32_t Sequencer::refreshed(uint32_t refresh) {
+    showFlags();
+    return refresh;
+}
+
 uint32_t Sequencer::patternUp() {
     uint8_t& p = editedPattern();
     if (p < LAST_PATTERN) ++p;
-    return REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW;
+    return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
 }
 
 uint32_t Sequencer::patternDown() {
     uint8_t& p = editedPattern();
     if (p > 0) --p;
-    return REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW;
+    return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
 }
 
 uint32_t Sequencer::insert() {
     const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
     std::copy_backward(song_.playOrder + at, song_.playOrder + LAST, song_.playOrder + MAX_SEQUENCE);
     song_.playOrder[at] = 0;
-    return REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW;
+    return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
 }
 
 uint32_t Sequencer::remove() {
     const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
     std::copy(song_.playOrder + at + 1, song_.playOrder + MAX_SEQUENCE, song_.playOrder + at);
     song_.playOrder[LAST] = 0;
-    return REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW;
+    return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
 }
 
 uint32_t Sequencer::clear() {
     std::fill(std::begin(song_.playOrder), std::end(song_.playOrder), 0);
-    return REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW;
+    return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
 }
 
 uint32_t Sequencer::spread() {
     const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
     for (int32_t i = 0; i < at; ++i) song_.playOrder[i] = static_cast<uint8_t>(i);
-    return REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW;
+    return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
 }
 
 uint32_t Sequencer::lengthToHere() {
     song_.playLength = std::clamp<int32_t>(song_.editPosition, 0, LAST) + 1;
-    return REFRESH_DISPLAYS;
+    return refreshed(REFRESH_DISPLAYS);
 }
 
 uint32_t Sequencer::setEditPosition(int32_t position) {
     song_.editPosition = std::clamp(position, 0, LAST);
-    return REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW;
+    currentRow_ = song_.editPosition;
+    return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
 }
 
 uint32_t Sequencer::positionBack() { return setEditPosition(song_.editPosition - 1); }
@@ -70,12 +76,12 @@ uint32_t Sequencer::positionForward() { return setEditPosition(song_.editPositio
 
 uint32_t Sequencer::lengthDown() {
     if (song_.playLength > 1) song_.playLength = std::min<int32_t>(song_.playLength - 1, MAX_SEQUENCE);
-    return REFRESH_DISPLAYS;
+    return refreshed(REFRESH_DISPLAYS);
 }
 
 uint32_t Sequencer::lengthUp() {
     if (song_.playLength < LAST) song_.playLength = song_.playLength + 1;
-    return REFRESH_DISPLAYS;
+    return refreshed(REFRESH_DISPLAYS);
 }
 
 uint32_t Sequencer::selectionChanged(const std::array<bool, MAX_SEQUENCE>& selected) {
@@ -101,7 +107,7 @@ uint32_t Sequencer::doubleClicked(int32_t row) {
     uint8_t& p = editedPattern();
     if (p == row) return REFRESH_NOTHING;
     p = static_cast<uint8_t>(row);
-    return REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW;
+    return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
 }
 
 uint32_t Sequencer::followSongChanged(bool followSong, bool playing, int32_t playerPosition) {
@@ -127,6 +133,8 @@ void Sequencer::showOnly(int32_t row) {
 void Sequencer::showFlags() {
     for (int32_t i = 0; i < MAX_SEQUENCE; ++i) shown_[i] = song_.playOrderSelected[i] != 0;
 }
+
+void Sequencer::showEditPosition() { currentRow_ = std::clamp<int32_t>(song_.editPosition, 0, LAST); }
 
 std::string Sequencer::rowText(int32_t row) const {
     if (row < 0 || row > LAST) return {};

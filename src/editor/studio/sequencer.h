@@ -14,7 +14,7 @@ enum SequencerRefresh : uint32_t {
     REFRESH_NOTHING = 0,
     REFRESH_ROW = 1,       // the list row at the edit position
     REFRESH_LIST = 2,      // every row of the list
-    REFRESH_DISPLAYS = 4,  // position, pattern, length and playing-time displays and the selection
+    REFRESH_DISPLAYS = 4,  // position, pattern, length and playing-time displays and the shown selection
     REFRESH_VIEW = 8,      // the client view, in full
 };
 
@@ -57,6 +57,8 @@ public:
     void showOnly(int32_t row);
     // The list's selection from the song's flags (refreshSequencer).
     void showFlags();
+    // The list's current row follows the edit position (after the pattern editor moved it).
+    void showEditPosition();
 
     bool rowShownSelected(int32_t row) const { return row >= 0 && row < MAX_SEQUENCE && shown_[row]; }
     int32_t currentRow() const { return currentRow_; }
@@ -73,6 +75,8 @@ public:
 
 private:
     uint8_t& editedPattern();
+    // The buttons show the selection from the flags again.
+    uint32_t refreshed(uint32_t refresh);
     uint32_t setEditPosition(int32_t position);
 
     Song& song_;

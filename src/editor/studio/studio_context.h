@@ -3,6 +3,7 @@
 namespace vantor {
 
 class Configuration;
+class DriverMessageFilter;
 class MessageSink;
 class Player;
 class Song;
@@ -13,6 +14,8 @@ struct StudioContext {
     Player& player;
     Configuration& configuration;
     MessageSink& messages;
+    // The filter in `messages` that shows an audio driver's failure once (none in tests).
+    DriverMessageFilter* driverMessages = nullptr;
 };
 
 } // namespace vantor

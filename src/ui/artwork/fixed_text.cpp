@@ -32,31 +32,34 @@ FixedText::FixedText() {
 
 QString FixedText::family() const { return font_.familyName(); }
 
-void FixedText::add(int32_t x, int32_t y, int32_t boxWidth, std::string_view text) {
+void FixedText::setInk(int ink, const QColor& colour) { queues_[static_cast<size_t>(ink % INKS)].colour = colour; }
+
+void FixedText::add(int32_t x, int32_t y, int32_t boxWidth, std::string_view text, int ink) {
+    Queue& queue = queues_[static_cast<size_t>(ink % INKS)];
     const int32_t left = x + pattern_geometry::TEXT_INDENT;
     for (size_t i = 0; i < text.size(); ++i) {
         const int32_t cellX = left + pattern_geometry::CHAR_ADVANCE * static_cast<int32_t>(i);
         if (cellX >= x + boxWidth) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == ' ' || glyphs_[c] == 0) continue;
-        queuedGlyphs_.push_back(glyphs_[c]);
-        queuedPositions_.push_back(QPointF(cellX + offsets_[c], y + baseline_));
+        queue.glyphs.push_back(glyphs_[c]);
+        queue.positions.push_back(QPointF(cellX + offsets_[c], y + baseline_));
     }
 }
 
 void FixedText::flush(QPainter& painter) {
-    if (queuedGlyphs_.isEmpty() || !font_.isValid()) {
-        queuedGlyphs_.clear();
-        queuedPositions_.clear();
-        return;
+    for (Queue& queue : queues_) {
+        if (!queue.glyphs.isEmpty() && font_.isValid()) {
+            QGlyphRun run;
+            run.setRawFont(font_);
+            run.setGlyphIndexes(queue.glyphs);
+            run.setPositions(queue.positions);
+            painter.setPen(queue.colour);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        queue.glyphs.clear();
+        queue.positions.clear();
     }
-    QGlyphRun run;
-    run.setRawFont(font_);
-    run.setGlyphIndexes(queuedGlyphs_);
-    run.setPositions(queuedPositions_);
-    painter.drawGlyphRun(QPointF(0, 0), run);
-    queuedGlyphs_.clear();
-    queuedPositions_.clear();
 }
 
 } // namespace vantor

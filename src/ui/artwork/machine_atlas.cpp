@@ -172,7 +172,10 @@ void paintMachineAtlas(QPainter& p) {
     digits(p);
 }
 
-MachineAtlas::MachineAtlas(qreal devicePixelRatio) {
+MachineAtlas::MachineAtlas(qreal devicePixelRatio) { setDevicePixelRatio(devicePixelRatio); }
+
+void MachineAtlas::setDevicePixelRatio(qreal devicePixelRatio) {
+    if (!image_.isNull() && image_.devicePixelRatio() == devicePixelRatio) return;
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     image_ = QImage(qCeil(atlas::WIDTH * ratio), qCeil(atlas::HEIGHT * ratio), QImage::Format_ARGB32_Premultiplied);
     image_.setDevicePixelRatio(ratio);

@@ -18,6 +18,8 @@ public:
     // atlas::WIDTH x atlas::HEIGHT view pixels at devicePixelRatio.
     const QImage& image() const { return image_; }
     qreal devicePixelRatio() const { return image_.devicePixelRatio(); }
+    // Draws the artwork again when the ratio differs from the one it has.
+    void setDevicePixelRatio(qreal devicePixelRatio);
 
     // Draws one region with its top-left corner at `at` (view pixels).
     void draw(QPainter& painter, QPoint at, const PixelRect& region) const;

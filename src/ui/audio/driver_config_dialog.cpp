@@ -45,7 +45,9 @@ void CDriverConfigDlg::build(int count, int size, bool dither) {
     form_ = new QFormLayout;
     form_->addRow("De&vice:", device_);
     form_->addRow("&Samplerate:", rate_);
-    form_->addRow("&Buffers:", buffers);
+    auto* buffersLabel = new QLabel("&Buffers:", this);
+    buffersLabel->setBuddy(count_);
+    form_->addRow(buffersLabel, buffers);
     form_->addRow(QString(), dither_);
     form_->addRow(QString(), latency_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -14,13 +14,13 @@ void installDriverDialogs(Configuration& configuration, const AlsaSetup& alsa, M
                           QWidget* parent, DriverMessageFilter* driverMessages) {
     configuration.alsaOutput().dialog = [&alsa, &messages, parent, driverMessages](AlsaOutputSettings& settings) {
         if (driverMessages) driverMessages->rearm();
-        AlsaOutputDialog model(settings, alsa.outputDevices());
+        AlsaOutputDialog model(settings, alsaDeviceTexts(alsa.outputDeviceList()));
         CAlsaOutputConfigDlg dialog(model, messages, parent);
         return dialog.exec() == QDialog::Accepted && model.accept(settings).empty();
     };
     configuration.alsaDirect().dialog = [&alsa, &messages, parent, driverMessages](AlsaDirectSettings& settings) {
         if (driverMessages) driverMessages->rearm();
-        AlsaDirectDialog model(settings, alsaDirectDevices(alsa.outputDevices()));
+        AlsaDirectDialog model(settings, alsaDirectDevices(alsa.outputDeviceList()));
         CAlsaDirectConfigDlg dialog(model, messages, parent);
         return dialog.exec() == QDialog::Accepted && model.accept(settings).empty();
     };

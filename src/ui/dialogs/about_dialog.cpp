@@ -15,7 +15,7 @@ namespace vantor {
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent), pages_(new QStackedWidget(this)), list_(new QPlainTextEdit(this)),
-      credits_(new QPushButton("Contributors && Credits", this)), start_(new QPushButton("Start Vantor", this)) {
+      credits_(new QPushButton("&Contributors && Credits", this)), start_(new QPushButton("Start Vantor", this)) {
     setWindowTitle("About Vantor");
 
     auto* logo = new QLabel(this);
@@ -25,7 +25,11 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* group = new QGroupBox("Contributors List", this);
     list_->setReadOnly(true);
     list_->setPlainText(QString::fromStdString(contributorsText()));
-    list_->setTabStopDistance(28);
+    QFont fixed("DejaVu Sans Mono");
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSizeF(font().pointSizeF());
+    list_->setFont(fixed);
+    list_->setTabStopDistance(QFontMetricsF(fixed).horizontalAdvance(' ') * TAB_CHARACTERS);
     list_->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(list_);

@@ -15,7 +15,8 @@ namespace {
 QString qs(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 } // namespace
 
-CCpuMonitorDlg::CCpuMonitorDlg(Song& song, QWidget* parent) : QDialog(parent), song_(&song), list_(new QTreeWidget(this)) {
+CCpuMonitorDlg::CCpuMonitorDlg(Song& song, QWidget* parent, HostReadings host)
+    : QDialog(parent), song_(&song), host_(host), list_(new QTreeWidget(this)) {
     setWindowTitle("Vantor CPU/DSP Performance Monitor");
     QStringList titles;
     for (const CpuMonitorColumn& c : CPU_MONITOR_COLUMNS) titles << c.title;
@@ -45,7 +46,7 @@ CCpuMonitorDlg::CCpuMonitorDlg(Song& song, QWidget* parent) : QDialog(parent), s
     layout->addWidget(dsp);
     layout->addWidget(memory);
 
-    processor_->setText(qs(processorText(readCpuMhz())));
+    processor_->setText(qs(processorText(host_.cpuMhz())));
     refill();
     timer_.setInterval(UPDATE_MS);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -105,7 +106,7 @@ void CCpuMonitorDlg::updateFigures() {
         total_->setText(qs(figures.total));
         routing_->setText(qs(figures.routing));
     }
-    const MemoryTexts memory = memoryTexts(readMemoryStatus());
+    const MemoryTexts memory = memoryTexts(host_.memory());
     available_->setText(qs(memory.available));
     physical_->setText(qs(memory.physical));
     pageFile_->setText(qs(memory.pageFile));

@@ -13,6 +13,12 @@ namespace vantor {
 
 class Song;
 
+// Where the CPU monitor's host figures come from (fixed ones make pictures that never change).
+struct HostReadings {
+    MemoryStatus (*memory)() = readMemoryStatus;
+    int32_t (*cpuMhz)() = readCpuMhz;
+};
+
 // "Vantor CPU/DSP Performance Monitor": a modeless window, created hidden with the main window, that
 // lists the machines and, every 500 ms while shown, their share of real time and the memory figures.
 class CCpuMonitorDlg final : public QDialog {
@@ -20,7 +26,7 @@ class CCpuMonitorDlg final : public QDialog {
 public:
     static constexpr int UPDATE_MS = 500;
 
-    CCpuMonitorDlg(Song& song, QWidget* parent = nullptr);
+    CCpuMonitorDlg(Song& song, QWidget* parent = nullptr, HostReadings host = HostReadings());
 
     // Fills the machine list again (when shown, and whenever machines are created, renamed or deleted).
     void refill();
@@ -40,6 +46,7 @@ private:
     QLabel* addField(QGridLayout* grid, int row, int column, const char* name);
 
     Song* song_;
+    HostReadings host_;
     QTreeWidget* list_;
     std::vector<CpuMonitorRow> rows_;
     QTimer timer_;

@@ -7,7 +7,8 @@
 
 namespace vantor {
 
-std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest& request) {
+std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                        const std::function<void(const std::string&)>& selected) {
     QFileDialog dialog(parent);
     // Qt's own dialog everywhere: the same on every desktop, and one that tests can drive.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -21,6 +22,9 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
     if (!request.directory.empty()) dialog.setDirectory(QFile::decodeName(request.directory.c_str()));
     if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     if (!request.proposedName.empty()) dialog.selectFile(QString::fromUtf8(request.proposedName.c_str()));
+    if (selected)
+        QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
+                         [&selected](const QString& path) { selected(QFile::encodeName(path).toStdString()); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     FileChoice choice;
     choice.path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();

@@ -8,14 +8,14 @@
 namespace vantor {
 
 namespace {
-constexpr int WIDTH = 420;
-constexpr int HEIGHT = 150;
+constexpr int WIDTH = 520;
+constexpr int HEIGHT = 160;
 
 // A strip of pattern cells behind the name: the tracker's grid.
 void drawGrid(QPainter& p) {
     p.setPen(Qt::NoPen);
-    for (int row = 0; row < 10; ++row)
-        for (int col = 0; col < 14; ++col) {
+    for (int row = 0; row < 11; ++row)
+        for (int col = 0; col < 18; ++col) {
             const int lit = (row * 7 + col * 3) % 11;
             const QColor c = lit < 2 ? QColor(120, 190, 140, 70) : QColor(255, 255, 255, 10);
             p.setBrush(c);
@@ -28,7 +28,7 @@ void drawWave(QPainter& p) {
     QPainterPath path;
     for (int x = 0; x <= WIDTH - 60; ++x) {
         const double t = x / double(WIDTH - 60);
-        const double y = 112 + 14 * std::exp(-3.0 * t) * std::sin(t * 44.0);
+        const double y = 120 + 14 * std::exp(-3.0 * t) * std::sin(t * 44.0);
         if (x == 0) path.moveTo(30 + x, y);
         else path.lineTo(30 + x, y);
     }

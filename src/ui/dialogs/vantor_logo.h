@@ -3,7 +3,7 @@
 
 namespace vantor {
 
-// The studio's logo, drawn in code at `devicePixelRatio` (logical size 420 × 150).
+// The studio's logo, drawn in code at `devicePixelRatio` (logical size 520 × 160).
 QPixmap vantorLogo(qreal devicePixelRatio);
 
 } // namespace vantor

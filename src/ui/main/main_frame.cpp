@@ -1,38 +1,130 @@
 #include "ui/main/main_frame.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 
+#include "config/configuration.h"
+#include "editor/pattern/pattern_editor.h"
+#include "editor/studio/lifecycle.h"
 #include "editor/studio/main_commands.h"
-#include "editor/studio/window_title.h"
+#include "editor/studio/selectors.h"
+#include "engine/master.h"
+#include "engine/messages.h"
+#include "engine/player.h"
 #include "engine/song.h"
+#include "ui/dialogs/cpu_monitor_dialog.h"
+#include "ui/dialogs/song_command_actions.h"
+#include "ui/editor_view.h"
+#include "ui/main/level_meter_widget.h"
 #include "ui/main/main_menu.h"
+#include "ui/main/selector_bar.h"
+#include "ui/main/sequencer_bar.h"
+#include "ui/main/tempo_bar.h"
 #include "ui/main/tool_bar_icons.h"
 
 namespace vantor {
 
-CMainFrame::CMainFrame(StudioContext context, QWidget* parent) : QMainWindow(parent), context_(context) {
+namespace {
+
+QToolBar* barHolder(QMainWindow& window, const char* caption, const char* name, QWidget* content) {
+    auto* bar = new QToolBar(caption, &window);
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->addWidget(content);
+    return bar;
+}
+
+
+} // namespace
+
+CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
+    : QMainWindow(parent),
+      context_(context),
+      output_(context.song, context.configuration, context.driverMessages),
+      audio_(output_, context.player, context.configuration),
+      sequencer_(context.song),
+      transport_(context.song, context.player) {
     setObjectName("CMainFrame");
     setWindowIcon(studioIcon());
 
-    view_ = new QWidget(this);
+    // The view first, showing the machine view.
+    view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
-    view_->setFocusPolicy(Qt::StrongFocus);
-    view_->setAutoFillBackground(true);
+    view_->setFrameListener(this);
     setCentralWidget(view_);
+    // Whenever the view takes the focus back, the output starts when it is meant to run.
+    connect(view_, &CEditorView::focusEntered, this, [this] { audio_.ensureAudio(view_); });
 
+    createBars();
+    createStatusBar();
+    cpuMonitor_ = new CCpuMonitorDlg(context_.song, this);
+    cpuMonitor_->hide();
+    dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
+    commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
+    connectCommands();
+    connectBars();
+
+    chooseMachineKind(context_.song, 0);
+    showWholeSong();
+    showViewChecks();
+
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &CMainFrame::periodicUpdate);
+    timer_.start(10);
+    if (!timer_.isActive())
+        context_.messages.show("Couldn't initialize timer", "Error", MessageStyle::Ok, MessageIcon::Error);
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    timer_.stop();
+    // The bars outlive this body: nothing they send may reach the window any more.
+    for (QObject* bar : std::initializer_list<QObject*>{tempoBar_, selectorBar_, sequencerBar_}) bar->disconnect(this);
+    audio_.viewDestroyed();
+    audio_.shutdown();
+}
+
+PatternEditor& CMainFrame::editor() { return view_->editor(); }
+
+Master* CMainFrame::master() const {
+    Machine* m = context_.song.machine(0);
+    return m && m->type == MACHINE_MASTER ? static_cast<Master*>(m) : nullptr;
+}
+
+void CMainFrame::createBars() {
     toolBar_ = new QToolBar("Vantor tool bar", this);
     toolBar_->setObjectName("toolBar");
     toolBar_->setIconSize(QSize(17, 17));
     toolBar_->setMovable(false);
-    addToolBar(Qt::TopToolBarArea, toolBar_);
     actions_ = buildMainCommands(*this, *toolBar_);
 
-    createStatusBar();
-    updateTitle();
-}
+    tempoBar_ = new CTempoBar(this);
+    selectorBar_ = new CSelectorBar(this);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    addToolBar(Qt::TopToolBarArea, barHolder(*this, "Vantor control bar", "controlBar1Holder", tempoBar_));
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, barHolder(*this, "Vantor control bar 2", "controlBar2Holder", selectorBar_));
 
-CMainFrame::~CMainFrame() = default;
+    const Configuration& c = context_.configuration;
+    tempoBar_->levelMeter().setColours(configuredColour(c.vuBarColour), configuredColour(c.vuBackgroundColour));
+    tempoBar_->clipLamp().setClipColour(configuredColour(c.vuClipColour));
+
+    sequencerBar_ = new CSequencerBar(this);
+    sequencerDock_ = new QDockWidget("Pattern Sequencer", this);
+    sequencerDock_->setObjectName("sequencerDock");
+    sequencerDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    sequencerDock_->setWidget(sequencerBar_);
+    addDockWidget(Qt::LeftDockWidgetArea, sequencerDock_);
+}
 
 void CMainFrame::createStatusBar() {
     message_ = new QLabel(this);
@@ -52,10 +144,93 @@ void CMainFrame::createStatusBar() {
     setStatusText("Ready");
 }
 
-void CMainFrame::updateTitle() { setWindowTitle(QString::fromStdString(mainWindowTitle(context_.song))); }
+void CMainFrame::connectCommands() {
+    auto on = [this](int32_t id, auto&& slot) { connect(action(id), &QAction::triggered, this, slot); };
+    on(ID_APP_EXIT, [this] { close(); });
+    on(ID_PLAY, [this] { play(); });
+    on(ID_STOP, [this] { stop(); });
+    on(ID_PLAY_BLOCK, [this] { playBlock(); });
+    on(ID_MACHINE_VIEW, [this] { showMachineView(); });
+    on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
+    on(ID_HELP, [this] { showHelp(); });
+    bindSongCommands(actions_, *commands_);
+    action(ID_VIEW_TOOLBAR)->setChecked(true);
+    action(ID_VIEW_STATUS_BAR)->setChecked(true);
+    connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, toolBar_, &QWidget::setVisible);
+    connect(action(ID_VIEW_STATUS_BAR), &QAction::toggled, statusBar(), &QWidget::setVisible);
+}
+
+void CMainFrame::redrawView(RedrawKind kind) { view_->requestRedraw(kind); }
+
+void CMainFrame::updateTitle() { setTitle(commands_->title()); }
+
+void CMainFrame::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void CMainFrame::reloadSkins() { view_->loadSkins(); }
+
+void CMainFrame::songReplaced() {
+    showWholeSong();
+    cpuMonitor_->refill();
+}
 
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }
 
 QString CMainFrame::statusText() const { return message_->text(); }
+
+void CMainFrame::showMachineView() {
+    view_->showMachineView();
+    showViewChecks();
+}
+
+void CMainFrame::showPatternEditor() {
+    view_->showPatternEditor();
+    showViewChecks();
+}
+
+void CMainFrame::showViewChecks() {
+    const bool patterns = editor().inPatternView();
+    action(ID_MACHINE_VIEW)->setChecked(!patterns);
+    action(ID_PATTERN_VIEW)->setChecked(patterns);
+}
+
+void CMainFrame::showHelp() {
+    const bool shown = !manualPath_.isEmpty() && QFileInfo(manualPath_).isReadable() &&
+                       QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath_));
+    if (!shown) context_.messages.show("Help failed", "Help", MessageStyle::Ok, MessageIcon::Error);
+}
+
+void CMainFrame::returnFocus() {
+    if (view_->hasFocus())
+        audio_.ensureAudio(view_);
+    else
+        view_->setFocus(Qt::OtherFocusReason);  // the view's focus-in starts the output
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!confirmQuit(context_.messages)) {
+        event->ignore();
+        return;
+    }
+    audio_.quit();
+    event->accept();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) returnFocus();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        showLockKeys(static_cast<QKeyEvent*>(event)->nativeModifiers());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::showLockKeys(quint32 nativeModifiers) {
+    // X11 key state: Lock 0x02, Mod2 (Num Lock) 0x10, Mod3 (Scroll Lock where mapped) 0x20.
+    capsLock_->setEnabled(nativeModifiers & 0x02);
+    numLock_->setEnabled(nativeModifiers & 0x10);
+    scrollLock_->setEnabled(nativeModifiers & 0x20);
+}
 
 } // namespace vantor

@@ -2,18 +2,38 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMap>
+#include <QTimer>
+#include <memory>
 
+#include "editor/pattern/pattern_editor_listener.h"
+#include "editor/song/audio_switch.h"
+#include "editor/song/song_commands.h"
+#include "editor/song/song_window.h"
+#include "editor/studio/audio_session.h"
+#include "editor/studio/sequencer.h"
 #include "editor/studio/studio_context.h"
+#include "editor/studio/transport.h"
+#include "ui/dialogs/song_dialog_boxes.h"
 
 class QAction;
+class QDockWidget;
 class QToolBar;
 
 namespace vantor {
 
+class CCpuMonitorDlg;
+class Master;
+class CSelectorBar;
+class CSequencerBar;
+class CTempoBar;
+class CEditorView;
+class PatternEditor;
+
 // The main window: the client view, the tool bar, the two control bars and the sequencer bar, the
-// status bar and the menus. It translates the user's gestures into calls of the studio's models and
-// shows what they report; it never edits the song itself.
-class CMainFrame final : public QMainWindow {
+// status bar and the menus, and the 10 ms update of the displays while the song plays. It turns the
+// user's gestures into calls of the studio's models and shows what they report; it never edits the
+// song itself. User-interface thread.
+class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(StudioContext context, QWidget* parent = nullptr);
@@ -21,24 +41,101 @@ public:
 
     // The action of a command of the main window's table (null for an unknown number).
     QAction* action(int32_t command) const { return actions_.value(command, nullptr); }
-    QWidget* view() const { return view_; }
-    // The title from the song's file name.
+    CEditorView* view() const { return view_; }
+    PatternEditor& editor();
+    AudioSession& audio() { return audio_; }
+    SongCommands& songCommands() { return *commands_; }
+    CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
+    // The skin bitmaps from the configured files (start-up and after the settings dialog).
+    void reloadSkins() override;
+    Sequencer& sequencer() { return sequencer_; }
+    Transport& transport() { return transport_; }
+    CTempoBar& tempoBar() { return *tempoBar_; }
+    CSelectorBar& selectorBar() { return *selectorBar_; }
+    CSequencerBar& sequencerBar() { return *sequencerBar_; }
+    QTimer& updateTimer() { return timer_; }
+
+    // The window's parts shown anew from the song.
     void updateTitle();
-    // The status bar's message pane.
     void setStatusText(const QString& text);
     QString statusText() const;
+    void refreshSequencer(bool rewriteRow);
+    void refillSequenceList();
+    void refillMachineSelector();
+    void refillInstrumentSelector();
+    void refreshTempo();
+    void selectMachine(int32_t index);
+    void selectInstrument(int32_t index);
+    // Everything that shows the song, after it was replaced.
+    void showWholeSong();
+
+    // Transport and views (F5, F8, F6, F2, F3).
+    void play();
+    void stop();
+    void playBlock();
+    void showMachineView();
+    void showPatternEditor();
+    // F1: the manual in the desktop's viewer; "Help failed" when it cannot be shown.
+    void setManualPath(const QString& path) { manualPath_ = path; }
+    void showHelp();
+    // The view takes the focus back and the output starts when it is meant to run.
+    void returnFocus();
+    // "Load": a sample into the current instrument's layer through the sample-open dialog.
+    void loadWaveFile();
+
+    // One run of the 10 ms update (the timer calls it).
+    void periodicUpdate();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createBars();
     void createStatusBar();
+    void connectCommands();
+    void connectBars();
+    void applySequencer(uint32_t refresh);
+    void redrawView(RedrawKind kind);
+    void showViewChecks();
+    void showLockKeys(quint32 nativeModifiers);
+    Master* master() const;  // the machine in slot 0, when it is the Master
+
+    // PatternEditorListener
+    void redraw(RedrawKind kind) override { redrawView(kind); }
+    void machineSelectionChanged() override;
+    void instrumentSelectionChanged() override;
+    void sequencerChanged() override;
+    void viewModeChanged() override { showViewChecks(); }
+
+    // SongWindow
+    void closeParameterWindows() override {}  // no parameter window exists yet
+    void songReplaced() override;
+    void redrawFull() override { redrawView(RedrawKind::Full); }
+    void setTitle(const std::string& title) override;
 
     StudioContext context_;
-    QWidget* view_ = nullptr;
+    AudioSwitch output_;
+    AudioSession audio_;
+    Sequencer sequencer_;
+    Transport transport_;
+    CEditorView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    CTempoBar* tempoBar_ = nullptr;
+    CSelectorBar* selectorBar_ = nullptr;
+    CSequencerBar* sequencerBar_ = nullptr;
+    QDockWidget* sequencerDock_ = nullptr;
     QMap<int32_t, QAction*> actions_;
     QLabel* message_ = nullptr;
     QLabel* capsLock_ = nullptr;
     QLabel* numLock_ = nullptr;
     QLabel* scrollLock_ = nullptr;
+    QTimer timer_;
+    QString manualPath_;
+    CCpuMonitorDlg* cpuMonitor_ = nullptr;
+    std::unique_ptr<SongDialogBoxes> dialogs_;
+    std::unique_ptr<SongCommands> commands_;
 };
 
 } // namespace vantor

@@ -171,7 +171,29 @@ void drawLogo(QPainter& p) {
     p.drawPolyline(QPolygonF({{3.5, 4}, {8, 12.5}, {12.5, 4}}));
 }
 
+// Arrows are drawn apart from the commands: ARROW + 0 left, 1 right, 2 left twice, 3 right twice.
+constexpr int32_t ARROW = -16;
+
+void drawArrow(QPainter& p, bool right, bool twice) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(INK);
+    const auto triangle = [&](double tip) {
+        const double back = right ? tip - 6 : tip + 6;
+        p.drawPolygon(QPolygonF({{tip, 8}, {back, 3}, {back, 13}}));
+    };
+    if (!twice) {
+        triangle(right ? 11 : 5);
+        return;
+    }
+    triangle(right ? 8.5 : 1.5);
+    triangle(right ? 14.5 : 7.5);
+}
+
 void drawCommand(QPainter& p, int32_t command) {
+    if (command >= ARROW && command < ARROW + 4) {
+        drawArrow(p, (command - ARROW) & 1, command - ARROW >= 2);
+        return;
+    }
     switch (command) {
     case ID_FILE_NEW: drawPage(p); break;
     case ID_FILE_OPEN: drawFolder(p); break;
@@ -224,6 +246,8 @@ private:
 } // namespace
 
 QIcon toolBarIcon(int32_t command) { return QIcon(new DrawnIcon(command)); }
+
+QIcon arrowIcon(bool right, bool twice) { return QIcon(new DrawnIcon(ARROW + (right ? 1 : 0) + (twice ? 2 : 0))); }
 
 QIcon studioIcon() { return QIcon(new DrawnIcon(ID_ABOUT)); }
 

@@ -26,7 +26,10 @@ const PluginInfo info{0, PLUGIN_EFFECT, 2, parameters, "Probe Effect", "ABCDEFGH
 
 class Probe final : public PluginMachineBase<Probe> {
 public:
-    Probe() { values = stored; }
+    Probe() {
+        values = stored;
+        ++probeLog.creates;
+    }
     ~Probe() { ++probeLog.destroys; }
     void Init() override {
         ++probeLog.inits;

@@ -8,6 +8,7 @@ struct ProbeLog {
     int works = 0;
     int stops = 0;
     int commands = 0;
+    int creates = 0;
     int destroys = 0;
     int trackEvents = 0;
     int32_t lastEvent[5] = {};  // track, note, instrument, command, parameter
@@ -21,7 +22,7 @@ struct ProbeLog {
     // The plug-in data: WritePluginData writes a u32 length, then that many bytes of `data`;
     // ReadPluginData reads them back into `data` (dataLength, readOk).
     uint32_t dataLength = 0;
-    uint8_t data[64] = {};
+    uint8_t data[1024] = {};
     bool readOk = false;
     int reads = 0;
 };

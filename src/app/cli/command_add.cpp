@@ -1,0 +1,147 @@
+#include <cstdio>
+#include <string>
+
+#include "app/cli/cli_command.h"
+#include "app/cli/stderr_messages.h"
+#include "app/core/studio.h"
+#include "engine/machine_type.h"
+#include "engine/song.h"
+#include "engine/text_field.h"
+#include "files/song_file.h"
+#include "plugins/builtin_machines.h"
+#include "plugins/plugin_catalogue.h"
+
+namespace vantor::cli {
+
+namespace {
+
+struct Choice {
+    int32_t type = -1;
+    std::string path;  // plug-ins only
+};
+
+bool sameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// A built-in machine by its tree text or name; a plug-in by its name, type name or file name (with
+// or without ".so"), in any case.
+bool choose(const std::string& kind, const std::string& name, const PluginCatalogue& catalogue, Choice& out) {
+    if (kind == "builtin") {
+        for (const BuiltinMachine& m : BUILTIN_MACHINES) {
+            if (sameText(name, m.treeText) || sameText(name, m.name)) {
+                out.type = m.type;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const CatalogueEntry& e : catalogue.entries()) {
+        if (isVstType(e.type)) continue;  // VST plug-ins are not scanned yet
+        const std::string file = e.path.substr(e.path.find_last_of('/') + 1);
+        if (sameText(name, e.name) || sameText(name, e.typeName) || sameText(name, file) ||
+            sameText(name + ".so", file)) {
+            out.type = MACHINE_PLUGIN;
+            out.path = e.path;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool parsePosition(const std::string& text, int32_t& x, int32_t& y) {
+    const size_t comma = text.find(',');
+    int64_t px = 0, py = 0;
+    if (comma == std::string::npos || !parseNumber(text.substr(0, comma), px) ||
+        !parseNumber(text.substr(comma + 1), py) || px < 0 || py < 0 || px > 32767 || py > 32767)
+        return false;
+    x = static_cast<int32_t>(px);
+    y = static_cast<int32_t>(py);
+    return true;
+}
+
+int runAdd(const std::vector<std::string>& args) {
+    Arguments a;
+    if (!parseArguments(ADD_COMMAND, args, {"--to", "--at"}, 3, a)) return EXIT_USAGE;
+    const std::string& songPath = a.positional[0];
+    const std::string& kind = a.positional[1];
+    const std::string& name = a.positional[2];
+    if (kind != "builtin" && kind != "native") {
+        reportError("KIND must be builtin or native");
+        return EXIT_USAGE;
+    }
+    int64_t destination = 0;
+    if (a.options.count("--to") && (!parseNumber(a.options["--to"], destination) || destination < 0 ||
+                                    destination >= MAX_MACHINES)) {
+        reportError("--to must be a machine slot 0.." + std::to_string(MAX_MACHINES - 1));
+        return EXIT_USAGE;
+    }
+    int32_t x = 0, y = 0;
+    const bool placed = a.options.count("--at") > 0;
+    if (placed && !parsePosition(a.options["--at"], x, y)) {
+        reportError("--at must be X,Y with whole numbers 0..32767");
+        return EXIT_USAGE;
+    }
+
+    StderrMessages messages;
+    Studio studio(messages);
+    studio.buildCatalogue();
+    Choice choice;
+    if (!choose(kind, name, studio.catalogue(), choice)) {
+        reportError("no " + kind + " machine \"" + name + "\" (see vantor-cli machines)");
+        return EXIT_FAILED;
+    }
+    Song& song = studio.song();
+    if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
+    if (!song.machine(static_cast<int32_t>(destination))) {
+        reportError("--to names slot " + std::to_string(destination) + ", which holds no machine");
+        return EXIT_FAILED;
+    }
+    if (!placed) {  // a staggered spot, so that added machines do not cover each other
+        int32_t count = 0;
+        for (int32_t s = 0; s < MAX_MACHINES; ++s) count += song.isActive(s) ? 1 : 0;
+        x = 40 + (count % 6) * 110;
+        y = 40 + (count / 6) * 90;
+    }
+    if (!song.createMachine(choice.type, x, y, choice.path.empty() ? nullptr : choice.path.c_str())) {
+        static_cast<MessageSink&>(messages).show("Machine Creation Failed", "Error!");
+        return EXIT_FAILED;
+    }
+    const int32_t slot = song.selectedMachine;
+    if (!song.connect(slot, static_cast<int32_t>(destination))) {
+        reportError("the new machine cannot be wired to slot " + std::to_string(destination) +
+                    "; the song is left as it was");
+        return EXIT_FAILED;
+    }
+    const bool generator = song.machine(slot)->mode == MODE_GENERATOR;
+    const int32_t bus = generator ? song.firstFreeGeneratorBus() : song.firstFreeEffectBus();
+    if (bus >= 0) {
+        (generator ? song.generatorBus : song.effectBus)[bus] = static_cast<uint8_t>(slot);
+        if (generator) song.selectedGeneratorBus = bus;
+    }
+    if (!saveSong(song, songPath)) return EXIT_FAILED;
+    std::printf("Added \"%s\" in slot %d, wired to slot %d", std::string(textOf(song.machine(slot)->name)).c_str(),
+                slot, static_cast<int>(destination));
+    if (bus >= 0) std::printf(", %s bus %d", generator ? "generator" : "effect", bus);
+    std::printf("\n");
+    return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+}
+
+} // namespace
+
+const CliCommand ADD_COMMAND{
+    "add", "SONG.vnt KIND NAME [--to SLOT] [--at X,Y]",
+    "Add a built-in machine or a plug-in to a song, wire it and save the song.",
+    "KIND is builtin or native; NAME is a name `vantor-cli machines` lists (any case; a plug-in also\n"
+    "by its type name or file name). The new machine's output is wired to machine SLOT (default 0, the\n"
+    "Master); --at places it (default: a free spot). A generator goes on the first free generator\n"
+    "bus, an effect on the first free effect bus, as the machine view does. The song is saved only\n"
+    "when everything succeeded.",
+    runAdd};
+
+} // namespace vantor::cli

@@ -1,0 +1,66 @@
+// vantor: the studio.
+//   vantor [SONG.vnt]     opens the song at start (a new song without one)
+//   vantor --version
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/core/studio.h"
+#include "audio/alsa_setup.h"
+#include "editor/audio/driver_message_filter.h"
+#include "editor/song/about_text.h"
+#include "app/studio/studio_start_up.h"
+#include "ui/audio/driver_dialogs.h"
+#include "ui/main/main_frame.h"
+#include "ui/message_box_sink.h"
+
+namespace {
+
+void printUsage(std::FILE* out) {
+    std::fprintf(out, "usage: vantor [SONG.vnt]\n       vantor --version\n\n"
+                      "Vantor Modular Music Creation Studio. With a song file, the studio opens it at start.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string song;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("vantor %s\n", vantor::releaseNumber());
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            printUsage(stdout);
+            return 0;
+        }
+        // Qt's own options (-platform, -style, ...) are left to QApplication.
+        if (argv[i][0] == '-') continue;
+        if (!song.empty()) {
+            printUsage(stderr);
+            return 2;
+        }
+        song = argv[i];
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("vantor");
+    QApplication::setApplicationVersion(vantor::releaseNumber());
+    QApplication::setDesktopFileName("vantor");
+
+    vantor::MessageBoxSink boxes;
+    vantor::DriverMessageFilter messages(boxes);
+    vantor::Studio studio(messages);
+    vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages, &messages});
+    boxes.setParent(&frame);
+    vantor::installDriverDialogs(studio.configuration(), vantor::AlsaSetup::system(), messages, &frame, &messages);
+    frame.setManualPath(QDir(QApplication::applicationDirPath()).filePath("../share/doc/vantor/manual.html"));
+    frame.showMaximized();
+    QApplication::processEvents();
+
+    vantor::startStudio(frame, studio, song);
+    return QApplication::exec();
+}

@@ -1,0 +1,27 @@
+#include "editor/studio/wave_load.h"
+
+#include "config/configuration.h"
+#include "engine/song.h"
+#include "files/sample_preview.h"
+
+namespace vantor {
+
+bool loadWave(Song& song, Configuration& configuration, const SampleDialog& dialog) {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Open;
+    request.filter = WAVE_FILTER;
+    request.defaultExtension = "wav";
+    if (const auto& dir = configuration.currentDirectory(Configuration::INSTRUMENTS)) request.directory = *dir;
+    SamplePreview preview(song);
+    const std::optional<std::string> chosen =
+        dialog(request, [&preview](const std::string& path) { preview.select(path); });
+    if (!chosen) {
+        releasePreviewSlot(song);
+        return false;
+    }
+    const size_t slash = chosen->find_last_of('/');
+    if (slash != std::string::npos) configuration.setCurrentDirectory(Configuration::INSTRUMENTS, chosen->substr(0, slash));
+    return loadWaveCommand(song, song.currentInstrument, song.currentLayer, *chosen);
+}
+
+} // namespace vantor

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "editor/song/song_window.h"
+
+namespace vantor {
+
+class Configuration;
+class Song;
+
+// The sample-open dialog: `request` describes it, `preview` hears every file selected in it.
+// Returns the chosen path, or nothing when cancelled.
+using SampleDialog = std::function<std::optional<std::string>(const FileDialogRequest& request,
+                                                              const std::function<void(const std::string&)>& preview)>;
+
+// The wave "Load" button: the sample-open dialog in the current instrument directory, previewing
+// each WAV or IFF file selected; the chosen file's directory becomes the current one; the preview
+// slot is emptied whether or not a file was chosen; a WAV or IFF file loads into `currentInstrument`
+// and `currentLayer`. True after a load ("New wave loaded").
+bool loadWave(Song& song, Configuration& configuration, const SampleDialog& dialog);
+
+constexpr const char* WAVE_FILTER = "Wav Files (*.wav)|*.wav|IFF Samples (*.iff)|*.iff|All Files (*.*)|*.*||";
+
+} // namespace vantor

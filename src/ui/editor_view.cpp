@@ -1,0 +1,199 @@
+#include "ui/editor_view.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "config/configuration.h"
+#include "editor/pattern/note_keys.h"
+#include "editor/pattern/pattern_commands.h"
+#include "editor/pattern/pattern_layout.h"
+#include "ui/keyboard/virtual_key_translator.h"
+#include "ui/pattern/pattern_command_actions.h"
+#include "ui/pattern/pattern_properties_dlg.h"
+#include "ui/pattern/pattern_scene.h"
+
+namespace vantor {
+
+CEditorView::CEditorView(Song& song, Player& player, Configuration& configuration, MessageSink& messages,
+                         QWidget* parent)
+    : QWidget(parent), configuration_(configuration), messages_(messages), editor_(song, player, configuration) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    scene_ = std::make_unique<PatternScene>(PatternPainter::Sources{song, editor_, configuration, atlas_, text_});
+    commands_ = new PatternCommandActions(editor_, this);
+    editor_.setListener(this);
+}
+
+CEditorView::~CEditorView() { editor_.setListener(nullptr); }
+
+QRect CEditorView::regionOf(RedrawKind kind) const {
+    switch (kind) {
+    case RedrawKind::PlayingLine: return PatternPainter::lineNumberArea(size());
+    case RedrawKind::Edit: return QRect(0, PATTERN_HEADER_TOP, width(), height() - PATTERN_HEADER_TOP);
+    case RedrawKind::Full:
+    case RedrawKind::FullPattern: break;
+    }
+    return rect();
+}
+
+void CEditorView::requestRedraw(RedrawKind kind) {
+    commands_->refresh();
+    if (!editor_.inPatternView()) {
+        if (kind == RedrawKind::Full) update();
+        return;
+    }
+    // The scrolling rule runs now so that the region asked for covers what the paint will draw.
+    editor_.setClientSize(width(), height());
+    const RedrawKind widened = editor_.prepareRedraw(kind);
+    pending_ = pending_ ? widerRedraw(*pending_, widened) : widened;
+    update(regionOf(*pending_));
+}
+
+void CEditorView::showPatternEditor() {
+    editor_.showPatternEditor();
+    pending_ = RedrawKind::Full;
+    update();
+}
+
+void CEditorView::showMachineView() {
+    editor_.showMachineView();
+    update();
+}
+
+void CEditorView::viewModeChanged() {
+    pending_ = RedrawKind::Full;
+    update();
+    frame_->viewModeChanged();
+}
+
+void CEditorView::loadSkins() {
+    skins_.load(configuration_, messages_);
+    pending_ = RedrawKind::Full;
+    update();
+}
+
+void CEditorView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (!editor_.inPatternView()) {
+        paintBackground(painter, event->rect(), skins_.machineView(), configuration_.machineBackgroundColour);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    atlas_.setDevicePixelRatio(ratio);
+    if (pending_) {
+        editor_.setClientSize(width(), height());
+        const RedrawKind kind = editor_.prepareRedraw(*pending_);
+        pending_.reset();
+        const QRect changed = scene_->render(kind, size(), ratio, skins_.patternView());
+        // Scrolling may have widened the redraw past what was invalidated.
+        if (!event->rect().contains(changed)) update(changed);
+    }
+    const QImage& scene = scene_->image();
+    const QRect area = event->rect();
+    painter.drawImage(area, scene,
+                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    // The cursor inverts what is under it; XOR stays exact at any ratio.
+    const QRect cursor = scene_->painter().cursorRect();
+    if (cursor.isEmpty()) return;
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.fillRect(cursor, Qt::white);
+}
+
+void CEditorView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    editor_.setClientSize(width(), height());
+    pending_ = RedrawKind::Full;
+}
+
+bool CEditorView::isAccelerator(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const {
+    if (patternCommandForAccelerator({virtualKey, ctrl, shift}) != 0) return true;
+    // Any shortcut of the window, enabled or not: a disabled command's key must not edit instead.
+    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+    for (const QAction* action : window()->findChildren<QAction*>())
+        for (const QKeySequence& shortcut : action->shortcuts())
+            if (shortcut == pressed) return true;
+    return false;
+}
+
+bool CEditorView::heldNoteRepeats(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const {
+    if (!event.isAutoRepeat() || ctrl || !editor_.inPatternView() || editor_.cursorColumn != 0) return false;
+    const int32_t value = noteKeyValue(virtualKey, configuration_.keyboardMode, shift);
+    return value != KEY_VALUE_NONE && value != KEY_VALUE_CLEAR;
+}
+
+void CEditorView::keyPressEvent(QKeyEvent* event) {
+    // Alt combinations belong to the menus, as system keys never reach a view; the menu key opens
+    // the context menu.
+    if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier) || event->key() == Qt::Key_Menu) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const VirtualKeyStroke stroke = virtualKeyStroke(*event, configuration_.keyboardMode);
+    if (stroke.virtualKey == 0 || isAccelerator(*event, stroke.virtualKey, stroke.shift, stroke.ctrl)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A held note key does not play its note again and again.
+    if (!heldNoteRepeats(*event, stroke.virtualKey, stroke.shift, stroke.ctrl))
+        editor_.keyDown(stroke.virtualKey, stroke.shift, stroke.ctrl);
+    event->accept();
+}
+
+void CEditorView::mousePressEvent(QMouseEvent* event) {
+    if (!editor_.inPatternView()) return;
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        editor_.pointerDown(at.x(), at.y());
+    else if (event->button() == Qt::RightButton)
+        editor_.rightPointerDown(at.x(), at.y());
+}
+
+void CEditorView::mouseMoveEvent(QMouseEvent* event) {
+    if (!editor_.inPatternView()) return;
+    const QPoint at = event->position().toPoint();
+    editor_.pointerMove(at.x(), at.y(), event->buttons() & Qt::LeftButton);
+}
+
+void CEditorView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!editor_.inPatternView() || event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    editor_.pointerUp(at.x(), at.y());
+}
+
+void CEditorView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    emit focusEntered();
+}
+
+bool CEditorView::focusNextPrevChild(bool) { return false; }
+
+void CEditorView::contextMenuEvent(QContextMenuEvent* event) {
+    // The pointer's right press opens the menu itself; from the keyboard it opens at the cursor.
+    if (event->reason() != QContextMenuEvent::Keyboard || !editor_.inPatternView()) return;
+    QRect cursor = scene_->painter().cursorRect();
+    if (cursor.isEmpty()) cursor = QRect(PATTERN_GRID_LEFT, PATTERN_GRID_TOP, 0, 0);
+    showContextMenu(cursor.left(), cursor.bottom() + 1);
+}
+
+void CEditorView::showContextMenu(int32_t x, int32_t y) {
+    if (contextMenu_) contextMenu_->deleteLater();
+    commands_->refresh();
+    contextMenu_ = new QMenu(this);
+    commands_->fillMenu(*contextMenu_);
+    connect(contextMenu_, &QMenu::aboutToHide, this, [this, menu = contextMenu_] {
+        menu->deleteLater();
+        if (contextMenu_ == menu) contextMenu_ = nullptr;
+    });
+    contextMenu_->popup(mapToGlobal(QPoint(x, y)));
+}
+
+void CEditorView::showPatternProperties() {
+    CPatternPropertiesDlg dialog(editor_.patternProperties(), this);
+    if (dialog.exec() == QDialog::Accepted) editor_.acceptPatternProperties(dialog.form());
+}
+
+} // namespace vantor

@@ -1,0 +1,107 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "editor/pattern/pattern_editor.h"
+#include "editor/pattern/pattern_editor_listener.h"
+#include "editor/redraw_kind.h"
+#include "ui/artwork/fixed_text.h"
+#include "ui/artwork/machine_atlas.h"
+#include "ui/artwork/skins.h"
+
+class QMenu;
+
+namespace vantor {
+
+class Configuration;
+class MessageSink;
+class PatternCommandActions;
+class PatternScene;
+class Player;
+class Song;
+
+// The main window's client view. It holds the pattern editor's model and shows either the machine
+// view (for now its background) or the pattern editor. Keys become virtual-key codes under the
+// chosen keyboard layout, pointer events go to the model in view pixels, and every redraw kind
+// repaints only its part of a cached scene, with the cursor inverted on top.
+// User-interface thread only.
+class CEditorView : public QWidget, private PatternEditorListener {
+    Q_OBJECT
+public:
+    CEditorView(Song& song, Player& player, Configuration& configuration, MessageSink& messages,
+                QWidget* parent = nullptr);
+    ~CEditorView() override;
+
+    PatternEditor& editor() { return editor_; }
+    const PatternEditor& editor() const { return editor_; }
+
+    // Where the model's requests that concern the rest of the window go (machine and instrument
+    // selectors, sequencer bar, parameter windows, MIDI entry mode). The view handles redraws, the
+    // context menu and the pattern properties dialog itself.
+    void setFrameListener(PatternEditorListener* listener) { frame_ = listener ? listener : &noFrame_; }
+
+    // Repaints `kind`'s part at the next paint; requests before one paint add up.
+    void requestRedraw(RedrawKind kind);
+    // The periodic update's request after the player moved to a new line.
+    void redrawPlayingLine() { requestRedraw(RedrawKind::PlayingLine); }
+
+    // F3 and F2: the pattern editor or the machine view.
+    void showPatternEditor();
+    void showMachineView();
+
+    // (Re)loads the skin bitmaps from the configured files: at start-up and after the settings dialog.
+    void loadSkins();
+
+    // The pattern editor's commands with their accelerators, enabled by the model's rules; the main
+    // window may list them in its menus.
+    PatternCommandActions& patternCommands() { return *commands_; }
+    // The context menu while it is open (null otherwise).
+    QMenu* contextMenu() const { return contextMenu_; }
+    const PatternScene& scene() const { return *scene_; }
+
+signals:
+    // The view took the keyboard focus (the main window starts the audio output then).
+    void focusEntered();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;  // Tab belongs to the editor
+
+private:
+    // PatternEditorListener
+    void redraw(RedrawKind kind) override { requestRedraw(kind); }
+    void openParameterWindow(int32_t slot) override { frame_->openParameterWindow(slot); }
+    void machineSelectionChanged() override { frame_->machineSelectionChanged(); }
+    void instrumentSelectionChanged() override { frame_->instrumentSelectionChanged(); }
+    void sequencerChanged() override { frame_->sequencerChanged(); }
+    void showPatternProperties() override;
+    void showContextMenu(int32_t x, int32_t y) override;
+    void viewModeChanged() override;
+
+    bool isAccelerator(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const;
+    bool heldNoteRepeats(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const;
+    QRect regionOf(RedrawKind kind) const;
+
+    Configuration& configuration_;
+    MessageSink& messages_;
+    PatternEditor editor_;
+    PatternEditorListener noFrame_;
+    PatternEditorListener* frame_ = &noFrame_;
+    Skins skins_;
+    FixedText text_;
+    MachineAtlas atlas_;
+    std::unique_ptr<PatternScene> scene_;
+    PatternCommandActions* commands_;
+    QMenu* contextMenu_ = nullptr;
+    std::optional<RedrawKind> pending_ = RedrawKind::Full;
+};
+
+} // namespace vantor

@@ -1,0 +1,174 @@
+// The main window's bars: what their controls do and how they show the song.
+#include <QStringList>
+
+#include "config/configuration.h"
+#include "editor/pattern/pattern_editor.h"
+#include "editor/studio/selectors.h"
+#include "editor/studio/tempo_control.h"
+#include "editor/studio/wave_load.h"
+#include "engine/master.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "ui/dialogs/file_dialogs.h"
+#include "ui/editor_view.h"
+#include "ui/main/main_frame.h"
+#include "ui/main/selector_bar.h"
+#include "ui/main/sequencer_bar.h"
+#include "ui/main/tempo_bar.h"
+
+namespace vantor {
+
+void CMainFrame::connectBars() {
+    Song& song = context_.song;
+    connect(tempoBar_, &CTempoBar::tempoStep, this, [this, &song](int step) {
+        changeTempo(song, step);
+        refreshTempo();
+    });
+    connect(tempoBar_, &CTempoBar::ticksPerBeatStep, this, [this, &song](int step) {
+        changeTicksPerBeat(song, step);
+        refreshTempo();
+    });
+    connect(tempoBar_, &CTempoBar::wrapAroundChanged, this,
+            [this](bool on) { context_.configuration.wrapAround = on; });
+    connect(tempoBar_, &CTempoBar::clipReset, this, [this] {
+        if (Master* m = master()) m->clipped = false;
+    });
+    connect(tempoBar_, &CTempoBar::done, this, &CMainFrame::returnFocus);
+
+    connect(selectorBar_, &CSelectorBar::tracksChosen, this, [this, &song](int item) {
+        chooseTracks(song, item);
+        redrawView(RedrawKind::Full);
+    });
+    connect(selectorBar_, &CSelectorBar::editStepChosen, this, [this](int item) { editor().editStep = item; });
+    connect(selectorBar_, &CSelectorBar::kindChosen, this, [this, &song](int item) {
+        chooseMachineKind(song, item);
+        refillMachineSelector();
+    });
+    connect(selectorBar_, &CSelectorBar::machineChosen, this, [this](int i) { selectMachine(i); });
+    connect(selectorBar_, &CSelectorBar::machineStep, this,
+            [this, &song](int d) { selectMachine(song.selectedGeneratorBus + d); });
+    connect(selectorBar_, &CSelectorBar::instrumentChosen, this, [this](int i) { selectInstrument(i); });
+    connect(selectorBar_, &CSelectorBar::instrumentStep, this,
+            [this, &song](int d) { selectInstrument(song.currentInstrument + d); });
+    connect(selectorBar_, &CSelectorBar::loadWave, this, [this] { loadWaveFile(); });
+    connect(selectorBar_, &CSelectorBar::done, this, &CMainFrame::returnFocus);
+    // The instrument and wave editors come with their own part of the studio.
+    selectorBar_->enableInstrumentButtons(true, false, false);
+
+    connect(sequencerBar_, &CSequencerBar::button, this, [this](int number) {
+        switch (number) {
+        case 1172: case 1184: applySequencer(sequencer_.patternUp()); break;
+        case 1173: case 1183: applySequencer(sequencer_.patternDown()); break;
+        case 1174: applySequencer(sequencer_.insert()); break;
+        case 1175: applySequencer(sequencer_.remove()); break;
+        case 1176: applySequencer(sequencer_.clear()); break;
+        case 1177: applySequencer(sequencer_.spread()); break;
+        case 1187: applySequencer(sequencer_.lengthToHere()); break;
+        case 1182: applySequencer(sequencer_.positionBack()); break;
+        case 1181: applySequencer(sequencer_.positionForward()); break;
+        case 1185: applySequencer(sequencer_.lengthDown()); break;
+        case 1186: applySequencer(sequencer_.lengthUp()); break;
+        default: break;
+        }
+    });
+    connect(sequencerBar_, &CSequencerBar::selectionEdited, this,
+            [this] { applySequencer(sequencer_.selectionChanged(sequencerBar_->selectedRows())); });
+    connect(sequencerBar_, &CSequencerBar::rowDoubleClicked, this,
+            [this](int row) { applySequencer(sequencer_.doubleClicked(row)); });
+    connect(sequencerBar_, &CSequencerBar::followSongChanged, this, [this](bool on) {
+        editor().followSong = on;
+        applySequencer(sequencer_.followSongChanged(on, context_.player.playing, context_.player.position));
+    });
+    connect(sequencerBar_, &CSequencerBar::done, this, &CMainFrame::returnFocus);
+}
+
+void CMainFrame::applySequencer(uint32_t refresh) {
+    if (refresh & REFRESH_LIST) refillSequenceList();
+    if (refresh & REFRESH_ROW) {
+        const int32_t at = context_.song.editPosition;
+        sequencerBar_->rewriteRow(at, QString::fromStdString(sequencer_.rowText(at)));
+    }
+    if (refresh & (REFRESH_DISPLAYS | REFRESH_LIST)) {
+        std::array<bool, MAX_SEQUENCE> shown{};
+        for (int32_t i = 0; i < MAX_SEQUENCE; ++i) shown[i] = sequencer_.rowShownSelected(i);
+        sequencerBar_->showSelection(shown, sequencer_.currentRow());
+        sequencerBar_->showDisplays(QString::fromStdString(sequencer_.positionText()),
+                                    QString::fromStdString(sequencer_.patternText()),
+                                    QString::fromStdString(sequencer_.lengthText()),
+                                    QString::fromStdString(sequencer_.playingTimeText()));
+    }
+    if (refresh & REFRESH_VIEW) redrawView(RedrawKind::Full);
+}
+
+void CMainFrame::refreshSequencer(bool rewriteRow) {
+    sequencer_.showFlags();
+    applySequencer(REFRESH_DISPLAYS | (rewriteRow ? REFRESH_ROW : REFRESH_NOTHING));
+}
+
+void CMainFrame::refillSequenceList() {
+    QStringList rows;
+    for (int32_t i = 0; i < MAX_SEQUENCE; ++i) rows << QString::fromStdString(sequencer_.rowText(i));
+    sequencerBar_->fillList(rows);
+}
+
+void CMainFrame::refillMachineSelector() {
+    QStringList items;
+    const bool generators = context_.song.genMode;
+    for (int32_t i = 0; i < MACHINE_SELECTOR_ITEMS; ++i)
+        items << QString::fromStdString(machineSelectorText(context_.song, generators, i));
+    selectorBar_->fillMachines(items, context_.song.selectedGeneratorBus);
+    selectorBar_->showKindItem(machineKindItem(context_.song));
+}
+
+void CMainFrame::refillInstrumentSelector() {
+    QStringList items;
+    for (int32_t i = 0; i < INSTRUMENT_SELECTOR_ITEMS; ++i)
+        items << QString::fromStdString(instrumentSelectorText(context_.song, i));
+    selectorBar_->fillInstruments(items, context_.song.currentInstrument);
+}
+
+void CMainFrame::refreshTempo() { tempoBar_->showTempo(context_.song.bpm, context_.song.ticksPerBeat); }
+
+void CMainFrame::selectMachine(int32_t index) {
+    if (vantor::selectMachine(context_.song, index)) selectorBar_->showMachine(index);
+}
+
+void CMainFrame::selectInstrument(int32_t index) {
+    if (vantor::selectInstrument(context_.song, index)) selectorBar_->showInstrument(index);
+    // The instrument and wave editors follow once they exist.
+}
+
+void CMainFrame::showWholeSong() {
+    updateTitle();
+    refreshTempo();
+    tempoBar_->showWrapAround(context_.configuration.wrapAround);
+    selectorBar_->showTracksItem(tracksItem(context_.song));
+    selectorBar_->showEditStepItem(editor().editStep);
+    refillMachineSelector();
+    refillInstrumentSelector();
+    refillSequenceList();
+    refreshSequencer(false);
+    redrawView(RedrawKind::Full);
+}
+
+void CMainFrame::loadWaveFile() {
+    const SampleDialog dialog = [this](const FileDialogRequest& request,
+                                       const std::function<void(const std::string&)>& preview) {
+        const std::optional<FileChoice> choice = runFileDialog(this, request, preview);
+        return choice ? std::optional<std::string>(choice->path) : std::nullopt;
+    };
+    if (!loadWave(context_.song, context_.configuration, dialog)) return;
+    refillInstrumentSelector();
+    setStatusText("New wave loaded");
+}
+
+void CMainFrame::machineSelectionChanged() { selectorBar_->showMachine(context_.song.selectedGeneratorBus); }
+
+void CMainFrame::instrumentSelectionChanged() { selectorBar_->showInstrument(context_.song.currentInstrument); }
+
+void CMainFrame::sequencerChanged() {
+    sequencer_.showEditPosition();
+    refreshSequencer(true);
+}
+
+} // namespace vantor

@@ -1,0 +1,79 @@
+// The main window's transport and its 10 ms update while the song plays.
+#include <QAction>
+
+#include "editor/pattern/pattern_editor.h"
+#include "editor/studio/main_commands.h"
+#include "editor/studio/periodic_update.h"
+#include "engine/master.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "ui/dialogs/song_command_actions.h"
+#include "ui/editor_view.h"
+#include "ui/main/level_meter_widget.h"
+#include "ui/main/main_frame.h"
+#include "ui/main/tempo_bar.h"
+
+namespace vantor {
+
+void CMainFrame::play() {
+    transport_.play();
+    action(ID_PLAY)->setChecked(true);
+}
+
+void CMainFrame::stop() {
+    if (transport_.stop(editor().followSong)) {
+        refreshSequencer(false);
+        redrawView(RedrawKind::Full);
+    }
+    action(ID_PLAY)->setChecked(false);
+    action(ID_PLAY_BLOCK)->setChecked(false);
+}
+
+void CMainFrame::playBlock() {
+    transport_.playBlock();
+    refreshSequencer(false);
+    action(ID_PLAY_BLOCK)->setChecked(true);
+}
+
+void CMainFrame::periodicUpdate() {
+    Song& song = context_.song;
+    Player& player = context_.player;
+    song.tweakRepaint = false;  // no parameter window is open to repaint
+    if (Master* m = master()) {
+        tempoBar_->levelMeter().showLevels(m->vuLeft, m->vuRight);
+        tempoBar_->clipLamp().showClipped(m->clipped);
+    }
+    action(ID_PLAY)->setChecked(player.playing);
+    action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
+    showSongCommandStates(actions_, *commands_);  // a recording ends by itself at the song's end
+    commands_->reportRecordingFailure();  // a recording whose file could take no more
+
+    PatternEditor& e = editor();
+    const PeriodicInputs in{.playing = player.playing,
+                            .lineChanged = player.lineChanged,
+                            .position = player.position,
+                            .pattern = player.pattern,
+                            .line = player.line,
+                            .followSong = e.followSong,
+                            .patternEditorShown = e.inPatternView(),
+                            .listCurrentRow = sequencer_.currentRow()};
+    const PeriodicActions act = decidePeriodicUpdate(in);
+    if (!act.lineStep) return;
+    setStatusText(QString::fromStdString(act.statusText));
+    refreshTempo();
+    if (act.clearLineChanged) player.lineChanged = false;
+    if (act.moveEditPosition) {
+        song.editPosition = in.position;
+        applySequencer(REFRESH_DISPLAYS);
+    }
+    if (act.redraw == PatternRedraw::FullPattern) view_->requestRedraw(RedrawKind::FullPattern);
+    if (act.redraw == PatternRedraw::PlayingLine) view_->redrawPlayingLine();
+    if (act.restoreChordTrack) e.restoreChordTrack();
+    if (act.followListRow) {
+        sequencer_.showOnly(in.position);
+        applySequencer(REFRESH_DISPLAYS);
+    }
+    if (act.resetChordCount) e.chordCount = 0;
+}
+
+} // namespace vantor

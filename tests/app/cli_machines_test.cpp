@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/cli_run.h"
+#include "support/test_song.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A plug-in directory of test libraries, named in the CLI's settings.
+struct PluginSettings {
+    explicit PluginSettings(const test::TempDir& dir) : plugins(dir.file("plugins")) {
+        fs::create_directories(plugins + "/sub");
+        fs::copy_file(std::string(VANTOR_TEST_PLUGIN_DIR) + "/probe_generator.so", plugins + "/probe_generator.so");
+        fs::copy_file(std::string(VANTOR_TEST_PLUGIN_DIR) + "/probe_effect.so", plugins + "/sub/probe_effect.so");
+        fs::copy_file(std::string(VANTOR_TEST_PLUGIN_DIR) + "/crash_in_get_info.so", plugins + "/crash.so");
+        usePluginDir(dir, plugins);
+    }
+    static void usePluginDir(const test::TempDir& dir, const std::string& path) {
+        fs::create_directories(dir.file("xdg/config/Zarvo"));
+        std::ofstream(dir.file("xdg/config/Zarvo/Vantor.conf"))
+            << "[Software\\Zarvo\\Vantor\\CurrentVersion]\nPluginDir=\"" << path << "\"\n";
+    }
+    std::string plugins;
+};
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+TEST(CliMachines, ListsBuiltinsPluginsAndWhyALibraryIsMissing) {
+    test::TempDir dir;
+    PluginSettings settings(dir);
+    const CliRun run = cli(dir, "machines");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("# plug-ins: " + settings.plugins + "\n"), std::string::npos);
+    EXPECT_NE(run.out.find("builtin\t4\teffect\tRuviv Delay\tDigital Delay Unit\tV1.1\t\n"), std::string::npos);
+    EXPECT_NE(run.out.find("native\t8\tgenerator\tProbe Generator\tProbe Generator by Tests\tVantorAPI 1.0\t" +
+                           settings.plugins + "/probe_generator.so\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("native\t8\teffect\tABCDEFGHIJKLMNOPQRSTUVWXYZ\t"), std::string::npos);
+    EXPECT_NE(run.out.find("missing\t-\t-\tcrash.so\t\t\t" + settings.plugins + "/crash.so\tcrashed while loading"),
+              std::string::npos);
+
+    // The crash is remembered: the next listing says it was skipped.
+    const CliRun again = cli(dir, "machines");
+    EXPECT_NE(again.out.find("\tskipped: crashed while loading"), std::string::npos) << again.out;
+}
+
+TEST(CliMachines, AddBuildsASongWithPluginsThatLoadsAndRenders) {
+    test::TempDir dir;
+    PluginSettings settings(dir);
+    const std::string song = quoted(dir.file("s.vnt"));
+    ASSERT_EQ(cli(dir, "new " + song).status, 0);
+
+    CliRun run = cli(dir, "add " + song + " native 'probe generator'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Added \"Probe Generator\" in slot 1, wired to slot 0, generator bus 0\n");
+    run = cli(dir, "add " + song + " builtin 'Ruviv Delay' --at 100,200");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Added \"Delay\" in slot 2, wired to slot 0, effect bus 0\n");
+    run = cli(dir, "add " + song + " native probe_effect.so --to 2");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Added \"ABCDEFGHIJKLMNO\" in slot 3, wired to slot 2, effect bus 1\n");
+
+    const CliRun info = cli(dir, "info " + song);
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("{\"slot\":1,\"type\":8,\"name\":\"Probe Generator\""), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("{\"slot\":2,\"type\":4,\"name\":\"Delay\",\"x\":100,\"y\":200"), std::string::npos);
+    EXPECT_NE(info.out.find("{\"slot\":3,\"type\":8,"), std::string::npos);
+    EXPECT_EQ(info.err.find("Missing"), std::string::npos) << info.err;
+    EXPECT_EQ(cli(dir, "render " + song + " " + quoted(dir.file("s.wav"))).status, 0);
+
+    // A song names its libraries by file name: with the plug-in directory elsewhere they are missing,
+    // whatever the system's library path holds.
+    PluginSettings::usePluginDir(dir, dir.file("empty"));
+    const CliRun elsewhere = cli(dir, "info " + song);
+    EXPECT_NE(elsewhere.out.find("{\"slot\":1,\"type\":255,"), std::string::npos) << elsewhere.out;
+    EXPECT_NE(elsewhere.err.find("Error: Missing native Plug-in \"probe_generator.so\""), std::string::npos)
+        << elsewhere.err;
+}
+
+TEST(CliMachines, AddRefusesWhatItCannotDoAndLeavesTheSongAsItWas) {
+    test::TempDir dir;
+    PluginSettings settings(dir);
+    const std::string song = quoted(dir.file("s.vnt"));
+    ASSERT_EQ(cli(dir, "new " + song).status, 0);
+    ASSERT_EQ(cli(dir, "add " + song + " builtin Sampler").status, 0);
+    const auto before = test::readFile(dir.file("s.vnt"));
+    const struct {
+        std::string arguments;
+        int status;
+    } cases[] = {
+        {"builtin 'No Such Machine'", 1},
+        {"native crash.so", 1},                // not in the catalogue
+        {"builtin Gainer --to 7", 1},          // no machine there
+        {"builtin Gainer --to 1", 1},          // a generator takes no input
+        {"builtin Gainer --at 10", 2},
+        {"vst Something", 2},
+        {"builtin", 2},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = cli(dir, "add " + song + " " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.err;
+        EXPECT_EQ(test::readFile(dir.file("s.vnt")), before) << c.arguments;
+    }
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+#include <cstdio>
+#include <memory>
+
+#include "app/core/studio.h"
+#include "config/configuration.h"
+#include "config/memory_settings.h"
+#include "editor/pattern/pattern_editor.h"
+#include "editor/studio/main_commands.h"
+#include "engine/master.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "support/test_song.h"
+#include "ui/editor_view.h"
+#include "ui/main/level_meter_widget.h"
+#include "ui/main/main_frame.h"
+#include "ui/main/sequencer_bar.h"
+#include "ui/main/tempo_bar.h"
+
+namespace vantor {
+namespace {
+
+// Answers every question with No.
+class NoMessages final : public MessageSink {
+public:
+    MessageButton show(std::string_view, std::string_view caption, MessageStyle, MessageIcon) override {
+        captions.emplace_back(caption);
+        return MessageButton::No;
+    }
+    std::vector<std::string> captions;
+};
+
+// The main window over a studio with settings in memory and the Silent driver.
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame = std::make_unique<CMainFrame>(StudioContext{song(), player(), studio.configuration(), *sink});
+        frame->audio().setPause([](int) {});
+        frame->songCommands().pause = [](int32_t) {};
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        frame->view()->setFocus();
+    }
+    Song& song() { return studio.song(); }
+    Player& player() { return studio.player(); }
+    template <typename T = QToolButton>
+    T& control(int number) {
+        T* w = frame->findChild<T*>(QString("control%1").arg(number));
+        EXPECT_NE(w, nullptr) << number;
+        return *w;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(frame->view(), k, m); }
+
+    test::RecordedMessages messages;
+    MessageSink* sink = &messages;
+    Studio studio{messages, std::make_unique<MemorySettings>()};
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(MainFrameTest, TitleMenusAndTheirAccelerators) {
+    EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
+    QStringList menus;
+    for (QAction* a : frame->menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Configuration", "&Performance", "&Help"}));
+    EXPECT_EQ(frame->action(ID_FILE_SAVE_AS)->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_TRUE(frame->action(ID_FILE_SAVE)->shortcut().isEmpty());
+    for (int32_t never : {ID_EDIT_UNDO, ID_EDIT_PASTE, ID_FREE_AUDIO, ID_PATTERN_SEQUENCER})
+        EXPECT_FALSE(frame->action(never)->isEnabled()) << never;
+    EXPECT_EQ(frame->action(ID_PLAY)->toolTip(), "Play");
+    EXPECT_EQ(frame->action(ID_PLAY)->statusTip(), "Play song");
+
+    key(Qt::Key_F3);
+    EXPECT_TRUE(frame->editor().inPatternView());
+    EXPECT_TRUE(frame->action(ID_PATTERN_VIEW)->isChecked());
+    EXPECT_FALSE(frame->action(ID_MACHINE_VIEW)->isChecked());
+    key(Qt::Key_F2);
+    EXPECT_FALSE(frame->editor().inPatternView());
+    EXPECT_TRUE(frame->action(ID_MACHINE_VIEW)->isChecked());
+}
+
+TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
+    song().editPosition = 2;
+    key(Qt::Key_F5);
+    EXPECT_TRUE(player().playing);
+    EXPECT_EQ(player().position, 2);
+    EXPECT_TRUE(frame->action(ID_PLAY)->isChecked());
+    frame->editor().followSong = true;
+    song().editPosition = 4;
+    key(Qt::Key_F8);
+    EXPECT_FALSE(player().playing);
+    EXPECT_EQ(song().editPosition, 2);  // back where play started
+    EXPECT_EQ(control<QLabel>(1178).text(), "02");
+    frame->periodicUpdate();
+    EXPECT_FALSE(frame->action(ID_PLAY)->isChecked());
+
+    key(Qt::Key_F6);
+    EXPECT_TRUE(player().playBlock);
+    EXPECT_TRUE(frame->action(ID_PLAY_BLOCK)->isChecked());
+}
+
+TEST_F(MainFrameTest, TempoButtonsStepAndShowTheTempo) {
+    control(1012).click();
+    EXPECT_EQ(song().bpm, 135);
+    EXPECT_EQ(control<QLabel>(1025).text(), "135");
+    song().setTempo(995, 4, 44100);
+    control(1012).click();
+    EXPECT_EQ(song().bpm, 999);
+    control(1213).click();
+    EXPECT_EQ(song().ticksPerBeat, 5);
+    EXPECT_EQ(control<QLabel>(1024).text(), "5");
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
+}
+
+TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
+    song().cursorTrack = 5;
+    key(Qt::Key_T, Qt::AltModifier);  // "Tracks"
+    QWidget* tracks = QApplication::focusWidget();
+    ASSERT_EQ(tracks, frame->findChild<QWidget*>("control1143"));
+    QTest::keyClick(tracks, Qt::Key_Down);
+    EXPECT_EQ(song().tracks, 17);
+    EXPECT_EQ(song().cursorTrack, 0);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));  // back to the view
+
+    key(Qt::Key_Q, Qt::AltModifier);  // "Edit Quantize"
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(frame->editor().editStep, 2);
+
+    control(1166).click();  // next machine
+    EXPECT_EQ(song().selectedGeneratorBus, 1);
+    control(1165).click();
+    control(1165).click();  // stays at the first
+    EXPECT_EQ(song().selectedGeneratorBus, 0);
+    control(1168).click();  // next instrument
+    EXPECT_EQ(song().currentInstrument, 1);
+}
+
+TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
+    key(Qt::Key_M, Qt::AltModifier);  // "Tempo"
+    QWidget* tempo = QApplication::focusWidget();
+    ASSERT_EQ(tempo, frame->findChild<QWidget*>("control1025"));
+    QTest::keyClick(tempo, Qt::Key_Up);
+    QTest::keyClick(tempo, Qt::Key_PageUp);
+    EXPECT_EQ(song().bpm, 136);
+    EXPECT_EQ(control<QLabel>(1025).text(), "136");
+    QTest::keyClick(tempo, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
+
+    song().playOrder[0] = 3;
+    frame->refillSequenceList();
+    key(Qt::Key_N, Qt::AltModifier);  // "Sequence"
+    QWidget* list = QApplication::focusWidget();
+    ASSERT_EQ(list, frame->findChild<QWidget*>("control1171"));
+    QTest::keyClick(list, Qt::Key_Insert);
+    EXPECT_EQ(song().playOrder[0], 0);
+    EXPECT_EQ(song().playOrder[1], 3);
+    QTest::keyClick(list, Qt::Key_Plus);
+    EXPECT_EQ(song().playOrder[0], 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
+}
+
+TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
+    song().playOrder[0] = 5;
+    frame->refillSequenceList();
+    control(1174).click();  // Ins at position 0
+    auto& list = control<QListWidget>(1171);
+    EXPECT_EQ(list.item(0)->text(), "00: 00");
+    EXPECT_EQ(list.item(1)->text(), "01: 05");
+    control(1172).click();  // "+"
+    EXPECT_EQ(list.item(0)->text(), "00: 01");
+    EXPECT_EQ(control<QLabel>(1179).text(), "01");
+
+    list.setCurrentRow(1, QItemSelectionModel::ClearAndSelect);  // the user picks position 1
+    EXPECT_EQ(song().editPosition, 1);
+    EXPECT_EQ(control<QLabel>(1178).text(), "01");
+    EXPECT_EQ(song().playOrderSelected[0], 0);
+    EXPECT_EQ(song().playOrderSelected[1], 1);
+
+    key(Qt::Key_F3);
+    key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);  // the next position, alone selected
+    EXPECT_EQ(song().editPosition, 2);
+    EXPECT_EQ(control<QLabel>(1178).text(), "02");
+    EXPECT_TRUE(list.item(2)->isSelected());
+    EXPECT_FALSE(list.item(1)->isSelected());
+    key(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+
+    control(1187).click();  // SLen
+    EXPECT_EQ(song().playLength, 2);
+    EXPECT_EQ(control<QLabel>(1180).text(), "02");
+    EXPECT_EQ(control<QLabel>(1215).text(), "00:16");  // two 64-line patterns at 125 bpm, 4 ticks
+}
+
+TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
+    std::fill(std::begin(song().playOrderSelected), std::end(song().playOrderSelected), 0);
+    song().playLength = 3;
+    song().patternLines[0] = 4;
+    key(Qt::Key_F3);
+    frame->editor().followSong = true;
+    key(Qt::Key_F5);
+    player().render(song().samplesPerTick * 6);  // into position 1
+    frame->periodicUpdate();
+    EXPECT_EQ(player().position, 1);
+    EXPECT_EQ(frame->statusText().toStdString(),
+              "[Playing] Pos: 01   Pat: 00   Lin: " + std::to_string(player().line));
+    EXPECT_FALSE(player().lineChanged);
+    EXPECT_EQ(song().editPosition, 1);
+    EXPECT_EQ(control<QLabel>(1178).text(), "01");
+    EXPECT_TRUE(control<QListWidget>(1171).item(1)->isSelected());
+    EXPECT_FALSE(control<QListWidget>(1171).item(0)->isSelected());
+}
+
+TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
+    key(Qt::Key_F3);
+    frame->findChild<QAbstractButton*>("control1216")->click();  // Follow song
+    EXPECT_TRUE(frame->editor().followSong);
+    key(Qt::Key_F5);
+    frame->periodicUpdate();  // the first line
+    song().cursorTrack = 2;
+    for (Qt::Key k : {Qt::Key_Z, Qt::Key_X, Qt::Key_C}) key(k);
+    EXPECT_EQ(song().cursorTrack, 4);  // the chord went over tracks 2, 3 and 4
+    player().render(song().samplesPerTick + 1);  // the player moves on a line
+    frame->periodicUpdate();
+    EXPECT_EQ(song().cursorTrack, 2);
+    EXPECT_EQ(frame->editor().chordCount, 0);
+}
+
+TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {
+    auto& master = static_cast<Master&>(*song().machines[0]);
+    master.vuLeft = 32768;
+    master.vuRight = 16384;
+    master.clipped = true;
+    frame->periodicUpdate();
+    auto& meter = *frame->findChild<CLevelMeter*>("levelMeter");
+    EXPECT_EQ(meter.leftPixels(), 226);
+    EXPECT_EQ(meter.rightPixels(), 210);
+    EXPECT_TRUE(frame->findChild<CClipLamp*>("control1154")->clipped());
+    control(1155).click();
+    EXPECT_FALSE(master.clipped);
+    key(Qt::Key_F5);
+    master.clipped = true;
+    key(Qt::Key_F5);  // Play clears the lamp
+    EXPECT_FALSE(master.clipped);
+}
+
+TEST_F(MainFrameTest, SongCommandsRunFromTheMenusAndKeys) {
+    frame->action(ID_KEYBOARD_FRENCH)->trigger();
+    EXPECT_EQ(studio.configuration().keyboardMode, 1);
+    EXPECT_TRUE(frame->action(ID_KEYBOARD_FRENCH)->isChecked());
+    EXPECT_FALSE(frame->action(ID_KEYBOARD_STANDARD)->isChecked());
+    frame->action(ID_AUTOSTOP)->trigger();
+    EXPECT_TRUE(studio.configuration().autoStop());
+    EXPECT_TRUE(frame->action(ID_AUTOSTOP)->isChecked());
+
+    song().bpm = 150;
+    std::snprintf(song().fileName, sizeof song().fileName, "old.vnt");
+    frame->updateTitle();
+    key(Qt::Key_N, Qt::ControlModifier);  // New; the recorder answers Yes
+    EXPECT_EQ(messages.messages.back().caption, "New song");
+    EXPECT_EQ(song().bpm, 125);
+    EXPECT_EQ(control<QLabel>(1025).text(), "125");
+    EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
+}
+
+TEST_F(MainFrameTest, HelpFailsWithoutItsManual) {
+    frame->setManualPath("/nonexistent/manual.html");
+    key(Qt::Key_F1);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text, "Help failed");
+    EXPECT_EQ(messages.messages.back().caption, "Help");
+}
+
+TEST_F(MainFrameTest, QuitAsksFirst) {
+    NoMessages no;
+    frame.reset();
+    sink = &no;
+    SetUp();
+    frame->close();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(no.captions, (std::vector<std::string>{"Quit Vantor"}));
+    sink = &messages;
+    frame.reset();
+    SetUp();
+    frame->action(ID_APP_EXIT)->trigger();
+    EXPECT_FALSE(frame->isVisible());
+}
+
+} // namespace
+} // namespace vantor
