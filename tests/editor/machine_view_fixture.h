@@ -38,7 +38,7 @@ struct RecordingMachineWindow : MachineViewListener {
         calls.push_back("editMachineProperties " + p.caption());
         return onProperties ? onProperties(p) : false;
     }
-    void setStatusText(const std::string& text) override { status.push_back(text); }
+    void showStatusText(const std::string& text) override { status.push_back(text); }
     void openParameterWindow(int32_t slot) override { calls.push_back("openParameterWindow " + std::to_string(slot)); }
     void closeParameterWindow(int32_t slot) override { calls.push_back("closeParameterWindow " + std::to_string(slot)); }
     void machinesChanged() override { calls.push_back("machinesChanged"); }

@@ -63,7 +63,7 @@ void MachineProperties::finish(bool accepted) {
     if (!m) return;
     if (accepted) {
         setTextWholeCharacters(m->name, edited_);
-        listener_->setStatusText(m->name);
+        listener_->showStatusText(m->name);
         listener_->machinesChanged();
     }
     if (delete_) {

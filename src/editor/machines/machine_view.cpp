@@ -115,7 +115,7 @@ void MachineView::openConnectionsAt(int32_t x, int32_t y) {
 void MachineView::dragPan(Machine& m, int32_t x) {
     if (m.type == MACHINE_MASTER) return;
     m.SetPan(x - m.x - PAN_POINTER_OFFSET);
-    listener_->setStatusText(panText(m));
+    listener_->showStatusText(panText(m));
     listener_->redrawMachine(grabbed_);
 }
 
@@ -134,7 +134,7 @@ void MachineView::pointerMove(int32_t x, int32_t y, bool leftButton, bool shift)
     }
     m->x = x - grabDx_;
     m->y = y - grabDy_;
-    listener_->setStatusText(positionText(*m));
+    listener_->showStatusText(positionText(*m));
     listener_->redrawFull();
 }
 

@@ -34,7 +34,7 @@ public:
     virtual bool editMachineProperties(MachineProperties& /*properties*/) { return false; }
 
     // The main window's parts.
-    virtual void setStatusText(const std::string& /*text*/) {}
+    virtual void showStatusText(const std::string& /*text*/) {}
     virtual void openParameterWindow(int32_t /*slot*/) {}
     virtual void closeParameterWindow(int32_t /*slot*/) {}
     // Machines were created, renamed or deleted, or the selected bus changed: the machine selector
