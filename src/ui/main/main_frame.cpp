@@ -57,6 +57,7 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
     view_->setFrameListener(this);
+    view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
     connect(view_, &CEditorView::focusEntered, this, [this] { audio_.ensureAudio(view_); });
@@ -152,6 +153,7 @@ void CMainFrame::connectCommands() {
     on(ID_MACHINE_VIEW, [this] { showMachineView(); });
     on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
     on(ID_HELP, [this] { showHelp(); });
+    on(ID_NEW_MACHINE, [this] { view_->addMachine(); });
     for (const CommandSpec& spec : mainCommands()) {
         if (!commands_->isCommand(spec.id)) continue;
         on(spec.id, [this, id = spec.id] { runSongCommand(id); });

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "editor/machines/machine_view_listener.h"
 #include "editor/pattern/pattern_editor_listener.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
@@ -33,7 +34,8 @@ class PatternEditor;
 // status bar and the menus, and the 10 ms update of the displays while the song plays. It turns the
 // user's gestures into calls of the studio's models and shows what they report; it never edits the
 // song itself. User-interface thread.
-class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow {
+class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow,
+                         private MachineViewListener {
     Q_OBJECT
 public:
     explicit CMainFrame(StudioContext context, QWidget* parent = nullptr);
@@ -111,6 +113,12 @@ private:
     void sequencerChanged() override;
     void viewModeChanged() override { showViewChecks(); }
 
+    // MachineViewListener: what the machine view asks of the window (main_frame_machines.cpp)
+    void showStatusText(const std::string& text) override;
+    void machinesChanged() override;
+    void pauseAudio() override;
+    void resumeAudio() override;
+
     // SongWindow
     void closeParameterWindows() override {}  // no parameter window exists yet
     void songReplaced() override;
@@ -135,6 +143,7 @@ private:
     QLabel* scrollLock_ = nullptr;
     QTimer timer_;
     QString manualPath_;
+    bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
     std::unique_ptr<SongCommands> commands_;
