@@ -88,8 +88,8 @@ void CBuiltinMachineDlg::finishOpening() {
     setWindowTitle(QString::fromStdString(model_->title()));
     for (size_t i = 0; i < rows_.size(); ++i) {
         const int index = static_cast<int>(i);
-        connect(rows_[i].slider(), &QSlider::valueChanged, this, [this, index](int position) {
-            model_->moveSlider(index, position);
+        connect(rows_[i].slider(), &QSlider::valueChanged, this, [this, index](int value) {
+            model_->moveSlider(index, rows_[index].positionOf(value));
             rows_[index].showTexts(*model_);
         });
     }

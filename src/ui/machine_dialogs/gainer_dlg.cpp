@@ -1,6 +1,7 @@
 #include "ui/machine_dialogs/gainer_dlg.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "editor/machine_dialogs/gainer_dialog.h"
@@ -13,6 +14,7 @@ CGainerDlg::CGainerDlg(std::unique_ptr<MachineDialog> model, QWidget* parent)
     layout->addLayout(columnsOf({GainerDialog::GAIN}));
     layout->addSpacing(6);
     layout->addLayout(buttonRow({0}, false));
+    button(0)->setMinimumWidth(110);
     finishOpening();
 }
 

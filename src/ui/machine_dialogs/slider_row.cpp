@@ -27,9 +27,10 @@ int widestText(const MachineDialog& model, int index, int k, const QFontMetrics&
 } // namespace
 
 SliderRow::SliderRow(const MachineDialog& model, int index, QWidget* parent)
-    : index_(index), label_(new QLabel(parent)), slider_(new QSlider(parent)) {
+    : index_(index), vertical_(model.sliders()[index].orientation == SliderOrientation::Vertical),
+      label_(new QLabel(parent)), slider_(new QSlider(parent)) {
     const SliderSpec& spec = model.sliders()[index];
-    const bool vertical = spec.orientation == SliderOrientation::Vertical;
+    const bool vertical = vertical_;
     label_->setText(QString::fromStdString(spec.label));
     label_->setBuddy(slider_);
     if (spec.label.empty()) label_->hide();
@@ -43,8 +44,6 @@ SliderRow::SliderRow(const MachineDialog& model, int index, QWidget* parent)
         slider_->setTickPosition(vertical ? QSlider::TicksRight : QSlider::TicksBelow);
     }
     if (vertical) {
-        slider_->setInvertedAppearance(true);
-        slider_->setInvertedControls(true);
         slider_->setMinimumHeight(VERTICAL_LENGTH);
         label_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     } else {
@@ -61,7 +60,7 @@ SliderRow::SliderRow(const MachineDialog& model, int index, QWidget* parent)
 void SliderRow::show(const MachineDialog& model) {
     {
         const QSignalBlocker quiet(slider_);
-        slider_->setValue(model.position(index_));
+        slider_->setValue(valueOf(model.position(index_)));
     }
     showTexts(model);
 }

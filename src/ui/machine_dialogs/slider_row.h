@@ -10,9 +10,10 @@ class QGridLayout;
 namespace vantor {
 
 // One slider of a machine dialog with its label and value texts, set to the slider's range and tick
-// marks. A vertical slider's position 0 is at its top, as the dialogs count positions, and the arrow
-// keys and the wheel move it the way they point. The value texts keep the width of the widest text
-// the range can show, so the dialog does not jump while the slider moves.
+// marks. The dialogs count a vertical slider's positions from its top; the Qt slider counts from the
+// bottom (so that it fills from the bottom up to the handle), and the row turns one into the other.
+// The value texts keep the width of the widest text the range can show, so the dialog does not jump
+// while the slider moves.
 class SliderRow {
 public:
     SliderRow(const MachineDialog& model, int index, QWidget* parent);
@@ -20,6 +21,10 @@ public:
     QSlider* slider() const { return slider_; }
     QLabel* label() const { return label_; }
     QLabel* text(int k) const { return k >= 0 && k < 2 ? texts_[k] : nullptr; }
+
+    // The dialog's position for a value of the Qt slider, and back.
+    int32_t positionOf(int value) const { return vertical_ ? slider_->minimum() + slider_->maximum() - value : value; }
+    int valueOf(int32_t position) const { return positionOf(position); }
 
     // Shows the model's position and texts without the slider reporting a move.
     void show(const MachineDialog& model);
@@ -32,6 +37,7 @@ public:
 
 private:
     int index_;
+    bool vertical_;
     QLabel* label_;
     QSlider* slider_;
     QLabel* texts_[2] = {};
