@@ -20,6 +20,7 @@
 #include "engine/player.h"
 #include "engine/song.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
+#include "ui/dialogs/song_command_actions.h"
 #include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_menu.h"
@@ -152,11 +153,7 @@ void CMainFrame::connectCommands() {
     on(ID_MACHINE_VIEW, [this] { showMachineView(); });
     on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
     on(ID_HELP, [this] { showHelp(); });
-    for (const CommandSpec& spec : mainCommands()) {
-        if (!commands_->isCommand(spec.id)) continue;
-        on(spec.id, [this, id = spec.id] { runSongCommand(id); });
-    }
-    showCommandStates();
+    bindSongCommands(actions_, *commands_);
     action(ID_VIEW_TOOLBAR)->setChecked(true);
     action(ID_VIEW_STATUS_BAR)->setChecked(true);
     connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, toolBar_, &QWidget::setVisible);
@@ -174,21 +171,6 @@ void CMainFrame::reloadSkins() { view_->loadSkins(); }
 void CMainFrame::songReplaced() {
     showWholeSong();
     cpuMonitor_->refill();
-}
-
-void CMainFrame::runSongCommand(int32_t id) {
-    commands_->run(id);
-    showCommandStates();
-    view_->setFocus(Qt::OtherFocusReason);
-}
-
-void CMainFrame::showCommandStates() {
-    for (const CommandSpec& spec : mainCommands()) {
-        if (!commands_->isCommand(spec.id)) continue;
-        QAction* a = action(spec.id);
-        a->setEnabled(commands_->enabled(spec.id));
-        if (a->isCheckable()) a->setChecked(commands_->checked(spec.id));
-    }
 }
 
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }

@@ -104,8 +104,6 @@ private:
     void showViewChecks();
     void showLockKeys(quint32 nativeModifiers);
     Master* master() const;  // the machine in slot 0, when it is the Master
-    void runSongCommand(int32_t id);
-    void showCommandStates();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }

@@ -33,10 +33,7 @@ void CMainFrame::connectBars() {
     connect(tempoBar_, &CTempoBar::clipReset, this, [this] {
         if (Master* m = master()) m->clipped = false;
     });
-    for (auto signal : {&CTempoBar::tempoStep, &CTempoBar::ticksPerBeatStep})
-        connect(tempoBar_, signal, this, &CMainFrame::returnFocus);
-    connect(tempoBar_, &CTempoBar::wrapAroundChanged, this, &CMainFrame::returnFocus);
-    connect(tempoBar_, &CTempoBar::clipReset, this, &CMainFrame::returnFocus);
+    connect(tempoBar_, &CTempoBar::done, this, &CMainFrame::returnFocus);
 
     connect(selectorBar_, &CSelectorBar::tracksChosen, this, [this, &song](int item) {
         chooseTracks(song, item);

@@ -7,6 +7,7 @@
 #include "engine/master.h"
 #include "engine/player.h"
 #include "engine/song.h"
+#include "ui/dialogs/song_command_actions.h"
 #include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_frame.h"
@@ -44,8 +45,8 @@ void CMainFrame::periodicUpdate() {
     }
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
-    action(ID_RECORD)->setChecked(player.recording);  // AutoStop may end a recording
-    commands_->reportRecordingFailure();  // a recording whose file could take no more
+    showSongCommandStates(actions_, *commands_);  // a recording ends by itself at the song's end
+    commands_->reportRecordingFailure();             // a recording whose file could take no more
 
     PatternEditor& e = editor();
     const PeriodicInputs in{.playing = player.playing,
