@@ -88,6 +88,9 @@ public:
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
 
+    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy).
+    void openParameterWindow(int32_t slot) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
