@@ -21,12 +21,14 @@
 #include "engine/song.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
 #include "ui/editor_view.h"
+#include "ui/instruments/instrument_editor_dialog.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/selector_bar.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
 #include "ui/main/tool_bar_icons.h"
+#include "ui/wave/sub_marco.h"
 
 namespace vantor {
 
@@ -57,14 +59,19 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
     view_->setFrameListener(this);
+    view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
     connect(view_, &CEditorView::focusEntered, this, [this] { audio_.ensureAudio(view_); });
 
     createBars();
     createStatusBar();
+    instrumentEditor_ = new CInstrumentEditorDlg(context_.song, this);
+    instrumentEditor_->hide();
     cpuMonitor_ = new CCpuMonitorDlg(context_.song, this);
     cpuMonitor_->hide();
+    waveEditor_ = new CSubMarco(context_.song, this);
+    waveEditor_->hide();
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
         context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
@@ -86,8 +93,10 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     timer_.stop();
-    // The view and the bars outlive this body: nothing they send may reach the window any more.
-    for (QObject* child : std::initializer_list<QObject*>{view_, tempoBar_, selectorBar_, sequencerBar_})
+    // The view, the bars and the tool windows outlive this body: nothing they send may reach the
+    // window any more.
+    for (QObject* child :
+         std::initializer_list<QObject*>{view_, tempoBar_, selectorBar_, sequencerBar_, instrumentEditor_})
         child->disconnect(this);
     audio_.viewDestroyed();
     audio_.shutdown();
@@ -151,6 +160,9 @@ void CMainFrame::connectCommands() {
     on(ID_MACHINE_VIEW, [this] { showMachineView(); });
     on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
     on(ID_HELP, [this] { showHelp(); });
+    on(ID_NEW_MACHINE, [this] { view_->addMachine(); });
+    on(ID_INSTRUMENT_EDITOR, [this] { showInstrumentEditor(); });
+    on(ID_INSTRUMENTS, [this] { showInstrumentEditor(); });
     for (const CommandSpec& spec : mainCommands()) {
         if (!commands_->isCommand(spec.id)) continue;
         on(spec.id, [this, id = spec.id] { runSongCommand(id); });

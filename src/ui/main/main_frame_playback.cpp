@@ -42,6 +42,7 @@ void CMainFrame::periodicUpdate() {
         tempoBar_->levelMeter().showLevels(m->vuLeft, m->vuRight);
         tempoBar_->clipLamp().showClipped(m->clipped);
     }
+    view_->drawLevelMeters();
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
     action(ID_RECORD)->setChecked(player.recording);  // a recording ends by itself at the song's end
