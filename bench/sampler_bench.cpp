@@ -27,7 +27,8 @@ void fillSaw(WaveLayer& layer, int32_t period) {
 }
 
 // Voices in Samplers of 16; filter 0 is off, 1 a low pass whose envelope has reached its sustain, 2 one
-// whose envelope still moves (a decay over 2,000,000 samples: the cutoff changes now and then).
+// whose envelope moves all the time: every note starts again every 64 blocks, with a filter attack of
+// 1000 samples and a decay of 100,000 (the cutoff changes every few samples, then every few hundred).
 void BM_SamplerWork(benchmark::State& state) {
     const auto mode = static_cast<int32_t>(state.range(0));
     const auto filter = static_cast<int32_t>(state.range(1));
@@ -48,18 +49,28 @@ void BM_SamplerWork(benchmark::State& state) {
         Instrument& ins = song->instruments[v];
         fillSaw(ins.layers[0], 80 + 20 * (v % 5));
         ins.filterType = filter != 0 ? FILTER_LOWPASS : FILTER_NONE;
-        ins.filterDecay = filter == 2 ? 2000000 : 100000;
         ins.envelopeAmount = 127;
         ins.filterSustain = 0;
-        PatternEntry entry{static_cast<uint8_t>(24 + (7 * v) % 37), static_cast<uint8_t>(v), 0, 0, 0};
-        samplers.back()->Tick(v % MAX_SAMPLER_VOICES, entry);
+        ins.filterAttack = filter == 2 ? 1000 : 16;
+        ins.filterDecay = 100000;
+        if (filter == 2) ins.ampSustain = 100;  // the level holds once the attack is over
     }
+    const auto start = [&] {
+        for (int32_t v = 0; v < voices; ++v) {
+            PatternEntry entry{static_cast<uint8_t>(24 + (7 * v) % 37), static_cast<uint8_t>(v), 0, 0, 0};
+            samplers[v / MAX_SAMPLER_VOICES]->Tick(v % MAX_SAMPLER_VOICES, entry);
+        }
+    };
+    int64_t blocks = 0;
     const auto work = [&] {
+        if (filter == 2 && blocks % 64 == 0) start();
+        ++blocks;
         for (Sampler* s : samplers) {
             s->PreWork(CHUNK);
             s->Work(CHUNK);
         }
     };
+    start();
     for (int i = 0; i < 2000; ++i) work();  // past the attacks and the amplitude decay
     for (auto _ : state) {
         work();

@@ -14,9 +14,11 @@
 #define VANTOR_KERNEL __attribute__((always_inline)) inline
 
 // The kernels' vector values never cross a call between the two builds (bodies are inlined into each),
-// so the compilers' note that 32-byte vectors pass differently without AVX (GCC's, and clang's in
-// builds without optimisation) does not concern the files that include this header.
-#if defined(__GNUC__)
+// so the compilers' note that 32-byte vectors pass differently without AVX does not concern the files
+// that include this header.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 

@@ -130,42 +130,54 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
     std::memcpy(&cutoffIndex.baseLow, base, sizeof cutoffIndex.baseLow);
     std::memcpy(&cutoffIndex.baseHigh, base + W / 2, sizeof cutoffIndex.baseHigh);
     const I counts = load<I>(count);
+    I k8{};  // the step's index in every lane
     I previous{};
-    for (int32_t k = 0; k < end; ++k) {
-        const I live = splat<I>(k) < counts;
+    // The crossings a step finds are settled as the scalar step settles them, before the index is taken.
+    const auto settle = [&](const I& crossed) {
+        store(value, v);
+        for (int l = 0; l < n; ++l) {
+            if (!crossed[l]) continue;
+            lanes[l].value = value[l];
+            endStage(lanes[l]);
+            value[l] = lanes[l].value;
+            stageTerms(lanes[l], add[l], above[l], below[l]);
+            stepping[l] = moves(lanes[l].stage) ? -1 : 0;
+        }
+        steps = load<I>(stepping);
+        v = load<F>(value);
+        a = load<F>(add);
+        hi = load<F>(above);
+        lo = load<F>(below);
+    };
+    for (int32_t k = 0; k < end; ++k, k8 += 1) {
+        const I live = k8 < counts;
         v = (live & steps) ? v + a : v;
         const I crossed = ((v > hi) | (v < lo)) & live;
-        if (anyLane(crossed)) {
-            store(value, v);
-            for (int l = 0; l < n; ++l) {
-                if (!crossed[l]) continue;
-                lanes[l].value = value[l];
-                endStage(lanes[l]);
-                value[l] = lanes[l].value;
-                stageTerms(lanes[l], add[l], above[l], below[l]);
-                stepping[l] = moves(lanes[l].stage) ? -1 : 0;
-            }
-            steps = load<I>(stepping);
-            v = load<F>(value);
-            a = load<F>(add);
-            hi = load<F>(above);
-            lo = load<F>(below);
-        }
-        const I index = cutoffIndex(amounts * v);
+        I index = cutoffIndex(amounts * v);
         if (k == 0) {
-            for (int l = 0; l < n; ++l) lanes[l].out->first = index[l];
-        } else {
-            const I changed = (index != previous) & live;
-            if (anyLane(changed)) {
-                for (int l = 0; l < n; ++l) {
-                    if (!changed[l]) continue;
-                    CutoffChanges& out = *lanes[l].out;
-                    out.at[out.count] = static_cast<int16_t>(k);
-                    out.cutoff[out.count++] = static_cast<uint8_t>(index[l]);
-                }
+            if (anyLane(crossed)) {
+                settle(crossed);
+                index = cutoffIndex(amounts * v);
             }
+            for (int l = 0; l < n; ++l) lanes[l].out->first = index[l];
+            previous = index;
+            continue;
         }
-        previous = live ? index : previous;
+        // One test for both rare events: a crossing, or an index that changed.
+        if (anyLane(crossed | ((index != previous) & live))) {
+            if (anyLane(crossed)) {
+                settle(crossed);
+                index = cutoffIndex(amounts * v);
+            }
+            const I changed = (index != previous) & live;
+            for (int l = 0; l < n; ++l) {
+                if (!changed[l]) continue;
+                CutoffChanges& out = *lanes[l].out;
+                out.at[out.count] = static_cast<int16_t>(k);
+                out.cutoff[out.count++] = static_cast<uint8_t>(index[l]);
+            }
+            previous = live ? index : previous;
+        }
     }
     store(value, v);
     for (int32_t l = 0; l < n; ++l) lanes[l].value = value[l];

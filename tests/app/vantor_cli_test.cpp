@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,7 +136,9 @@ TEST(VantorCli, FailuresExitNonZeroWithTheirMessagesOnStandardError) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
     }
     EXPECT_EQ(test::readFile(dir.file("song.vnt")), song) << "no failure touched the song";
-    EXPECT_EQ(cli(dir, "--version").out.rfind("vantor-cli ", 0), 0u);
+    const std::string version = cli(dir, "--version").out;
+    EXPECT_EQ(version.rfind("vantor-cli ", 0), 0u);
+    EXPECT_TRUE(version.size() > 12 && std::isdigit(static_cast<unsigned char>(version[11]))) << version;
     const CliRun help = cli(dir, "--help");
     EXPECT_EQ(help.status, 0);
     for (const char* command : {"  new ", "  info ", "  render ", "  play "}) EXPECT_NE(help.out.find(command), std::string::npos);

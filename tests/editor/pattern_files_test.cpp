@@ -7,6 +7,7 @@
 #include "editor/pattern/pattern_commands.h"
 #include "editor/virtual_keys.h"
 #include "pattern_editor_fixture.h"
+#include "support/writer_cases.h"
 
 namespace vantor {
 namespace {
@@ -62,6 +63,13 @@ TEST(BlockFile, RoundTripTrackByTrack) {
     EXPECT_EQ(g.at(11, 0), note(11, 5, 6, 7, 8));
     EXPECT_EQ(g.at(10, 1), note(12, 9, 10, 11, 12));
     EXPECT_EQ(g.listener.redraws.front(), RedrawKind::Full);
+}
+
+TEST(BlockFile, HandlesEveryKindOfTarget) {
+    test::checkWriterCases({"block file", [](const std::string& path) {
+                                std::vector<PatternEntry> cells(size_t(MAX_LINES) * MAX_TRACKS);
+                                return writeBlockFile(path, ConstPatternRows{cells.data()}, 2, 3);
+                            }});
 }
 
 TEST(BlockFile, ExtensionIsAppendedOnlyWhenMissing) {

@@ -144,7 +144,15 @@ TEST(ExampleMachines, EmberPlaysOneNotePerTrackAndStartsAndEndsThemWithoutClicks
     rig.render(8820);
     const float level = rig.loudest(4410);
     ASSERT_GT(level, 1000.0f);
+    // A tweak row on the track is a parameter change only: its command byte 0C is not a velocity.
+    PatternEntry tweak{NOTE_TWEAK, 4, 0, 0x0C, 0x00};
+    rig.machine().Tick(0, tweak);
+    const size_t tweaked = rig.left.size();
+    rig.render(4410);
+    EXPECT_GT(rig.loudest(tweaked), 0.9f * level);
     rig.note(1, 64);
+    rig.render(4410);
+    rig.note(1, NOTE_EMPTY, 0x0C, 0x40);  // the sounding note's velocity drops to a quarter
     rig.render(4410);
     rig.note(0, NOTE_OFF);
     rig.render(4410);

@@ -9,6 +9,7 @@
 #include "plugins/preset_file.h"
 #include "plugins/preset_target.h"
 #include "support/test_song.h"
+#include "support/writer_cases.h"
 
 namespace vantor {
 namespace {
@@ -78,6 +79,13 @@ TEST(PresetFilePath, ReplacesTheLibraryExtension) {
     EXPECT_EQ(presetFilePath("/p/synth.so"), "/p/synth.prs");
     EXPECT_EQ(presetFilePath("/p/a.so"), "/p/a.prs");  // not one character short
     EXPECT_EQ(presetFilePath("/p/odd"), "/p/odd.prs");
+}
+
+TEST(PresetFileWriting, HandlesEveryKindOfTarget) {
+    test::checkWriterCases({"preset file", [](const std::string& path) {
+                                SilentMessages messages;
+                                return writePresetFile(path, {Preset{"Warm", {1, 2, 3}}}, 3, messages);
+                            }});
 }
 
 TEST(PresetValues, VstValuesScaleTo16Bits) {

@@ -77,7 +77,8 @@ public:
     }
 
     void TrackEvent(int32_t track, int32_t note, int32_t, int32_t command, int32_t parameter) override {
-        if (track < 0 || track >= TRACKS) return;
+        // Tweak rows carry a parameter value in their command bytes; the host applies them.
+        if (track < 0 || track >= TRACKS || note == PLUGIN_NOTE_TWEAK || note == PLUGIN_NOTE_TWEAK_EFFECT) return;
         if (command == COMMAND_PAN) trackPan_[track] = static_cast<float>(parameter) / 256.0f;
         const float velocity = command == COMMAND_VOLUME ? static_cast<float>(parameter) / 256.0f : 1.0f;
         if (note <= PLUGIN_NOTE_MAX) {
@@ -197,6 +198,7 @@ private:
         s.envelopeAmount = static_cast<float>(value(FILTER_ENV));
         s.keyFollow = static_cast<float>(value(KEY_FOLLOW)) * 0.01f;
         s.glideSeconds = glideSeconds(value(GLIDE));
+        s.velocityGlide = 1.0f - std::exp(-1.0f / (0.003f * rate));
         s.filter.set(envelopeSeconds(value(FILTER_ATTACK)), envelopeSeconds(value(FILTER_DECAY)),
                      static_cast<float>(value(FILTER_SUSTAIN)) * 0.01f, envelopeSeconds(value(FILTER_RELEASE)),
                      rate / CONTROL_STEP);

@@ -44,7 +44,8 @@ void Voice::start(int32_t track, int32_t note, float velocity, bool legato, cons
     const bool slide = sounding && legato && s.glideSeconds > 0.0f;
     track_ = track;
     age_ = age;
-    velocity_ = velocity;
+    velocityTarget_ = velocity;
+    if (!sounding) velocity_ = velocity;
     targetPitch_ = static_cast<float>(note);
     if (slide) {
         const float steps = std::fmax(s.glideSeconds * s.sampleRate / CONTROL_STEP, 1.0f);
@@ -120,6 +121,7 @@ void Voice::render(float* left, float* right, int32_t count, const VoiceSettings
         state1_ = 2.0f * v1 - state1_;
         state2_ = 2.0f * v2 - state2_;
 
+        velocity_ += (velocityTarget_ - velocity_) * s.velocityGlide;
         const float out = v2 * amp_.next() * velocity_ * gain;
         left[n] += out * panLeft_;
         right[n] += out * panRight_;

@@ -22,6 +22,7 @@ struct VoiceSettings {
     float envelopeAmount = 0.0f;   // semitones at full filter envelope
     float keyFollow = 0.0f;        // 0..1: semitones of cutoff per semitone of pitch above A-4
     float glideSeconds = 0.0f;     // 0: no glide
+    float velocityGlide = 1.0f;    // share of a velocity change taken each sample
     EnvelopeRates filter;  // stepped once per CONTROL_STEP samples
     EnvelopeRates amp;     // stepped every sample
 };
@@ -36,7 +37,8 @@ public:
     void start(int32_t track, int32_t note, float velocity, bool legato, const VoiceSettings& s, uint32_t age);
     void release() { amp_.noteOff(), filter_.noteOff(); }
     void cut() { amp_.cut(); }
-    void setVelocity(float velocity) { velocity_ = velocity; }
+    // The sounding note's velocity glides to a new one over a few milliseconds.
+    void setVelocity(float velocity) { velocityTarget_ = velocity; }
     void setPan(float pan);  // 0 left, 0.5 centre, 1 right
 
     // Adds `count` samples (at most 256) to left and right, scaled by `gain`.
@@ -56,6 +58,7 @@ private:
     int32_t track_ = -1;
     uint32_t age_ = 0;
     float velocity_ = 1.0f;
+    float velocityTarget_ = 1.0f;
     float panLeft_ = 1.0f;
     float panRight_ = 1.0f;
     float pitch_ = 57.0f;  // semitones, 57 = A-4

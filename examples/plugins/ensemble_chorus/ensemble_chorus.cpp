@@ -15,13 +15,15 @@ namespace ensemble {
 
 namespace {
 
+constexpr int VOICE_COUNT = 3;  // the most copies per side
+
 enum Parameter { RATE, DEPTH, DELAY, VOICES, FEEDBACK, SPREAD, MIX, OUTPUT, PARAMETER_COUNT };
 
 const PluginParameter parameters[PARAMETER_COUNT] = {
     {"Rate", "Speed of the sweep", 0, 127, 0, 40},
     {"Depth", "How far the delay sweeps", 0, 100, 0, 35},
     {"Delay", "Delay at the sweep's centre", 0, 127, 0, 60},
-    {"Voices", "Copies per side", 1, 3, 0, 3},
+    {"Voices", "Copies per side", 1, VOICE_COUNT, 0, VOICE_COUNT},
     {"Feedback", "", -90, 90, 0, 0},
     {"Spread", "Sweep offset between the sides", 0, 180, 0, 90},
     {"Mix", "Share of the chorus", 0, 100, 0, 50},
@@ -58,23 +60,24 @@ public:
         const float rate = sampleRate(8000.0f, MOST_RATE);
         if (mustPrepare(rate)) prepare(rate);
         float* channel[2] = {left, right};
-        const int voices = value(VOICES);
-        const float perVoice = 1.0f / static_cast<float>(voices);
         for (int32_t n = 0; n < samples; ++n) {
             const float centre = delay_.next();
             const float depth = depth_.next();
             const float mixGain = mix_.next();
             const float outputGain = output_.next();
+            const float feedbackGain = feedbackGain_.next();
+            float weight[VOICE_COUNT];
+            for (int v = 0; v < VOICE_COUNT; ++v) weight[v] = weight_[v].next();
             for (int c = 0; c < 2; ++c) {
                 const float x = channel[c][n];
-                lines_[c].push(x + feedback_[c] * feedbackGain_);
+                lines_[c].push(x + feedback_[c] * feedbackGain);
                 float wet = 0.0f;
-                for (int v = 0; v < voices; ++v) {
-                    const float phase = phase_ + static_cast<float>(v) / 3.0f + (c ? spread_ : 0.0f);
+                for (int v = 0; v < VOICE_COUNT; ++v) {
+                    if (weight[v] == 0.0f) continue;
+                    const float phase = phase_ + static_cast<float>(v) / VOICE_COUNT + (c ? spread_ : 0.0f);
                     const float sweep = 0.5f + 0.5f * std::sin(2.0f * example::PI * phase);
-                    wet += lines_[c].tapCubic(std::fmax((centre + depth * sweep) * rate, 1.0f));
+                    wet += weight[v] * lines_[c].tapCubic(std::fmax((centre + depth * sweep) * rate, 1.0f));
                 }
-                wet *= perVoice;
                 feedback_[c] = example::flushTiny(wet);
                 channel[c][n] = (x * (1.0f - mixGain) + wet * mixGain) * outputGain;
             }
@@ -112,13 +115,20 @@ private:
     void prepare(float rate) {
         phaseStep_ = rateHertz(value(RATE)) / rate;
         spread_ = static_cast<float>(value(SPREAD)) / 360.0f;
-        feedbackGain_ = static_cast<float>(value(FEEDBACK)) * 0.01f;
-        for (example::Smoother* s : {&delay_, &depth_, &mix_, &output_}) s->setTime(0.02f, rate);
+        // Voices fade in and out when their number changes; the copies always sum to one.
+        const int voices = value(VOICES);
+        for (int v = 0; v < VOICE_COUNT; ++v) {
+            weight_[v].setTime(0.02f, rate);
+            weight_[v].setTarget(v < voices ? 1.0f / static_cast<float>(voices) : 0.0f);
+        }
+        for (example::Smoother* s : {&delay_, &depth_, &mix_, &output_, &feedbackGain_}) s->setTime(0.02f, rate);
+        feedbackGain_.setTarget(static_cast<float>(value(FEEDBACK)) * 0.01f);
         delay_.setTarget(delayMs(value(DELAY)) * 0.001f);
         depth_.setTarget(depthMs(value(DEPTH)) * 0.001f);
         mix_.setTarget(static_cast<float>(value(MIX)) * 0.01f);
         output_.setTarget(example::levelGain(value(OUTPUT)));
-        settle({&delay_, &depth_, &mix_, &output_});
+        settleGroup(weight_, VOICE_COUNT);
+        settle({&delay_, &depth_, &mix_, &output_, &feedbackGain_});
     }
 
     example::DelayLine lines_[2];
@@ -126,7 +136,8 @@ private:
     float phase_ = 0.0f;
     float phaseStep_ = 0.0f;
     float spread_ = 0.25f;
-    float feedbackGain_ = 0.0f;
+    example::Smoother feedbackGain_;
+    example::Smoother weight_[VOICE_COUNT];
     example::Smoother delay_;
     example::Smoother depth_;
     example::Smoother mix_;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/cli/cli_command.h"
-#include "app/core/version.h"
+#include "editor/song/about_text.h"
 
 namespace vantor::cli {
 namespace {
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         return EXIT_OK;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("vantor-cli %s\n", vantor::vantorVersion());
+        std::printf("vantor-cli %s\n", vantor::releaseNumber());
         return EXIT_OK;
     }
     for (const CliCommand* c : COMMANDS) {

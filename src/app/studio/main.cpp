@@ -29,7 +29,7 @@ void printUsage(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string song;
+    // These answer without a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("vantor %s\n", vantor::releaseNumber());
@@ -39,16 +39,17 @@ int main(int argc, char** argv) {
             printUsage(stdout);
             return 0;
         }
-        // Qt's own options (-platform, -style, ...) are left to QApplication.
-        if (argv[i][0] == '-') continue;
-        if (!song.empty()) {
+    }
+
+    QApplication app(argc, argv);  // takes Qt's own options (-platform, -style, ...) out of argv
+    std::string song;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-' || !song.empty()) {
             printUsage(stderr);
             return 2;
         }
         song = argv[i];
     }
-
-    QApplication app(argc, argv);
     QApplication::setApplicationName("vantor");
     QApplication::setApplicationVersion(vantor::releaseNumber());
     QApplication::setDesktopFileName("vantor");

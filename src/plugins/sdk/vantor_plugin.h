@@ -11,11 +11,11 @@
 //
 // The classes below are used across the library boundary with this platform's C++ object layout:
 // build plug-ins with a compiler of the same C++ ABI as the studio (g++ or clang++ on Linux, the
-// Itanium C++ ABI), and never reorder, remove or add virtual operations: the host calls them by
-// their position. Reserved operations hold positions for later versions and are never called.
-// No operation may let an exception escape into the host.
+// Itanium C++ ABI), and never change these classes: the host calls their virtual operations by
+// position. Reserved operations hold positions for later versions and are never called. No
+// operation may let an exception escape into the host.
 //
-// This header is self-contained: it needs nothing but the C++ standard library.
+// This header is self-contained (C++17 or later): it needs nothing but the C++ standard library.
 #ifndef VANTOR_PLUGIN_H
 #define VANTOR_PLUGIN_H
 

@@ -21,12 +21,14 @@
 #include "engine/song.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
 #include "ui/editor_view.h"
+#include "ui/instruments/instrument_editor_dialog.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/selector_bar.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
 #include "ui/main/tool_bar_icons.h"
+#include "ui/wave/sub_marco.h"
 
 namespace vantor {
 
@@ -64,8 +66,12 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
 
     createBars();
     createStatusBar();
+    instrumentEditor_ = new CInstrumentEditorDlg(context_.song, this);
+    instrumentEditor_->hide();
     cpuMonitor_ = new CCpuMonitorDlg(context_.song, this);
     cpuMonitor_->hide();
+    waveEditor_ = new CSubMarco(context_.song, this);
+    waveEditor_->hide();
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
         context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
@@ -88,7 +94,8 @@ CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     timer_.stop();
     // The bars outlive this body: nothing they send may reach the window any more.
-    for (QObject* bar : std::initializer_list<QObject*>{tempoBar_, selectorBar_, sequencerBar_}) bar->disconnect(this);
+    for (QObject* bar : std::initializer_list<QObject*>{tempoBar_, selectorBar_, sequencerBar_, instrumentEditor_})
+        bar->disconnect(this);
     audio_.viewDestroyed();
     audio_.shutdown();
 }
@@ -154,6 +161,8 @@ void CMainFrame::connectCommands() {
     on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
     on(ID_HELP, [this] { showHelp(); });
     on(ID_NEW_MACHINE, [this] { view_->addMachine(); });
+    on(ID_INSTRUMENT_EDITOR, [this] { showInstrumentEditor(); });
+    on(ID_INSTRUMENTS, [this] { showInstrumentEditor(); });
     for (const CommandSpec& spec : mainCommands()) {
         if (!commands_->isCommand(spec.id)) continue;
         on(spec.id, [this, id = spec.id] { runSongCommand(id); });

@@ -23,6 +23,8 @@ class QToolBar;
 namespace vantor {
 
 class CCpuMonitorDlg;
+class CInstrumentEditorDlg;
+class CSubMarco;
 class Master;
 class CSelectorBar;
 class CSequencerBar;
@@ -48,6 +50,8 @@ public:
     AudioSession& audio() { return audio_; }
     SongCommands& songCommands() { return *commands_; }
     CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
+    CInstrumentEditorDlg& instrumentEditor() { return *instrumentEditor_; }
+    CSubMarco& waveEditor() { return *waveEditor_; }
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
     void reloadSkins() override;
     Sequencer& sequencer() { return sequencer_; }
@@ -84,9 +88,18 @@ public:
     void returnFocus();
     // "Load": a sample into the current instrument's layer through the sample-open dialog.
     void loadWaveFile();
+    // "Edit", F10 and the tool bar: the instrument editor comes up. "Wave Ed": the wave editor on the
+    // current instrument and layer.
+    void showInstrumentEditor();
+    void showWaveEditor();
+    // The instrument and wave editors show the current instrument and layer anew (after a load).
+    void refreshInstrumentEditors();
 
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
+
+    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy).
+    void openParameterWindow(int32_t slot) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,6 +158,8 @@ private:
     QString manualPath_;
     bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
+    CInstrumentEditorDlg* instrumentEditor_ = nullptr;
+    CSubMarco* waveEditor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
     std::unique_ptr<SongCommands> commands_;
 };

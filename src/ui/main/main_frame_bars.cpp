@@ -9,12 +9,14 @@
 #include "engine/master.h"
 #include "engine/player.h"
 #include "engine/song.h"
-#include "ui/dialogs/file_dialogs.h"
 #include "ui/editor_view.h"
+#include "ui/instruments/instrument_editor_dialog.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/selector_bar.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
+#include "ui/wave/sub_marco.h"
+#include "ui/wave/wav_file_dialog.h"
 
 namespace vantor {
 
@@ -33,10 +35,7 @@ void CMainFrame::connectBars() {
     connect(tempoBar_, &CTempoBar::clipReset, this, [this] {
         if (Master* m = master()) m->clipped = false;
     });
-    for (auto signal : {&CTempoBar::tempoStep, &CTempoBar::ticksPerBeatStep})
-        connect(tempoBar_, signal, this, &CMainFrame::returnFocus);
-    connect(tempoBar_, &CTempoBar::wrapAroundChanged, this, &CMainFrame::returnFocus);
-    connect(tempoBar_, &CTempoBar::clipReset, this, &CMainFrame::returnFocus);
+    connect(tempoBar_, &CTempoBar::done, this, &CMainFrame::returnFocus);
 
     connect(selectorBar_, &CSelectorBar::tracksChosen, this, [this, &song](int item) {
         chooseTracks(song, item);
@@ -54,9 +53,14 @@ void CMainFrame::connectBars() {
     connect(selectorBar_, &CSelectorBar::instrumentStep, this,
             [this, &song](int d) { selectInstrument(song.currentInstrument + d); });
     connect(selectorBar_, &CSelectorBar::loadWave, this, [this] { loadWaveFile(); });
+    connect(selectorBar_, &CSelectorBar::editInstrument, this, [this] { showInstrumentEditor(); });
+    connect(selectorBar_, &CSelectorBar::editWave, this, [this] { showWaveEditor(); });
     connect(selectorBar_, &CSelectorBar::done, this, &CMainFrame::returnFocus);
-    // The instrument and wave editors come with their own part of the studio.
-    selectorBar_->enableInstrumentButtons(true, false, false);
+    selectorBar_->enableInstrumentButtons(true, true, true);
+    connect(instrumentEditor_, &CInstrumentEditorDlg::instrumentListChanged, this, [this] {
+        refillInstrumentSelector();
+        waveEditor_->showState();  // "Kill..." may have released the layer it shows
+    });
 
     connect(sequencerBar_, &CSequencerBar::button, this, [this](int number) {
         switch (number) {
@@ -137,8 +141,11 @@ void CMainFrame::selectMachine(int32_t index) {
 }
 
 void CMainFrame::selectInstrument(int32_t index) {
-    if (vantor::selectInstrument(context_.song, index)) selectorBar_->showInstrument(index);
-    // The instrument and wave editors follow once they exist.
+    if (vantor::selectInstrument(context_.song, index)) {
+        selectorBar_->showInstrument(index);
+        waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, false);
+    }
+    instrumentEditor_->refresh();
 }
 
 void CMainFrame::showWholeSong() {
@@ -151,23 +158,45 @@ void CMainFrame::showWholeSong() {
     refillInstrumentSelector();
     refillSequenceList();
     refreshSequencer(false);
+    refreshInstrumentEditors();
     redrawView(RedrawKind::Full);
 }
 
 void CMainFrame::loadWaveFile() {
     const SampleDialog dialog = [this](const FileDialogRequest& request,
                                        const std::function<void(const std::string&)>& preview) {
-        const std::optional<FileChoice> choice = runFileDialog(this, request, preview);
-        return choice ? std::optional<std::string>(choice->path) : std::nullopt;
+        return CWavFileDlg(this, request, preview).choose();
     };
-    if (!loadWave(context_.song, context_.configuration, dialog)) return;
-    refillInstrumentSelector();
-    setStatusText("New wave loaded");
+    const bool loaded = loadWave(context_.song, context_.configuration, dialog);
+    if (loaded) {
+        refillInstrumentSelector();
+        setStatusText("New wave loaded");
+        refreshInstrumentEditors();
+    }
+    returnFocus();
+}
+
+void CMainFrame::refreshInstrumentEditors() {
+    waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, false);
+    instrumentEditor_->refresh();
+}
+
+void CMainFrame::showInstrumentEditor() {
+    instrumentEditor_->refresh();
+    instrumentEditor_->show();
+    instrumentEditor_->raise();
+}
+
+void CMainFrame::showWaveEditor() {
+    waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, true);
 }
 
 void CMainFrame::machineSelectionChanged() { selectorBar_->showMachine(context_.song.selectedGeneratorBus); }
 
-void CMainFrame::instrumentSelectionChanged() { selectorBar_->showInstrument(context_.song.currentInstrument); }
+void CMainFrame::instrumentSelectionChanged() {
+    selectorBar_->showInstrument(context_.song.currentInstrument);
+    instrumentEditor_->refresh();
+}
 
 void CMainFrame::sequencerChanged() {
     sequencer_.showEditPosition();

@@ -45,8 +45,8 @@ void CMainFrame::periodicUpdate() {
     view_->drawLevelMeters();
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
-    action(ID_RECORD)->setChecked(player.recording);  // AutoStop may end a recording
-    commands_->reportRecordingFailure();  // a recording whose file could take no more
+    action(ID_RECORD)->setChecked(player.recording);  // a recording ends by itself at the song's end
+    commands_->reportRecordingFailure();               // a recording whose file could take no more
 
     PatternEditor& e = editor();
     const PeriodicInputs in{.playing = player.playing,

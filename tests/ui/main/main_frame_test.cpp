@@ -144,6 +144,31 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
     EXPECT_EQ(song().currentInstrument, 1);
 }
 
+TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
+    key(Qt::Key_M, Qt::AltModifier);  // "Tempo"
+    QWidget* tempo = QApplication::focusWidget();
+    ASSERT_EQ(tempo, frame->findChild<QWidget*>("control1025"));
+    QTest::keyClick(tempo, Qt::Key_Up);
+    QTest::keyClick(tempo, Qt::Key_PageUp);
+    EXPECT_EQ(song().bpm, 136);
+    EXPECT_EQ(control<QLabel>(1025).text(), "136");
+    QTest::keyClick(tempo, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
+
+    song().playOrder[0] = 3;
+    frame->refillSequenceList();
+    key(Qt::Key_N, Qt::AltModifier);  // "Sequence"
+    QWidget* list = QApplication::focusWidget();
+    ASSERT_EQ(list, frame->findChild<QWidget*>("control1171"));
+    QTest::keyClick(list, Qt::Key_Insert);
+    EXPECT_EQ(song().playOrder[0], 0);
+    EXPECT_EQ(song().playOrder[1], 3);
+    QTest::keyClick(list, Qt::Key_Plus);
+    EXPECT_EQ(song().playOrder[0], 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
+}
+
 TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     song().playOrder[0] = 5;
     frame->refillSequenceList();
