@@ -13,6 +13,8 @@
 #include "editor/audio/driver_message_filter.h"
 #include "editor/song/about_text.h"
 #include "app/studio/studio_start_up.h"
+#include "plugins/plugin_catalogue.h"
+#include "ui/editor_view.h"
 #include "ui/audio/driver_dialogs.h"
 #include "ui/main/main_frame.h"
 #include "ui/message_box_sink.h"
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
     vantor::Studio studio(messages);
     vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages, &messages});
     boxes.setParent(&frame);
+    frame.view()->machineFace().setCatalogue({[&studio] { return studio.catalogue().entries(); },
+                                              [&studio] { studio.refreshCatalogue(); }});
     vantor::installDriverDialogs(studio.configuration(), vantor::AlsaSetup::system(), messages, &frame, &messages);
     frame.setManualPath(QDir(QApplication::applicationDirPath()).filePath("../share/doc/vantor/manual.html"));
     frame.showMaximized();

@@ -40,7 +40,6 @@ void MachineScene::renderFull(QSize size, qreal ratio, const QPixmap& skin, uint
     drawWires(painter);
     for (int32_t slot = 0; slot < MAX_MACHINES; ++slot)
         if (const Machine* m = s_.song.machine(slot)) drawBox(painter, slot, *m);
-    s_.text.flush(painter);
 }
 
 QRect MachineScene::renderMachine(int32_t slot) {
@@ -48,7 +47,6 @@ QRect MachineScene::renderMachine(int32_t slot) {
     if (!m || image_.isNull() || s_.song.machinesBusy) return {};
     QPainter painter(&image_);
     drawBox(painter, slot, *m);
-    s_.text.flush(painter);
     shownMeter_[slot] = -1;
     return boxRect(m->x, m->y);
 }
@@ -77,8 +75,10 @@ void MachineScene::drawBox(QPainter& painter, int32_t slot, const Machine& m) {
         s_.atlas.draw(painter, QPoint(m.x + machine_box::LAMP_X, m.y + machine_box::SOLO_LAMP_Y), atlas::SOLO_LAMP);
     if (m.bypass)
         s_.atlas.draw(painter, QPoint(m.x + machine_box::LAMP_X, m.y + machine_box::SOLO_LAMP_Y), atlas::BYPASS_LAMP);
+    // Each name goes with its box, so that a box drawn later covers it.
     s_.text.add(m.x + machine_box::NAME_X, m.y + machine_box::NAME_Y, machine_box::LAMP_X - machine_box::NAME_X,
                 m.name);
+    s_.text.flush(painter);
     if (m.type != MACHINE_MASTER)
         s_.atlas.draw(painter, QPoint(m.x + panKnobOffset(m.pan), m.y + machine_box::PAN_KNOB_Y), atlas::PAN_KNOB);
 }

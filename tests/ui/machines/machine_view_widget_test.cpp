@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -74,6 +75,18 @@ TEST_F(MachineViewWidget, ShiftDragWiresAndTheWireGetsItsHandleAndArrow) {
     QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::ShiftModifier, centre(drums));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Machine connection failed!");
+}
+
+TEST_F(MachineViewWidget, RubberBandInvertsWhatItCrossesAndGoesWithTheGesture) {
+    const QRgb background = picture().pixel(114, 250);
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::ShiftModifier, centre(drums));
+    // Straight down from the box centre, Shift and the left button held.
+    QMouseEvent move(QEvent::MouseMove, QPointF(114, 300), view->mapToGlobal(QPointF(114, 300)), Qt::NoButton,
+                     Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(view.get(), &move);
+    EXPECT_EQ(picture().pixel(114, 250), (~background & 0xFFFFFF) | 0xFF000000);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::ShiftModifier, QPoint(114, 300));
+    EXPECT_EQ(picture().pixel(114, 250), background);
 }
 
 TEST_F(MachineViewWidget, BoxesPanKnobsAndMetersAreDrawnFromTheAtlas) {
