@@ -115,12 +115,17 @@ bool Configuration::readSettings() {
     selectDriver(driverIndex);
     if (store_->readInt(key, "MidiBackend", value) && value >= 0 && value < MIDI_BACKEND_COUNT)
         selectMidiBackend(value);
-    const int32_t devices = midiInputDeviceCount();
-    if (store_->readInt(key, "MidiInputDriver", value) && value >= 0 && value <= devices) {
+    // The back end is asked for its devices only when a device is stored.
+    int32_t devices = -1;
+    const auto fits = [&](int32_t v) {
+        if (v > 0 && devices < 0) devices = midiInputDeviceCount();
+        return v == 0 || (v > 0 && v <= devices);
+    };
+    if (store_->readInt(key, "MidiInputDriver", value) && fits(value)) {
         midiInputDriver = value;
         midi_->setDevice(0, value - 1);
     }
-    if (store_->readInt(key, "MidiSyncDriver", value) && value >= 0 && value <= devices) {
+    if (store_->readInt(key, "MidiSyncDriver", value) && fits(value)) {
         midiSyncDriver = value;
         midi_->setDevice(1, value - 1);
     }
