@@ -19,6 +19,7 @@
 #include "engine/messages.h"
 #include "engine/player.h"
 #include "engine/song.h"
+#include "midi/midi_input.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
 #include "ui/editor_view.h"
 #include "ui/instruments/instrument_editor_dialog.h"
@@ -223,6 +224,12 @@ void CMainFrame::showMachineView() {
 void CMainFrame::showPatternEditor() {
     view_->showPatternEditor();
     showViewChecks();
+}
+
+void CMainFrame::viewModeChanged() {
+    showViewChecks();
+    // MIDI notes go into the pattern editor while it is shown, to the machines otherwise.
+    context_.configuration.midiInput().setMode(editor().inPatternView() ? 1 : 0);
 }
 
 void CMainFrame::showViewChecks() {

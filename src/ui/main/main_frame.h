@@ -125,7 +125,7 @@ private:
     void machineSelectionChanged() override;
     void instrumentSelectionChanged() override;
     void sequencerChanged() override;
-    void viewModeChanged() override { showViewChecks(); }
+    void viewModeChanged() override;
 
     // MachineViewListener: what the machine view asks of the window (main_frame_machines.cpp)
     void showStatusText(const std::string& text) override;

@@ -1,12 +1,15 @@
 // The main window's transport and its 10 ms update while the song plays.
 #include <QAction>
+#include <QGuiApplication>
 
 #include "editor/pattern/pattern_editor.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/periodic_update.h"
 #include "engine/master.h"
 #include "engine/player.h"
+#include "config/configuration.h"
 #include "engine/song.h"
+#include "midi/midi_input.h"
 #include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_frame.h"
@@ -49,6 +52,10 @@ void CMainFrame::periodicUpdate() {
     commands_->reportRecordingFailure();               // a recording whose file could take no more
 
     PatternEditor& e = editor();
+    // Notes from a MIDI keyboard in pattern-entry mode, with Shift as it is held now.
+    const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    for (uint8_t note; context_.configuration.midiInput().takeEnteredNote(note);) e.enterNote(note, shift);
+
     const PeriodicInputs in{.playing = player.playing,
                             .lineChanged = player.lineChanged,
                             .position = player.position,
