@@ -1,5 +1,6 @@
 #include "files/sample_loading.h"
 
+#include <cmath>
 #include <new>
 #include <utility>
 #include <vector>
@@ -65,6 +66,14 @@ bool allocateLayer(WaveLayer& layer, uint32_t frames, bool stereo, std::string_v
     layer.length = frames;
     layer.stereo = stereo;
     return true;
+}
+
+int16_t floatToSample16(float x) {
+    if (std::isnan(x)) return 0;
+    const float scaled = x * 32768.0f;
+    if (scaled >= 32767.0f) return 32767;
+    if (scaled <= -32768.0f) return -32768;
+    return static_cast<int16_t>(std::lrint(scaled));
 }
 
 std::string noSampleDataProblem(std::string_view path) {

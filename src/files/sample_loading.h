@@ -63,6 +63,9 @@ void replaceLayer(Song& song, int32_t instrument, int32_t layer, WaveLayer&& fre
 // length and stereo flag; false, with `problem` set and the layer left empty, when memory is short.
 bool allocateLayer(WaveLayer& layer, uint32_t frames, bool stereo, std::string_view path, std::string& problem);
 
+// A float sample in -1..1 as a 16-bit one: scaled by 32768, rounded, held to the 16-bit range; NaN is 0.
+int16_t floatToSample16(float x);
+
 // The problem of a file that yields no sample frames.
 std::string noSampleDataProblem(std::string_view path);
 

@@ -5,6 +5,7 @@
 
 #include "engine/song.h"
 #include "files/iff_loader.h"
+#include "files/sound_file_loader.h"
 #include "files/wav_loader.h"
 
 namespace vantor {
@@ -18,6 +19,8 @@ SampleFileKind sampleFileKind(std::string_view path) {
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == "wav") return SampleFileKind::Wav;
     if (extension == "iff") return SampleFileKind::Iff;
+    if (extension == "flac" || extension == "aiff" || extension == "aif" || extension == "ogg")
+        return SampleFileKind::SoundFile;
     return SampleFileKind::Other;
 }
 
@@ -26,6 +29,7 @@ bool loadSampleOfKind(Song& song, int32_t instrument, int32_t layer, const std::
     switch (kind) {
     case SampleFileKind::Wav: return loadWav(song, instrument, layer, path, report);
     case SampleFileKind::Iff: return loadIff(song, instrument, layer, path, report);
+    case SampleFileKind::SoundFile: return loadSoundFile(song, instrument, layer, path, report);
     case SampleFileKind::Other: break;
     }
     return false;

@@ -9,9 +9,10 @@ namespace vantor {
 
 class Song;
 
-enum class SampleFileKind { Other, Wav, Iff };
+enum class SampleFileKind { Other, Wav, Iff, SoundFile };
 
-// The loader a sample file's extension selects, compared in lower case: "wav" or "iff".
+// The loader a sample file's extension selects, compared in lower case: "wav", "iff", or one of the
+// formats read through libsndfile: "flac", "aiff", "aif", "ogg".
 SampleFileKind sampleFileKind(std::string_view path);
 // Loads through the loader of that kind; false for any other extension.
 bool loadSampleOfKind(Song& song, int32_t instrument, int32_t layer, const std::string& path, SampleFileKind kind,
@@ -22,7 +23,7 @@ void stopPreview(Song& song);
 // Stops the preview and empties the preview slot's layer 0 when it holds data.
 void releasePreviewSlot(Song& song);
 
-// The preview of the sample-open dialog, without the dialog: each newly selected WAV or IFF file is
+// The preview of the sample-open dialog, without the dialog: each newly selected sample file is
 // loaded into the preview slot and played once. User-interface thread.
 class SamplePreview {
 public:

@@ -1,7 +1,6 @@
 #include "files/wav_loader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/messages.h"
@@ -76,20 +75,12 @@ bool readEncoding(ByteReader fmt, std::string_view path, SampleEncoding& encodin
     return false;
 }
 
-int16_t floatToSample(float x) {
-    if (std::isnan(x)) return 0;
-    const float scaled = x * 32768.0f;
-    if (scaled >= 32767.0f) return 32767;
-    if (scaled <= -32768.0f) return -32768;
-    return static_cast<int16_t>(std::lrint(scaled));
-}
-
 int16_t convertSample(const uint8_t* p, const SampleEncoding& encoding) {
     if (encoding.isFloat) {
         const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
         float x;
         std::memcpy(&x, &bits, 4);
-        return floatToSample(x);
+        return floatToSample16(x);
     }
     if (encoding.bytes == 1) return static_cast<int16_t>(p[0] * 256 - 32767);
     // Wider integers keep their top 16 bits.

@@ -106,7 +106,7 @@ TEST_F(CliWave, LeavesTheSongAsItWasWhenNothingLoads) {
     };
     const Case cases[] = {
         {shellQuoted(song) + " 0 " + shellQuoted(adpcm), 1, "Loading Error: "},
-        {shellQuoted(song) + " 0 " + shellQuoted(text), 1, "only .wav and .iff files"},
+        {shellQuoted(song) + " 0 " + shellQuoted(text), 1, "only .wav, .iff, .flac, .aiff, .aif and .ogg files"},
         {shellQuoted(song) + " 0 " + shellQuoted(dir.file("missing.wav")), 1,
          "no wave loaded from " + dir.file("missing.wav") + ": No such file or directory\n"},
         {shellQuoted(song) + " 0 " + shellQuoted(dir.file("folder.wav")), 1, "folder.wav: Is a directory\n"},

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/text_field.h"
 #include "files/iff_loader.h"
+#include "files/sound_file_loader.h"
 #include "support/sample_fixtures.h"
 #include "files/wav_loader.h"
 #include "support/test_song.h"
@@ -90,6 +92,43 @@ TEST_F(SoxSamples, EightSvxLoadsItsBodyPastTheChunksSoxWritesBeforeIt) {
         const uint8_t byte = uint8_t(leftAt(i) / 256);
         ASSERT_EQ(layer.dataLeft[i], int16_t(uint16_t(byte * 257))) << "frame " << i;
     }
+}
+
+TEST_F(SoxSamples, LosslessFlacAndAiffFilesLoadAsTheFramesSoxWasGiven) {
+    const char* cases[][2] = {
+        {"-b 16", "out.flac"}, {"-b 24", "out24.flac"}, {"-b 16", "out.aiff"}, {"-b 24", "out.aif"},
+        {"-b 32 -e floating-point -t aifc", "float.aifc.aif"},
+    };
+    for (const auto& [options, name] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = convert("stereo.raw", 2, options, name);
+        SampleLoadReport report;
+        ASSERT_TRUE(loadSoundFile(*f.song, 1, 0, path, &report));
+        EXPECT_EQ(report.sampleRate, 44100u);
+        const WaveLayer& layer = f.song->instruments[1].layers[0];
+        ASSERT_EQ(layer.length, uint32_t(FRAMES));
+        ASSERT_TRUE(layer.stereo);
+        for (int i = 0; i < FRAMES; ++i) {
+            ASSERT_EQ(layer.dataLeft[i], leftAt(i)) << "frame " << i;
+            ASSERT_EQ(layer.dataRight[i], rightAt(i)) << "frame " << i;
+        }
+        EXPECT_EQ(textOf(f.song->instruments[1].name), name);
+    }
+    EXPECT_TRUE(f.messages.messages.empty());
+}
+
+TEST_F(SoxSamples, OggVorbisLoadsCloseToTheFramesSoxWasGiven) {
+    const std::string path = convert("mono.raw", 1, "-r 22050", "out.ogg");
+    SampleLoadReport report;
+    ASSERT_TRUE(loadSoundFile(*f.song, 1, 0, path, &report));
+    EXPECT_EQ(report.sampleRate, 22050u);
+    const WaveLayer& layer = f.song->instruments[1].layers[0];
+    EXPECT_FALSE(layer.stereo);
+    // sox resamples to 22050 Hz: about half the frames, still the same shape.
+    EXPECT_NEAR(double(layer.length), FRAMES / 2.0, 4.0);
+    int64_t energy = 0;
+    for (uint32_t i = 0; i < layer.length; ++i) energy += std::abs(layer.dataLeft[i]);
+    EXPECT_GT(energy / std::max<int64_t>(layer.length, 1), 4000);
 }
 
 } // namespace

@@ -67,6 +67,63 @@ Bytes vhdrBody(uint32_t oneShot, uint32_t repeat, uint32_t cycle) {
     return cat({be32(oneShot), be32(repeat), be32(cycle), {0xAC, 0x44, 1, 0}, be32(0x10000)});
 }
 
+Bytes aiffFile(const Bytes& chunks, std::string_view form) {
+    return cat({text("FORM"), be32(uint32_t(chunks.size() + 4)), text(form), chunks});
+}
+
+namespace {
+Bytes be16(uint16_t v) { return {uint8_t(v >> 8), uint8_t(v)}; }
+
+// The 80-bit extended float of a whole rate: exponent 16383 + the top bit's position, then the
+// mantissa with its leading one.
+Bytes extendedRate(uint32_t rate) {
+    if (rate == 0) return Bytes(10, 0);
+    int top = 31;
+    while (!(rate >> top & 1)) --top;
+    const uint64_t mantissa = uint64_t(rate) << (63 - top);
+    Bytes out = be16(uint16_t(16383 + top));
+    for (int i = 7; i >= 0; --i) out.push_back(uint8_t(mantissa >> (i * 8)));
+    return out;
+}
+} // namespace
+
+Bytes commBody(uint16_t channels, uint32_t frames, uint16_t bits, uint32_t rate) {
+    return cat({be16(channels), be32(frames), be16(bits), extendedRate(rate)});
+}
+
+Bytes markBody(const std::vector<std::pair<uint16_t, uint32_t>>& markers) {
+    Bytes out = be16(uint16_t(markers.size()));
+    for (const auto& [id, frame] : markers) out = cat({out, be16(id), be32(frame), {0, 0}});  // empty name, padded
+    return out;
+}
+
+Bytes instBody(uint16_t sustainMode, uint16_t beginMarker, uint16_t endMarker) {
+    return cat({{60, 0, 0, 127, 1, 127}, be16(0), be16(sustainMode), be16(beginMarker), be16(endMarker),
+                be16(0), be16(0), be16(0)});
+}
+
+Bytes ssndBody(const Bytes& frames) { return cat({be32(0), be32(0), frames}); }
+
+Bytes samplesBE16(const std::vector<int16_t>& values) {
+    Bytes out;
+    for (int16_t v : values) out = cat({out, be16(uint16_t(v))});
+    return out;
+}
+
+std::vector<std::pair<std::string, Bytes>> aiffSeeds() {
+    const Bytes frames = samplesBE16({0, 1000, -1000, 32767, -32768, 5, 6, 7});
+    return {
+        {"mono16.aiff", aiffFile(cat({iffChunk("COMM", commBody(1, 8, 16, 44100)), iffChunk("SSND", ssndBody(frames))}))},
+        {"loop.aiff", aiffFile(cat({iffChunk("COMM", commBody(2, 4, 16, 22050)),
+                                    iffChunk("MARK", markBody({{1, 1}, {2, 3}})), iffChunk("INST", instBody(1, 1, 2)),
+                                    iffChunk("SSND", ssndBody(frames))}))},
+        {"signed8.aiff", aiffFile(cat({iffChunk("COMM", commBody(1, 4, 8, 8000)),
+                                       iffChunk("SSND", ssndBody({0x00, 0x7F, 0x80, 0xFF}))}))},
+        {"truncated.aiff", aiffFile(cat({iffChunk("COMM", commBody(2, 100000, 16, 44100)), text("SSND"),
+                                         be32(400008), be32(0), be32(0), frames}))},
+    };
+}
+
 std::vector<std::pair<std::string, Bytes>> wavSeeds() {
     const Bytes frames = samples16({0, 1000, -1000, 32767, -32768, 5, 6, 7});
     return {

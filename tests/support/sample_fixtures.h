@@ -32,8 +32,18 @@ Bytes samples16(const std::vector<int16_t>& values);  // little-endian
 Bytes iffFile(std::string_view type, const Bytes& chunks);
 Bytes vhdrBody(uint32_t oneShot, uint32_t repeat, uint32_t cycle);  // 20 bytes
 
+// "FORM", size, the form type (normally "AIFF"), then the chunks; big-endian throughout.
+Bytes aiffFile(const Bytes& chunks, std::string_view form = "AIFF");
+Bytes commBody(uint16_t channels, uint32_t frames, uint16_t bits, uint32_t rate);  // 18 bytes
+Bytes markBody(const std::vector<std::pair<uint16_t, uint32_t>>& markers);        // (id, frame) each
+// Base note 60, full key and velocity range; the sustain loop between two markers, no release loop.
+Bytes instBody(uint16_t sustainMode, uint16_t beginMarker, uint16_t endMarker);
+Bytes ssndBody(const Bytes& frames);  // offset and block size 0
+Bytes samplesBE16(const std::vector<int16_t>& values);
+
 // A set of small valid and damaged files of each kind, named for the fuzzers' seed folders.
 std::vector<std::pair<std::string, Bytes>> wavSeeds();
 std::vector<std::pair<std::string, Bytes>> iffSeeds();
+std::vector<std::pair<std::string, Bytes>> aiffSeeds();
 
 } // namespace vantor::test

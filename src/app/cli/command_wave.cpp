@@ -23,7 +23,7 @@ int runWave(const std::vector<std::string>& args) {
         return EXIT_USAGE;
     }
     if (sampleFileKind(samplePath) == SampleFileKind::Other) {
-        reportError(samplePath + ": only .wav and .iff files are loaded");
+        reportError(samplePath + ": only .wav, .iff, .flac, .aiff, .aif and .ogg files are loaded");
         return EXIT_FAILED;
     }
 
@@ -49,12 +49,12 @@ int runWave(const std::vector<std::string>& args) {
 
 const CliCommand WAVE_COMMAND{
     "wave", "SONG.vnt INSTRUMENT FILE [--verbose]",
-    "Load a WAV or IFF sample into layer 0 of an instrument and save the song.",
+    "Load a WAV, IFF, FLAC, AIFF or Ogg Vorbis sample into layer 0 of an instrument and save the song.",
     "INSTRUMENT is 0..253. FILE is loaded as the studio's wave \"Load\" command loads it: by its\n"
-    "extension (.wav or .iff, in any case), naming the instrument after the file. The song is saved\n"
-    "in place only when the sample loaded; otherwise it is left as it was. A sample made at another\n"
-    "rate than 44100 Hz is said so: every layer plays at 44100 Hz. --verbose also shows the song's\n"
-    "title, credits and comments.",
+    "extension (.wav, .iff, .flac, .aiff, .aif or .ogg, in any case), naming the instrument after the\n"
+    "file. The song is saved in place only when the sample loaded; otherwise it is left as it was. A\n"
+    "sample made at another rate than 44100 Hz is said so: every layer plays at 44100 Hz. --verbose\n"
+    "also shows the song's title, credits and comments.",
     runWave};
 
 } // namespace vantor::cli

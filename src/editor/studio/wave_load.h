@@ -16,11 +16,14 @@ using SampleDialog = std::function<std::optional<std::string>(const FileDialogRe
                                                               const std::function<void(const std::string&)>& preview)>;
 
 // The wave "Load" button: the sample-open dialog in the current instrument directory, previewing
-// each WAV or IFF file selected; the chosen file's directory becomes the current one; the preview
-// slot is emptied whether or not a file was chosen; a WAV or IFF file loads into `currentInstrument`
+// each sample file selected; the chosen file's directory becomes the current one; the preview
+// slot is emptied whether or not a file was chosen; a sample file loads into `currentInstrument`
 // and `currentLayer`. True after a load ("New wave loaded").
 bool loadWave(Song& song, Configuration& configuration, const SampleDialog& dialog);
 
-constexpr const char* WAVE_FILTER = "Wav Files (*.wav)|*.wav|IFF Samples (*.iff)|*.iff|All Files (*.*)|*.*||";
+// The last entry, beyond WAV and IFF, lists the formats read through libsndfile.
+constexpr const char* WAVE_FILTER =
+    "Wav Files (*.wav)|*.wav|IFF Samples (*.iff)|*.iff|All Files (*.*)|*.*|"
+    "FLAC, AIFF and Ogg Vorbis (*.flac;*.aiff;*.aif;*.ogg)|*.flac;*.aiff;*.aif;*.ogg||";
 
 } // namespace vantor

@@ -7,9 +7,7 @@
 
 namespace vantor {
 
-std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest& request,
-                                        const std::function<void(const std::string&)>& selected) {
-    QFileDialog dialog(parent);
+QStringList prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
     // Qt's own dialog everywhere: the same on every desktop, and one that tests can drive.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const bool save = request.kind == FileDialogKind::Save;
@@ -22,6 +20,13 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest
     if (!request.directory.empty()) dialog.setDirectory(QFile::decodeName(request.directory.c_str()));
     if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     if (!request.proposedName.empty()) dialog.selectFile(QString::fromUtf8(request.proposedName.c_str()));
+    return filters;
+}
+
+std::optional<FileChoice> runFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                        const std::function<void(const std::string&)>& selected) {
+    QFileDialog dialog(parent);
+    const QStringList filters = prepareFileDialog(dialog, request);
     if (selected)
         QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
                          [&selected](const QString& path) { selected(QFile::encodeName(path).toStdString()); });

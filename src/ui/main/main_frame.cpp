@@ -20,14 +20,15 @@
 #include "engine/player.h"
 #include "engine/song.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
-#include "ui/dialogs/song_command_actions.h"
 #include "ui/editor_view.h"
+#include "ui/instruments/instrument_editor_dialog.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/selector_bar.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
 #include "ui/main/tool_bar_icons.h"
+#include "ui/wave/sub_marco.h"
 
 namespace vantor {
 
@@ -58,14 +59,19 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
     view_->setFrameListener(this);
+    view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
     connect(view_, &CEditorView::focusEntered, this, [this] { audio_.ensureAudio(view_); });
 
     createBars();
     createStatusBar();
+    instrumentEditor_ = new CInstrumentEditorDlg(context_.song, this);
+    instrumentEditor_->hide();
     cpuMonitor_ = new CCpuMonitorDlg(context_.song, this);
     cpuMonitor_->hide();
+    waveEditor_ = new CSubMarco(context_.song, this);
+    waveEditor_->hide();
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
         context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
@@ -87,8 +93,11 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     timer_.stop();
-    // The bars outlive this body: nothing they send may reach the window any more.
-    for (QObject* bar : std::initializer_list<QObject*>{tempoBar_, selectorBar_, sequencerBar_}) bar->disconnect(this);
+    // The view, the bars and the tool windows outlive this body: nothing they send may reach the
+    // window any more.
+    for (QObject* child :
+         std::initializer_list<QObject*>{view_, tempoBar_, selectorBar_, sequencerBar_, instrumentEditor_})
+        child->disconnect(this);
     audio_.viewDestroyed();
     audio_.shutdown();
 }
@@ -114,9 +123,7 @@ void CMainFrame::createBars() {
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, barHolder(*this, "Vantor control bar 2", "controlBar2Holder", selectorBar_));
 
-    const Configuration& c = context_.configuration;
-    tempoBar_->levelMeter().setColours(configuredColour(c.vuBarColour), configuredColour(c.vuBackgroundColour));
-    tempoBar_->clipLamp().setClipColour(configuredColour(c.vuClipColour));
+    showMeterColours();
 
     sequencerBar_ = new CSequencerBar(this);
     sequencerDock_ = new QDockWidget("Pattern Sequencer", this);
@@ -153,7 +160,14 @@ void CMainFrame::connectCommands() {
     on(ID_MACHINE_VIEW, [this] { showMachineView(); });
     on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
     on(ID_HELP, [this] { showHelp(); });
-    bindSongCommands(actions_, *commands_);
+    on(ID_NEW_MACHINE, [this] { view_->addMachine(); });
+    on(ID_INSTRUMENT_EDITOR, [this] { showInstrumentEditor(); });
+    on(ID_INSTRUMENTS, [this] { showInstrumentEditor(); });
+    for (const CommandSpec& spec : mainCommands()) {
+        if (!commands_->isCommand(spec.id)) continue;
+        on(spec.id, [this, id = spec.id] { runSongCommand(id); });
+    }
+    showCommandStates();
     action(ID_VIEW_TOOLBAR)->setChecked(true);
     action(ID_VIEW_STATUS_BAR)->setChecked(true);
     connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, toolBar_, &QWidget::setVisible);
@@ -166,11 +180,35 @@ void CMainFrame::updateTitle() { setTitle(commands_->title()); }
 
 void CMainFrame::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 
-void CMainFrame::reloadSkins() { view_->loadSkins(); }
+void CMainFrame::reloadSkins() {
+    view_->loadSkins();
+    showMeterColours();  // the settings that come with the skins
+}
+
+void CMainFrame::showMeterColours() {
+    const Configuration& c = context_.configuration;
+    tempoBar_->levelMeter().setColours(configuredColour(c.vuBarColour), configuredColour(c.vuBackgroundColour));
+    tempoBar_->clipLamp().setClipColour(configuredColour(c.vuClipColour));
+}
 
 void CMainFrame::songReplaced() {
     showWholeSong();
     cpuMonitor_->refill();
+}
+
+void CMainFrame::runSongCommand(int32_t id) {
+    commands_->run(id);
+    showCommandStates();
+    view_->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::showCommandStates() {
+    for (const CommandSpec& spec : mainCommands()) {
+        if (!commands_->isCommand(spec.id)) continue;
+        QAction* a = action(spec.id);
+        a->setEnabled(commands_->enabled(spec.id));
+        if (a->isCheckable()) a->setChecked(commands_->checked(spec.id));
+    }
 }
 
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "editor/machines/machine_view_listener.h"
 #include "editor/pattern/pattern_editor_listener.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
@@ -22,6 +23,8 @@ class QToolBar;
 namespace vantor {
 
 class CCpuMonitorDlg;
+class CInstrumentEditorDlg;
+class CSubMarco;
 class Master;
 class CSelectorBar;
 class CSequencerBar;
@@ -33,7 +36,8 @@ class PatternEditor;
 // status bar and the menus, and the 10 ms update of the displays while the song plays. It turns the
 // user's gestures into calls of the studio's models and shows what they report; it never edits the
 // song itself. User-interface thread.
-class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow {
+class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow,
+                         private MachineViewListener {
     Q_OBJECT
 public:
     explicit CMainFrame(StudioContext context, QWidget* parent = nullptr);
@@ -46,6 +50,8 @@ public:
     AudioSession& audio() { return audio_; }
     SongCommands& songCommands() { return *commands_; }
     CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
+    CInstrumentEditorDlg& instrumentEditor() { return *instrumentEditor_; }
+    CSubMarco& waveEditor() { return *waveEditor_; }
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
     void reloadSkins() override;
     Sequencer& sequencer() { return sequencer_; }
@@ -82,9 +88,18 @@ public:
     void returnFocus();
     // "Load": a sample into the current instrument's layer through the sample-open dialog.
     void loadWaveFile();
+    // "Edit", F10 and the tool bar: the instrument editor comes up. "Wave Ed": the wave editor on the
+    // current instrument and layer.
+    void showInstrumentEditor();
+    void showWaveEditor();
+    // The instrument and wave editors show the current instrument and layer anew (after a load).
+    void refreshInstrumentEditors();
 
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
+
+    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy).
+    void openParameterWindow(int32_t slot) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,7 +115,10 @@ private:
     void redrawView(RedrawKind kind);
     void showViewChecks();
     void showLockKeys(quint32 nativeModifiers);
+    void showMeterColours();
     Master* master() const;  // the machine in slot 0, when it is the Master
+    void runSongCommand(int32_t id);
+    void showCommandStates();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }
@@ -108,6 +126,12 @@ private:
     void instrumentSelectionChanged() override;
     void sequencerChanged() override;
     void viewModeChanged() override { showViewChecks(); }
+
+    // MachineViewListener: what the machine view asks of the window (main_frame_machines.cpp)
+    void showStatusText(const std::string& text) override;
+    void machinesChanged() override;
+    void pauseAudio() override;
+    void resumeAudio() override;
 
     // SongWindow
     void closeParameterWindows() override {}  // no parameter window exists yet
@@ -133,7 +157,10 @@ private:
     QLabel* scrollLock_ = nullptr;
     QTimer timer_;
     QString manualPath_;
+    bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
+    CInstrumentEditorDlg* instrumentEditor_ = nullptr;
+    CSubMarco* waveEditor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
     std::unique_ptr<SongCommands> commands_;
 };

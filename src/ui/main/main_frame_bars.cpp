@@ -9,12 +9,14 @@
 #include "engine/master.h"
 #include "engine/player.h"
 #include "engine/song.h"
-#include "ui/dialogs/file_dialogs.h"
 #include "ui/editor_view.h"
+#include "ui/instruments/instrument_editor_dialog.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/selector_bar.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
+#include "ui/wave/sub_marco.h"
+#include "ui/wave/wav_file_dialog.h"
 
 namespace vantor {
 
@@ -51,26 +53,17 @@ void CMainFrame::connectBars() {
     connect(selectorBar_, &CSelectorBar::instrumentStep, this,
             [this, &song](int d) { selectInstrument(song.currentInstrument + d); });
     connect(selectorBar_, &CSelectorBar::loadWave, this, [this] { loadWaveFile(); });
+    connect(selectorBar_, &CSelectorBar::editInstrument, this, [this] { showInstrumentEditor(); });
+    connect(selectorBar_, &CSelectorBar::editWave, this, [this] { showWaveEditor(); });
     connect(selectorBar_, &CSelectorBar::done, this, &CMainFrame::returnFocus);
-    // The instrument and wave editors come with their own part of the studio.
-    selectorBar_->enableInstrumentButtons(true, false, false);
-
-    connect(sequencerBar_, &CSequencerBar::button, this, [this](int number) {
-        switch (number) {
-        case 1172: case 1184: applySequencer(sequencer_.patternUp()); break;
-        case 1173: case 1183: applySequencer(sequencer_.patternDown()); break;
-        case 1174: applySequencer(sequencer_.insert()); break;
-        case 1175: applySequencer(sequencer_.remove()); break;
-        case 1176: applySequencer(sequencer_.clear()); break;
-        case 1177: applySequencer(sequencer_.spread()); break;
-        case 1187: applySequencer(sequencer_.lengthToHere()); break;
-        case 1182: applySequencer(sequencer_.positionBack()); break;
-        case 1181: applySequencer(sequencer_.positionForward()); break;
-        case 1185: applySequencer(sequencer_.lengthDown()); break;
-        case 1186: applySequencer(sequencer_.lengthUp()); break;
-        default: break;
-        }
+    selectorBar_->enableInstrumentButtons(true, true, true);
+    connect(instrumentEditor_, &CInstrumentEditorDlg::instrumentListChanged, this, [this] {
+        refillInstrumentSelector();
+        waveEditor_->showState();  // "Kill..." may have released the layer it shows
     });
+
+    connect(sequencerBar_, &CSequencerBar::button, this,
+            [this](int number) { applySequencer(sequencer_.pressButton(number)); });
     connect(sequencerBar_, &CSequencerBar::selectionEdited, this,
             [this] { applySequencer(sequencer_.selectionChanged(sequencerBar_->selectedRows())); });
     connect(sequencerBar_, &CSequencerBar::rowDoubleClicked, this,
@@ -134,8 +127,11 @@ void CMainFrame::selectMachine(int32_t index) {
 }
 
 void CMainFrame::selectInstrument(int32_t index) {
-    if (vantor::selectInstrument(context_.song, index)) selectorBar_->showInstrument(index);
-    // The instrument and wave editors follow once they exist.
+    if (vantor::selectInstrument(context_.song, index)) {
+        selectorBar_->showInstrument(index);
+        waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, false);
+    }
+    instrumentEditor_->refresh();
 }
 
 void CMainFrame::showWholeSong() {
@@ -148,23 +144,45 @@ void CMainFrame::showWholeSong() {
     refillInstrumentSelector();
     refillSequenceList();
     refreshSequencer(false);
+    refreshInstrumentEditors();
     redrawView(RedrawKind::Full);
 }
 
 void CMainFrame::loadWaveFile() {
     const SampleDialog dialog = [this](const FileDialogRequest& request,
                                        const std::function<void(const std::string&)>& preview) {
-        const std::optional<FileChoice> choice = runFileDialog(this, request, preview);
-        return choice ? std::optional<std::string>(choice->path) : std::nullopt;
+        return CWavFileDlg(this, request, preview).choose();
     };
-    if (!loadWave(context_.song, context_.configuration, dialog)) return;
-    refillInstrumentSelector();
-    setStatusText("New wave loaded");
+    const bool loaded = loadWave(context_.song, context_.configuration, dialog);
+    if (loaded) {
+        refillInstrumentSelector();
+        setStatusText("New wave loaded");
+        refreshInstrumentEditors();
+    }
+    returnFocus();
+}
+
+void CMainFrame::refreshInstrumentEditors() {
+    waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, false);
+    instrumentEditor_->refresh();
+}
+
+void CMainFrame::showInstrumentEditor() {
+    instrumentEditor_->refresh();
+    instrumentEditor_->show();
+    instrumentEditor_->raise();
+}
+
+void CMainFrame::showWaveEditor() {
+    waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, true);
 }
 
 void CMainFrame::machineSelectionChanged() { selectorBar_->showMachine(context_.song.selectedGeneratorBus); }
 
-void CMainFrame::instrumentSelectionChanged() { selectorBar_->showInstrument(context_.song.currentInstrument); }
+void CMainFrame::instrumentSelectionChanged() {
+    selectorBar_->showInstrument(context_.song.currentInstrument);
+    instrumentEditor_->refresh();
+}
 
 void CMainFrame::sequencerChanged() {
     sequencer_.showEditPosition();

@@ -7,7 +7,6 @@
 #include "engine/master.h"
 #include "engine/player.h"
 #include "engine/song.h"
-#include "ui/dialogs/song_command_actions.h"
 #include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_frame.h"
@@ -43,10 +42,11 @@ void CMainFrame::periodicUpdate() {
         tempoBar_->levelMeter().showLevels(m->vuLeft, m->vuRight);
         tempoBar_->clipLamp().showClipped(m->clipped);
     }
+    view_->drawLevelMeters();
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
-    showSongCommandStates(actions_, *commands_);  // a recording ends by itself at the song's end
-    commands_->reportRecordingFailure();  // a recording whose file could take no more
+    action(ID_RECORD)->setChecked(player.recording);  // a recording ends by itself at the song's end
+    commands_->reportRecordingFailure();               // a recording whose file could take no more
 
     PatternEditor& e = editor();
     const PeriodicInputs in{.playing = player.playing,

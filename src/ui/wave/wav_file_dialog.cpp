@@ -1,0 +1,22 @@
+#include "ui/wave/wav_file_dialog.h"
+
+#include "ui/dialogs/file_dialogs.h"
+
+namespace vantor {
+
+CWavFileDlg::CWavFileDlg(QWidget* parent, const FileDialogRequest& request,
+                         std::function<void(const std::string&)> preview)
+    : QFileDialog(parent), preview_(std::move(preview)) {
+    setObjectName("CWavFileDlg");
+    prepareFileDialog(*this, request);
+    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+        if (preview_) preview_(QFile::encodeName(path).toStdString());
+    });
+}
+
+std::optional<std::string> CWavFileDlg::choose() {
+    if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return std::nullopt;
+    return QFile::encodeName(selectedFiles().front()).toStdString();
+}
+
+} // namespace vantor
