@@ -1,5 +1,8 @@
 #include "ui/wave/wav_file_dialog.h"
 
+#include <QHeaderView>
+#include <QTreeView>
+
 #include "ui/dialogs/file_dialogs.h"
 
 namespace vantor {
@@ -9,6 +12,13 @@ CWavFileDlg::CWavFileDlg(QWidget* parent, const FileDialogRequest& request,
     : QFileDialog(parent), preview_(std::move(preview)) {
     setObjectName("CWavFileDlg");
     prepareFileDialog(*this, request);
+    // Wide enough for sample names, with every column of the detail view legible.
+    resize(820, 460);
+    if (auto* details = findChild<QTreeView*>("treeView")) {
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
         if (preview_) preview_(QFile::encodeName(path).toStdString());
     });

@@ -3,7 +3,7 @@
 
 #include <QDir>
 #include <QFileSystemModel>
-#include <QListView>
+#include <QTreeView>
 #include <QTest>
 #include <atomic>
 #include <cmath>
@@ -86,10 +86,9 @@ TEST(CWavFileDlg, PreviewsEachFileSelectedOnceAndFreesThePreviewSlot) {
     test::whenShown<CWavFileDlg>([&](CWavFileDlg* d) {
         filters = d->nameFilters();
         directory = d->directory().absolutePath();
-        d->resize(700, 500);
         auto* files = d->findChild<QFileSystemModel*>();
-        auto* list = d->findChild<QListView*>("listView");
-        ASSERT_TRUE(files && list);
+        auto* list = d->findChild<QTreeView*>("treeView");  // the detail view the dialog opens in
+        ASSERT_TRUE(files && list && list->isVisible());
         // The dialog lists the folder in the background; a file can be clicked once it is listed.
         ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowCount(files->index(directory)) == 3; }, 5000));
         auto click = [&](const std::string& path) {
