@@ -1,12 +1,14 @@
 // The main window's transport and its 10 ms update while the song plays.
 #include <QAction>
 
+#include "config/configuration.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/periodic_update.h"
 #include "engine/master.h"
 #include "engine/player.h"
 #include "engine/song.h"
+#include "midi/midi_input.h"
 #include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_frame.h"
@@ -48,6 +50,10 @@ void CMainFrame::periodicUpdate() {
     commands_->reportRecordingFailure();  // a recording whose file could take no more
 
     PatternEditor& e = editor();
+    // MIDI notes go into the pattern while the pattern editor is shown, to the machines otherwise.
+    MidiInput& midi = context_.configuration.midiInput();
+    midi.setMode(e.inPatternView() ? 1 : 0);
+    for (uint8_t note; midi.takeEnteredNote(note);) e.enterNote(note, false);
     const PeriodicInputs in{.playing = player.playing,
                             .lineChanged = player.lineChanged,
                             .position = player.position,
