@@ -32,7 +32,7 @@ void BM_MidiNoteToSound(benchmark::State& state) {
     const int32_t notes = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        sender.play(notes, 4410, 882);  // one every 20 ms
+        sender.play(notes, 4410, 1323);  // one every 30 ms, sounding for half of it
         while (!sender.finished() && std::chrono::steady_clock::now() - start < std::chrono::seconds(notes / 10 + 10))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -41,7 +41,7 @@ void BM_MidiNoteToSound(benchmark::State& state) {
     if (delays.empty()) return;
     const double toMs = 1000.0 / 44100.0;
     const double mean = double(std::accumulate(delays.begin(), delays.end(), int64_t(0))) / double(delays.size());
-    state.counters["notes_heard"] = double(delays.size());
+    state.counters["notes_heard"] = double(delays.size());  // all of them, or the pairing is off
     state.counters["headroom_ms"] = HEADROOM_MS;
     state.counters["mean_ms"] = mean * toMs;
     state.counters["worst_ms"] = double(*std::max_element(delays.begin(), delays.end())) * toMs;

@@ -34,6 +34,12 @@ void NoteSender::play(int32_t notes, uint32_t leadFrames, uint32_t intervalFrame
     armed_ = true;
 }
 
+bool NoteSender::finished() const {
+    if (heard_.load() >= notes_) return true;
+    if (sent_.load() < notes_ || notes_ == 0) return false;
+    return int32_t(jack_frame_time(client_) - sentAt_[size_t(notes_ - 1)]) > int32_t(2 * interval_ + 44100);
+}
+
 std::vector<int64_t> NoteSender::delays() const {
     std::vector<int64_t> out;
     for (int32_t i = 0; i < heard_.load(); ++i) out.push_back(int64_t(int32_t(heardAt_[size_t(i)] - sentAt_[size_t(i)])));

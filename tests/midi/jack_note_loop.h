@@ -43,7 +43,8 @@ public:
     // Starts the script: a program change to bus 0 and note-offs enabled on channel 0 at once, then
     // `notes` notes, the first `leadFrames` from now, one every `intervalFrames`.
     void play(int32_t notes, uint32_t leadFrames, uint32_t intervalFrames);
-    bool finished() const { return heard_.load() >= notes_ || sent_.load() >= notes_ + 1; }
+    // Every note sent and heard, or sent with no sound for its whole interval since.
+    bool finished() const;
     int32_t heard() const { return heard_.load(); }
     // Frames from each note's send to its first sound, for the notes heard.
     std::vector<int64_t> delays() const;

@@ -204,8 +204,10 @@ int runPlay(const std::vector<std::string>& args) {
     if (terminal) std::fprintf(stderr, "\n");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double delivered = double(counted.frames.load()) / std::max(1, song.outputRate());
-    std::fprintf(stderr, "Played %.1f s of audio in %.1f s through %s; underruns: %u\n", delivered, wall,
+    std::fprintf(stderr, "Played %.1f s of audio in %.1f s through %s; underruns: %u", delivered, wall,
                  driver.GetDriverInfo(), real.underruns());
+    if (real.jack) std::fprintf(stderr, "; xruns: %u", real.jack->xruns());
+    std::fprintf(stderr, "\n");
     if (recordingFailed) {
         reportError(player.recorder.failureText());
         return EXIT_FAILED;

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QGuiApplication>
 
+#include "config/configuration.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/periodic_update.h"
@@ -52,9 +53,12 @@ void CMainFrame::periodicUpdate() {
     commands_->reportRecordingFailure();               // a recording whose file could take no more
 
     PatternEditor& e = editor();
-    // Notes from a MIDI keyboard in pattern-entry mode, with Shift as it is held now.
+    // MIDI notes go into the pattern while the pattern editor is shown, to the machines otherwise;
+    // Shift counts as it is held now.
+    MidiInput& midi = context_.configuration.midiInput();
+    midi.setMode(e.inPatternView() ? 1 : 0);
     const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-    for (uint8_t note; context_.configuration.midiInput().takeEnteredNote(note);) e.enterNote(note, shift);
+    for (uint8_t note; midi.takeEnteredNote(note);) e.enterNote(note, shift);
 
     const PeriodicInputs in{.playing = player.playing,
                             .lineChanged = player.lineChanged,
