@@ -4,6 +4,9 @@
 
 #if defined(VANTOR_RTSAN)
 #include <sanitizer/rtsan_interface.h>
+// The runtime's entry points behind its real-time attribute, which the public header leaves out.
+extern "C" void __rtsan_realtime_enter();
+extern "C" void __rtsan_realtime_exit();
 #endif
 
 namespace vantor {
