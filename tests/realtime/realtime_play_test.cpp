@@ -14,12 +14,15 @@
 #include "audio/alsa_output_driver.h"
 #include "audio/alsa_setup.h"
 #include "config/memory_settings.h"
+#include "engine/machine_type.h"
 #include "engine/player.h"
 #include "engine/realtime_section.h"
 #include "engine/song.h"
 #include "files/song_file.h"
+#include "midi/midi_input.h"
 #include "plugins/builtin_machines.h"
 #include "realtime/realtime_watch.h"
+#include "support/scripted_midi_backend.h"
 #include "support/test_song.h"
 
 namespace vantor {
@@ -27,6 +30,11 @@ namespace {
 
 // Before any thread and any PCM, as the programs do it.
 const bool ALSA_LOCKS_OFF = (disableAlsaPcmLocking(), true);
+
+uint32_t steadyMs() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 std::string songPath(const char* name) { return std::string(VANTOR_SONGS_DIR) + "/" + name; }
 
@@ -155,7 +163,7 @@ TEST(RealtimeSafety, TheBenchmarkSongsPlayAndRecord) {
     }
 }
 
-TEST(RealtimeSafety, EveryBuiltInMachinePlays) {
+TEST(RealtimeSafety, EveryBuiltInMachineAndTheExamplePlugInsPlay) {
     StudioRig rig;
     int32_t x = 40;
     for (const BuiltinMachine& m : BUILTIN_MACHINES) {
@@ -163,12 +171,20 @@ TEST(RealtimeSafety, EveryBuiltInMachinePlays) {
         x += 60;
         ASSERT_TRUE(rig.song.connect(rig.song.selectedMachine, 0)) << m.name;
     }
-    playAndStopRecording(rig, "built-in machines");
+    for (const char* name : {"ember_synth.so", "hall_reverb.so", "ensemble_chorus.so"}) {
+        const std::string library = std::string(VANTOR_PLUGIN_OUTPUT_DIR) + "/" + name;
+        ASSERT_TRUE(rig.song.createMachine(MACHINE_PLUGIN, x, 400, library.c_str())) << library;
+        x += 60;
+        ASSERT_TRUE(rig.song.connect(rig.song.selectedMachine, 0)) << name;
+    }
+    playAndStopRecording(rig, "built-in machines and native plug-ins");
 }
 
-// Both ALSA back ends feed a PCM from their own threads, with alsa-lib's locks switched off.
+// Both ALSA back ends feed a PCM from their own threads, with alsa-lib's locks switched off, while
+// notes played on a MIDI keyboard go through the player's chunk hook (and reach the demo song's
+// first Sampler where the MIDI input follows the output's clock: ALSA Output).
 template <typename Driver>
-void feedThroughAlsa(const char* what) {
+void feedThroughAlsa(const char* what, bool midiFollows) {
     const std::unique_ptr<AlsaSetup> alsa = AlsaSetup::fromText("pcm.vantor_null { type null }\n");
     ASSERT_TRUE(alsa);
     StudioRig rig;
@@ -178,22 +194,43 @@ void feedThroughAlsa(const char* what) {
     Driver driver(store, rig.messages, *alsa);
     driver.setDeviceOverride("vantor_null");
     driver.Initialize(nullptr, &Player::work, &rig.player);
+    MidiInput midi(rig.messages);
+    midi.setClock(&steadyMs);
+    auto owned = std::make_unique<test::ScriptedMidiBackend>();
+    test::ScriptedMidiBackend* keys = owned.get();
+    midi.useBackend(std::move(owned));
+    midi.attach(&rig.song, &rig.player);
+    midi.setDriver(&driver);
+    if constexpr (requires { driver.resyncRequest; }) driver.resyncRequest = midi.resyncFlag();
+    midi.setDevice(0, 0);
+    ASSERT_TRUE(midi.open());
+    rig.player.setChunkHook(&midi);
     test::TempDir dir;
     test::RealtimeWatchScope watch(rig.song.songLock);
     rig.player.start(0);
     ASSERT_TRUE(rig.player.startRecording(dir.file("take.wav")));
     ASSERT_TRUE(driver.Enable(true)) << what;
+    keys->send(0xC0, 0, 0, steadyMs());  // channel 1 plays generator bus 0
+    for (int i = 0; i < 40; ++i) {
+        keys->send(0x90, static_cast<uint8_t>(48 + i % 24), 100, steadyMs());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        keys->send(0x80, static_cast<uint8_t>(48 + i % 24), 0, steadyMs());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     rig.player.stopRecording();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(driver.Enable(false));
+    rig.player.setChunkHook(nullptr);
+    midi.close();
+    if (midiFollows) EXPECT_TRUE(midi.status & MIDI_DISPATCHED) << what << ": the notes reached the machine";
     expectNoFaults(watch, what);
     EXPECT_TRUE(rig.messages.messages.empty()) << rig.messages.messages.front().text;
     expectClosedRecording(rig.player, dir.file("take.wav"));
 }
 
-TEST(RealtimeSafety, TheAlsaOutputFeedingThread) { feedThroughAlsa<AlsaOutputDriver>("ALSA Output"); }
-TEST(RealtimeSafety, TheAlsaDirectFeedingThread) { feedThroughAlsa<AlsaDirectDriver>("ALSA Direct"); }
+TEST(RealtimeSafety, TheAlsaOutputFeedingThread) { feedThroughAlsa<AlsaOutputDriver>("ALSA Output", true); }
+TEST(RealtimeSafety, TheAlsaDirectFeedingThread) { feedThroughAlsa<AlsaDirectDriver>("ALSA Direct", false); }
 
 } // namespace
 } // namespace vantor
