@@ -223,7 +223,9 @@ void feedThroughAlsa(const char* what, bool midiFollows) {
     EXPECT_TRUE(driver.Enable(false));
     rig.player.setChunkHook(nullptr);
     midi.close();
-    if (midiFollows) EXPECT_TRUE(midi.status & MIDI_DISPATCHED) << what << ": the notes reached the machine";
+    if (midiFollows) {
+        EXPECT_TRUE(midi.status & MIDI_DISPATCHED) << what << ": the notes reached the machine";
+    }
     expectNoFaults(watch, what);
     EXPECT_TRUE(rig.messages.messages.empty()) << rig.messages.messages.front().text;
     expectClosedRecording(rig.player, dir.file("take.wav"));
