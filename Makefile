@@ -50,8 +50,9 @@ test-sanitize: deps
 	  ctest --test-dir build-sanitize $(CTEST_FLAGS) -L fuzz
 
 # Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running),
-# sample loads beside a rendering audio thread, plug-in parameter changes beside it, and the instrument
-# and wave editors' writes beside it.
+# sample loads beside a rendering audio thread, plug-in parameter changes beside it, the built-in
+# machines' dialogs and the machine view's gestures beside it, and the instrument and wave editors'
+# writes beside it.
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
@@ -63,7 +64,7 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_plugins \
 	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_editor \
-	  --gtest_filter='WaveFade.*:InstrumentEdits.*'
+	  --gtest_filter='MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*'
 
 test: test-release test-tsan test-sanitize
 
@@ -78,6 +79,7 @@ bench: build
 	./build/bin/catalogue_bench
 	./build/bin/plugins_bench
 	./build/bin/pattern_view_bench
+	./build/bin/machine_view_bench
 	./build/bin/studio_ui_load 10
 
 # Plays SONG through the sound card for PLAY_SECONDS when the machine has one (the last step of

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Times the whole-process render of the benchmark songs with vantor-cli against the peer, openmpt123, on the
 # equivalent modules voices16.it and voices64.it: spline (build/songs/benchN.vnt against --filter 4) and
-# linear (benchN-linear.vnt against --filter 2). The two programs run alternately, one after the other, so
-# that both see the same load; each pair gives a ratio (peer seconds / our seconds). Prints the medians of
-# the seconds, the median ratio and the spread of the ratios (lowest and highest).
+# linear (benchN-linear.vnt against --filter 2). The time is CPU time (perf's task clock), so waiting for
+# the disk does not count. The two programs run alternately, so that both see the same load; each pair
+# gives a ratio (peer time / our time). Prints the medians of the times, the median ratio and the spread
+# of the ratios (lowest and highest).
 # Usage: bench/compare_render.sh [RUNS] (default 11).
 # MODULES names the folder of the modules (default ../shared/bench beside the repository, or beside its
-# parent); CLI the
-# vantor-cli to time (default build/bin/vantor-cli); SONGS the folder of the songs (default build/songs).
+# parent); CLI the vantor-cli to time (default build/bin/vantor-cli); SONGS the folder of the songs
+# (default build/songs).
 set -euo pipefail
 runs=${1:-11}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,13 +19,11 @@ songs=${SONGS:-$here/build/songs}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 command -v openmpt123 >/dev/null || { echo "openmpt123 is not installed (Debian package openmpt123)"; exit 1; }
+command -v perf >/dev/null || { echo "perf is not installed (Debian package linux-perf)"; exit 1; }
 
-seconds() {  # wall-clock seconds of one command
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
+seconds() {  # CPU seconds of one command, which must succeed
+    perf stat -x, -e task-clock -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+    awk -F, '$3 == "task-clock" {print $1 / 1000}' "$work/time"
 }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
@@ -34,6 +33,7 @@ for mode in spline linear; do
         cp "$modules/voices$voices.it" "$work/"
         ours=() peer=() ratios=()
         for ((i = 0; i < runs; ++i)); do
+            rm -f "$work/bench.wav"  # the render refuses to replace a file
             o=$(seconds "$cli" render "$songs/bench$voices$suffix.vnt" "$work/bench.wav")
             p=$(seconds openmpt123 -q --render --samplerate 44100 --filter "$filter" --force "$work/voices$voices.it")
             ours+=("$o") peer+=("$p") ratios+=("$(echo "$p / $o" | bc -l)")
@@ -43,7 +43,7 @@ for mode in spline linear; do
         r=$(printf '%s\n' "${ratios[@]}" | median)
         lo=$(printf '%s\n' "${ratios[@]}" | sort -g | head -1)
         hi=$(printf '%s\n' "${ratios[@]}" | sort -g | tail -1)
-        printf '%-6s %2d voices: vantor-cli %.3f s, openmpt123 --filter %d %.3f s; paired ratio %.2fx (%.2f..%.2f, %d pairs)\n' \
+        printf '%-6s %2d voices: vantor-cli %.3f s, openmpt123 --filter %d %.3f s of CPU; paired ratio %.2fx (%.2f..%.2f, %d pairs)\n' \
             "$mode" "$voices" "$o" "$filter" "$p" "$r" "$lo" "$hi" "$runs"
     done
 done

@@ -42,9 +42,10 @@ function(vantor_native_plugin name)
   add_library(${name} MODULE ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/plugins/sdk ${ARG_INCLUDES})
   target_compile_options(${name} PRIVATE ${VANTOR_WARNINGS})
-  # Libraries are unloaded again: coverage counters inside one would vanish under the fuzzer.
+  # Libraries are unloaded again: coverage counters inside one would vanish under the fuzzer. (The
+  # coverage options of the rest of the build then go unused here.)
   if(VANTOR_FUZZ)
-    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link -Wno-unused-command-line-argument)
   endif()
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" CXX_VISIBILITY_PRESET hidden

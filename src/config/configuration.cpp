@@ -5,10 +5,13 @@
 #include "audio/alsa_direct_driver.h"
 #include "audio/alsa_output_driver.h"
 #include "audio/audio_driver.h"
+#include "audio/jack_output_driver.h"
 #include "config/default_directories.h"
 #include "engine/settings_store.h"
 #include "engine/engine_settings.h"
 #include "engine/messages.h"
+#include "midi/midi_backends.h"
+#include "midi/midi_input.h"
 
 namespace vantor {
 
@@ -35,22 +38,40 @@ Configuration::Configuration(EngineSettings& engine, SettingsStore& store, Messa
     drivers_[0] = std::make_unique<SilentDriver>();
     drivers_[1] = std::make_unique<AlsaOutputDriver>(store, messages, alsa);
     drivers_[2] = std::make_unique<AlsaDirectDriver>(store, messages, alsa);
+    drivers_[3] = std::make_unique<JackOutputDriver>(store, messages);
+    midi_ = std::make_unique<MidiInput>(messages);
+    midi_->useBackend(makeMidiBackend(MidiBackendKind::AlsaSequencer));
+    alsaOutput().resyncRequest = midi_->resyncFlag();
+    jackOutput().resyncRequest = midi_->resyncFlag();
     selectDriver(0);
 }
 
 Configuration::~Configuration() {
     engine_->samplesPerSec.attach(nullptr);
+    midi_->setDriver(nullptr);
     for (auto& d : drivers_) d.reset();  // each stops itself first
+    midi_.reset();
 }
 
 AudioDriver& Configuration::driver(int32_t index) { return *drivers_[index >= 0 && index < DRIVER_COUNT ? index : 0]; }
 AlsaOutputDriver& Configuration::alsaOutput() { return static_cast<AlsaOutputDriver&>(*drivers_[1]); }
 AlsaDirectDriver& Configuration::alsaDirect() { return static_cast<AlsaDirectDriver&>(*drivers_[2]); }
+JackOutputDriver& Configuration::jackOutput() { return static_cast<JackOutputDriver&>(*drivers_[3]); }
+
+void Configuration::selectMidiBackend(int32_t kind) {
+    if (kind < 0 || kind >= MIDI_BACKEND_COUNT) kind = 0;
+    if (kind == midiBackend_ && midi_->backend()) return;
+    midiBackend_ = kind;
+    midi_->useBackend(makeMidiBackend(static_cast<MidiBackendKind>(kind)));
+}
+
+int32_t Configuration::midiInputDeviceCount() const { return midi_->deviceCount(); }
 
 void Configuration::selectDriver(int32_t index) {
     outputDriver_ = index >= 0 && index < DRIVER_COUNT ? index : 0;
     currentDriver_ = drivers_[outputDriver_].get();
     engine_->samplesPerSec.attach(&currentDriver_->samplesPerSec);
+    midi_->setDriver(currentDriver_);
 }
 
 bool Configuration::autoStop() const { return engine_->autoStop; }
@@ -92,11 +113,26 @@ bool Configuration::readSettings() {
     int32_t driverIndex = outputDriver_;
     if (store_->readInt(key, "OutputDriver", value) && value >= 0 && value < DRIVER_COUNT) driverIndex = value;
     selectDriver(driverIndex);
-    if (store_->readInt(key, "MidiInputDriver", value) && value >= 0 && value <= midiInputDeviceCount())
+    if (store_->readInt(key, "MidiBackend", value) && value >= 0 && value < MIDI_BACKEND_COUNT)
+        selectMidiBackend(value);
+    // The back end is asked for its devices only when a device is stored.
+    int32_t devices = -1;
+    const auto fits = [&](int32_t v) {
+        if (v > 0 && devices < 0) devices = midiInputDeviceCount();
+        return v == 0 || (v > 0 && v <= devices);
+    };
+    if (store_->readInt(key, "MidiInputDriver", value) && fits(value)) {
         midiInputDriver = value;
-    if (store_->readInt(key, "MidiSyncDriver", value) && value >= 0 && value <= midiInputDeviceCount())
+        midi_->setDevice(0, value - 1);
+    }
+    if (store_->readInt(key, "MidiSyncDriver", value) && fits(value)) {
         midiSyncDriver = value;
-    if (store_->readInt(key, "MidiInputHeadroom", value) && value >= 0 && value <= 9999) midiInputHeadroom = value;
+        midi_->setDevice(1, value - 1);
+    }
+    if (store_->readInt(key, "MidiInputHeadroom", value) && value >= 0 && value <= 9999) {
+        midiInputHeadroom = value;
+        midi_->headroomMs = value;
+    }
 
     for (int d = 0; d < DIRECTORY_COUNT; ++d) {
         std::string text;
@@ -115,7 +151,8 @@ void Configuration::writeSettings() {
          store_->writeByteFlag(key, "WrapAround", wrapAround) && store_->writeInt(key, "OutputDriver", outputDriver_) &&
          store_->writeInt(key, "MidiInputDriver", midiInputDriver) &&
          store_->writeInt(key, "MidiSyncDriver", midiSyncDriver) &&
-         store_->writeInt(key, "MidiInputHeadroom", midiInputHeadroom);
+         store_->writeInt(key, "MidiInputHeadroom", midiInputHeadroom) &&
+         store_->writeInt(key, "MidiBackend", midiBackend_);
     for (int d = 0; d < DIRECTORY_COUNT && ok; ++d)
         if (directories_[d]) ok = store_->writeText(key, DIRECTORY_VALUES[d], *directories_[d]);
     if (!ok || !store_->commit()) messages_->show("Unable to write configuration to the registry", "Vantor");

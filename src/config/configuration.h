@@ -11,6 +11,8 @@ namespace vantor {
 
 class AlsaDirectDriver;
 class AlsaOutputDriver;
+class JackOutputDriver;
+class MidiInput;
 class AudioDriver;
 class MessageSink;
 class SettingsStore;
@@ -19,12 +21,12 @@ struct EngineSettings;
 // A colour as 0x00BBGGRR.
 constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
 
-// The one settings object: the audio drivers and the current one, the directories, the keyboard and
+// The one settings object: the audio drivers and the current one, the MIDI input, the directories, the keyboard and
 // editing options and the view colours. It owns the engine's settings record: the output rate there
 // is the current driver's own rate field, and `autoStop` lives there. User-interface thread only.
 class Configuration {
 public:
-    static constexpr int32_t DRIVER_COUNT = 3;
+    static constexpr int32_t DRIVER_COUNT = 4;
     enum Directory { INSTRUMENTS, SONGS, PLUGINS, VST, DIRECTORY_COUNT };
 
     Configuration(EngineSettings& engine, SettingsStore& store, MessageSink& messages,
@@ -37,11 +39,12 @@ public:
     bool readSettings();
     void writeSettings();
 
-    // The drivers in list order: "Silent", "ALSA Output", "ALSA Direct Output".
+    // The drivers in list order: "Silent", "ALSA Output", "ALSA Direct Output", "JACK Output".
     AudioDriver& driver(int32_t index);
     AudioDriver& currentDriver() { return *currentDriver_; }
     AlsaOutputDriver& alsaOutput();
     AlsaDirectDriver& alsaDirect();
+    JackOutputDriver& jackOutput();
     // Makes `drivers[index]` current (an index out of range selects 0).
     void selectDriver(int32_t index);
     int32_t outputDriver() const { return outputDriver_; }
@@ -59,8 +62,13 @@ public:
     // directory (config/default_directories.h) is created the first time it is used.
     const std::string& useCurrentDirectory(Directory d);
 
-    // The number of MIDI input devices (none until the MIDI input exists).
-    int32_t midiInputDeviceCount() const { return midiInputDevices; }
+    // The MIDI input; its events follow the current driver's clock.
+    MidiInput& midiInput() { return *midi_; }
+    // Which MIDI back end is in use (MidiBackendKind); makes a new one when it changes.
+    void selectMidiBackend(int32_t kind);
+    int32_t midiBackend() const { return midiBackend_; }
+    // The number of devices the MIDI back end lists.
+    int32_t midiInputDeviceCount() const;
 
     int32_t keyboardMode = 0;  // 0 Standard, 1 French, 2 German
     bool wrapAround = true;
@@ -68,7 +76,6 @@ public:
     int32_t midiSyncDriver = 0;
     int32_t midiInputHeadroom = 100;  // ms
     bool settingsRead = false;
-    int32_t midiInputDevices = 0;
 
     // For one run only.
     std::string machineSkinPath;
@@ -92,6 +99,8 @@ private:
     std::array<std::unique_ptr<AudioDriver>, DRIVER_COUNT> drivers_;
     AudioDriver* currentDriver_ = nullptr;
     int32_t outputDriver_ = 0;
+    std::unique_ptr<MidiInput> midi_;
+    int32_t midiBackend_ = 0;
     std::array<std::optional<std::string>, DIRECTORY_COUNT> directories_;
     std::array<std::optional<std::string>, DIRECTORY_COUNT> currentDirectories_;
 };

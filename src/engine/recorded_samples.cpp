@@ -1,52 +1,12 @@
 #include "engine/recorded_samples.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/fast_floor.h"
-#include "engine/simd.h"
 
 namespace vantor {
-
-namespace {
-
-using namespace simd;
-
-constexpr double ROUNDING = 6755399441055744.0;  // 1.5 * 2^52: adding and taking it away rounds to an integer
-
-// Half of the lanes in double: x - 0.5 is exact there, rounding to even is fastFloor's, and the clamp to
-// the 16-bit range after it gives what the bounds give before it.
-template <int W>
-VANTOR_KERNEL typename Lanes<W>::Int convertHalf(typename Lanes<W>::Float x) {
-    using D = typename Lanes<W>::Double;
-    D d = __builtin_convertvector(x, D) - 0.5;
-    d = d != d ? splat<D>(0.0) : d;
-    d = minOf(maxOf(d, splat<D>(-40000.0)), splat<D>(40000.0));
-    d = (d + ROUNDING) - ROUNDING;
-    d = minOf(maxOf(d, splat<D>(-32768.0)), splat<D>(32767.0));
-    return __builtin_convertvector(d, typename Lanes<W>::Int);
-}
-
-template <int W>
-VANTOR_KERNEL void convertRun(const float* in, int16_t* out, int32_t n) {
-    using F = typename Lanes<W>::Float;
-    using FH = typename Lanes<W / 2>::Float;
-    int32_t i = 0;
-    for (; i + W <= n; i += W) {
-        const F x = load<F>(in + i);
-        FH low, high;
-        std::memcpy(&low, &x, sizeof low);
-        std::memcpy(&high, reinterpret_cast<const char*>(&x) + sizeof low, sizeof high);
-        const auto a = convertHalf<W / 2>(low), b = convertHalf<W / 2>(high);
-        typename Lanes<W>::Int both;
-        if constexpr (W == 4) both = __builtin_shufflevector(a, b, 0, 1, 2, 3);
-        else both = __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
-        store(out + i, __builtin_convertvector(both, typename Lanes<W>::Short));
-    }
-    for (; i < n; ++i) out[i] = recordedSample(in[i]);
-}
-
-void convertPlain(const float* in, int16_t* out, int32_t n) { convertRun<4>(in, out, n); }
-VANTOR_AVX2 void convertWide(const float* in, int16_t* out, int32_t n) { convertRun<8>(in, out, n); }
-
-} // namespace
 
 int16_t recordedSample(float x) {
     if (x > 32767.0f) return 32767;
@@ -54,9 +14,27 @@ int16_t recordedSample(float x) {
     return static_cast<int16_t>(fastFloor(x));
 }
 
+// Four at a time: x - 0.5 is exact in double and the conversion rounds to the nearest integer with ties
+// to even, as fastFloor does.
 void recordedSamples(const float* in, int16_t* out, int32_t n) {
-    if (useAvx2()) convertWide(in, out, n);
-    else convertPlain(in, out, n);
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128d half = _mm_set1_pd(0.5);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 x = _mm_loadu_ps(in + i);
+        const __m128i low = _mm_cvtpd_epi32(_mm_sub_pd(_mm_cvtps_pd(x), half));
+        const __m128i high = _mm_cvtpd_epi32(_mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(x, x)), half));
+        __m128i v = _mm_unpacklo_epi64(low, high);
+        const __m128i above = _mm_castps_si128(_mm_cmpgt_ps(x, _mm_set1_ps(32767.0f)));
+        const __m128i below = _mm_castps_si128(_mm_cmplt_ps(x, _mm_set1_ps(-32768.0f)));
+        const __m128i number = _mm_castps_si128(_mm_cmpord_ps(x, x));
+        v = _mm_and_si128(_mm_andnot_si128(_mm_or_si128(above, below), v), number);
+        v = _mm_or_si128(v, _mm_and_si128(above, _mm_set1_epi32(32767)));
+        v = _mm_or_si128(v, _mm_and_si128(below, _mm_set1_epi32(-32768)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(v, v));
+    }
+#endif
+    for (; i < n; ++i) out[i] = recordedSample(in[i]);
 }
 
 } // namespace vantor

@@ -30,7 +30,6 @@ struct Lanes {
     typedef int32_t Int __attribute__((vector_size(4 * W)));
     typedef uint32_t Uint __attribute__((vector_size(4 * W)));
     typedef double Double __attribute__((vector_size(8 * W)));
-    typedef int16_t Short __attribute__((vector_size(2 * W)));
 };
 
 template <typename V>

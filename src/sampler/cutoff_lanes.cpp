@@ -183,9 +183,43 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
     for (int32_t l = 0; l < n; ++l) lanes[l].value = value[l];
 }
 
+// One lane alone, step by step: the same arithmetic, without the cost of a whole group.
+void runLane(CutoffLane& lane) {
+    CutoffChanges& out = *lane.out;
+    out.count = 0;
+    if (lane.count <= 0 || !moves(lane.stage)) {
+        out.first = cutoffIndex(lane);
+        return;
+    }
+    float add, above, below;
+    stageTerms(lane, add, above, below);
+    int32_t previous = 0;
+    for (int32_t k = 0; k < lane.count; ++k) {
+        if (moves(lane.stage)) lane.value += add;
+        if (lane.value > above || lane.value < below) {
+            endStage(lane);
+            stageTerms(lane, add, above, below);
+        }
+        const int32_t index = cutoffIndex(lane);
+        if (k == 0) {
+            out.first = index;
+        } else if (index != previous) {
+            out.at[out.count] = static_cast<int16_t>(k);
+            out.cutoff[out.count++] = static_cast<uint8_t>(index);
+        }
+        previous = index;
+    }
+}
+
+// Groups of W lanes; a last group of one or two lanes runs lane by lane, one of up to four four-wide.
 template <int W>
 VANTOR_KERNEL void runAll(CutoffLane* lanes, int32_t laneCount) {
-    for (int32_t first = 0; first < laneCount; first += W) runGroup<W>(lanes + first, std::min(W, laneCount - first));
+    for (int32_t first = 0; first < laneCount; first += W) {
+        const int32_t n = std::min(W, laneCount - first);
+        if (n <= 2) for (int32_t l = 0; l < n; ++l) runLane(lanes[first + l]);
+        else if (n <= 4) runGroup<4>(lanes + first, n);
+        else runGroup<W>(lanes + first, n);
+    }
 }
 
 void runPlain(CutoffLane* lanes, int32_t laneCount) { runAll<4>(lanes, laneCount); }

@@ -93,20 +93,26 @@ VANTOR_KERNEL void runGroup(const FilterLane* lanes) {
     }
 }
 
+// One group of n <= W lanes, padded with lanes of no samples.
 template <int W>
-VANTOR_KERNEL void runAll(const FilterLane* lanes, int32_t laneCount) {
+VANTOR_KERNEL void runPadded(const FilterLane* lanes, int32_t n) {
     static const FilterCoefficients none{};
     static const CutoffChanges still{};
     float spare[MAX_CHUNK_FRAMES] = {};  // padding lanes filter silence with zero coefficients
     Filter::State spareStates[W];
-    for (int32_t first = 0; first < laneCount; first += W) {
-        FilterLane group[W];
-        for (int l = 0; l < W; ++l) {
-            if (first + l < laneCount) group[l] = lanes[first + l];
-            else group[l] = {spare, 0, &none, &still, &spareStates[l]};
-        }
-        runGroup<W>(group);
-    }
+    FilterLane group[W];
+    for (int l = 0; l < W; ++l) group[l] = l < n ? lanes[l] : FilterLane{spare, 0, &none, &still, &spareStates[l]};
+    runGroup<W>(group);
+}
+
+// Groups of W lanes; a last group of up to four lanes runs four-wide.
+template <int W>
+VANTOR_KERNEL void runAll(const FilterLane* lanes, int32_t laneCount) {
+    int32_t first = 0;
+    for (; first + W <= laneCount; first += W) runGroup<W>(lanes + first);
+    const int32_t rest = laneCount - first;
+    if (rest > 4) runPadded<W>(lanes + first, rest);
+    else if (rest > 0) runPadded<4>(lanes + first, rest);
 }
 
 void runPlain(const FilterLane* lanes, int32_t laneCount) { runAll<4>(lanes, laneCount); }

@@ -253,12 +253,25 @@ void Sampler::Work(int32_t count) {
         }
         renders[i] = true;
     }
-    // The filtered voices are prepared first and their filters run side by side; then every voice adds
-    // its output in voice order, the others rendered on the way.
     FilteredVoice filtered[MAX_SAMPLER_VOICES];
+    prepareFilteredVoices(renders, mode, count, filtered);
+    for (int32_t i = 0; i < active; ++i) {
+        Voice& v = voices[i];
+        if (!renders[i]) continue;
+        if (v.filter.active()) finishFilteredVoice(v, filtered[i], blocks_[i], outLeft, outRight);
+        else renderVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count, blocks_[i], cutoffs_[i],
+                         outLeft, outRight);
+    }
+    levelUpdate(count, LevelForm::Generator);
+    addCpu(start, count);
+}
+
+void Sampler::prepareFilteredVoices(const bool* renders, InterpolationMode mode, int32_t count,
+                                    FilteredVoice* filtered) {
     int32_t order[MAX_SAMPLER_VOICES];
     CutoffLane cutoffLanes[MAX_SAMPLER_VOICES];
     int32_t sounding = 0;
+    const int32_t active = activeVoices();
     for (int32_t i = 0; i < active; ++i) {
         Voice& v = voices[i];
         if (!renders[i] || !v.filter.active()) continue;
@@ -279,15 +292,6 @@ void Sampler::Work(int32_t count) {
         for (int32_t c = 0; c < f.laneCount; ++c) lanes[laneCount++] = f.lanes[c];
     }
     runFilterLanes(lanes, laneCount);
-    for (int32_t i = 0; i < active; ++i) {
-        Voice& v = voices[i];
-        if (!renders[i]) continue;
-        if (v.filter.active()) finishFilteredVoice(v, filtered[i], blocks_[i], outLeft, outRight);
-        else renderVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count, blocks_[i], cutoffs_[i],
-                         outLeft, outRight);
-    }
-    levelUpdate(count, LevelForm::Generator);
-    addCpu(start, count);
 }
 
 bool Sampler::LoadData(FileStream& file) {

@@ -253,7 +253,7 @@ FilteredVoice prepareFilteredVoice(Voice& v, const Instrument& ins, const LayerV
     if (f.sounding < n) v.samplePosition = positionAfter(start, motion, f.sounding);
     else if (ended) v.ampStage = Idle;
     f.row = v.filter.table() + filterTableIndex(v.filter.type, 0, v.filter.resonance);
-    f.cutoff = {v.filterStage, v.filterValue,  v.filterStep, v.filterSustainLevel, ins.filterDecay,
+    f.cutoff = {v.filterStage, v.filterValue, v.filterStep, v.filterSustainLevel, ins.filterDecay,
                 v.envelopeAmount, v.baseCutoff, f.sounding, &cutoff};
     f.lanes[0] = {b.left, f.sounding, f.row, &cutoff, &v.filter.left};
     f.lanes[1] = {b.right, f.sounding, f.row, &cutoff, &v.filter.right};

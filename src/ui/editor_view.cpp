@@ -25,6 +25,8 @@ CEditorView::CEditorView(Song& song, Player& player, Configuration& configuratio
     setAttribute(Qt::WA_OpaquePaintEvent);
     scene_ = std::make_unique<PatternScene>(PatternPainter::Sources{song, editor_, configuration, atlas_, text_});
     commands_ = new PatternCommandActions(editor_, this);
+    machineFace_ = std::make_unique<MachineViewFace>(*this, song, atlas_, text_,
+                                                     [this](int32_t slot) { frame_->openParameterWindow(slot); });
     editor_.setListener(this);
 }
 
@@ -43,7 +45,7 @@ QRect CEditorView::regionOf(RedrawKind kind) const {
 void CEditorView::requestRedraw(RedrawKind kind) {
     commands_->refresh();
     if (!editor_.inPatternView()) {
-        if (kind == RedrawKind::Full) update();
+        if (kind == RedrawKind::Full) machineFace_->invalidate();
         return;
     }
     // The scrolling rule runs now so that the region asked for covers what the paint will draw.
@@ -61,11 +63,12 @@ void CEditorView::showPatternEditor() {
 
 void CEditorView::showMachineView() {
     editor_.showMachineView();
-    update();
+    machineFace_->invalidate();
 }
 
 void CEditorView::viewModeChanged() {
     pending_ = RedrawKind::Full;
+    machineFace_->invalidate();
     update();
     frame_->viewModeChanged();
 }
@@ -73,17 +76,18 @@ void CEditorView::viewModeChanged() {
 void CEditorView::loadSkins() {
     skins_.load(configuration_, messages_);
     pending_ = RedrawKind::Full;
+    machineFace_->invalidate();
     update();
 }
 
 void CEditorView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (!editor_.inPatternView()) {
-        paintBackground(painter, event->rect(), skins_.machineView(), configuration_.machineBackgroundColour);
-        return;
-    }
     const qreal ratio = devicePixelRatioF();
     atlas_.setDevicePixelRatio(ratio);
+    if (!editor_.inPatternView()) {
+        machineFace_->paint(painter, event->rect(), ratio, skins_.machineView(), configuration_.machineBackgroundColour);
+        return;
+    }
     if (pending_) {
         editor_.setClientSize(width(), height());
         const RedrawKind kind = editor_.prepareRedraw(*pending_);
@@ -107,6 +111,7 @@ void CEditorView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     editor_.setClientSize(width(), height());
     pending_ = RedrawKind::Full;
+    machineFace_->invalidate();
 }
 
 bool CEditorView::isAccelerator(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const {
@@ -144,7 +149,10 @@ void CEditorView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CEditorView::mousePressEvent(QMouseEvent* event) {
-    if (!editor_.inPatternView()) return;
+    if (!editor_.inPatternView()) {
+        machineFace_->mousePress(*event);
+        return;
+    }
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         editor_.pointerDown(at.x(), at.y());
@@ -153,15 +161,29 @@ void CEditorView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CEditorView::mouseMoveEvent(QMouseEvent* event) {
-    if (!editor_.inPatternView()) return;
+    if (!editor_.inPatternView()) {
+        machineFace_->mouseMove(*event);
+        return;
+    }
     const QPoint at = event->position().toPoint();
     editor_.pointerMove(at.x(), at.y(), event->buttons() & Qt::LeftButton);
 }
 
 void CEditorView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!editor_.inPatternView() || event->button() != Qt::LeftButton) return;
+    if (!editor_.inPatternView()) {
+        machineFace_->mouseRelease(*event);
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
     editor_.pointerUp(at.x(), at.y());
+}
+
+void CEditorView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (editor_.inPatternView())
+        mousePressEvent(event);  // a second press there
+    else
+        machineFace_->mouseDoubleClick(*event);
 }
 
 void CEditorView::focusInEvent(QFocusEvent* event) {

@@ -9,6 +9,7 @@
 #include "ui/artwork/fixed_text.h"
 #include "ui/artwork/machine_atlas.h"
 #include "ui/artwork/skins.h"
+#include "ui/machines/machine_view_face.h"
 
 class QMenu;
 
@@ -60,6 +61,15 @@ public:
     QMenu* contextMenu() const { return contextMenu_; }
     const PatternScene& scene() const { return *scene_; }
 
+    // The machine view: its model, dialogs and drawing.
+    MachineViewFace& machineFace() { return *machineFace_; }
+    // F9 "Add machine", in either view.
+    void addMachine() { machineFace_->model().addMachine(); }
+    // The periodic update's level meters (machine view only).
+    void drawLevelMeters() {
+        if (!editor_.inPatternView()) machineFace_->drawLevelMeters();
+    }
+
 signals:
     // The view took the keyboard focus (the main window starts the audio output then).
     void focusEntered();
@@ -71,6 +81,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;  // Tab belongs to the editor
@@ -99,6 +110,7 @@ private:
     FixedText text_;
     MachineAtlas atlas_;
     std::unique_ptr<PatternScene> scene_;
+    std::unique_ptr<MachineViewFace> machineFace_;
     PatternCommandActions* commands_;
     QMenu* contextMenu_ = nullptr;
     std::optional<RedrawKind> pending_ = RedrawKind::Full;

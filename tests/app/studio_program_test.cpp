@@ -36,6 +36,7 @@ TEST(StudioProgram, CommandLine) {
     const StudioRun two = studio("a.vnt b.vnt");  // one song at a time
     EXPECT_EQ(two.status, 2);
     EXPECT_NE(two.out.find("usage: vantor"), std::string::npos);
+    EXPECT_EQ(studio("--no-such-option").status, 2);
 }
 
 TEST(StudioProgram, TheManualLiesWhereHelpLooksForIt) {

@@ -11,6 +11,8 @@
 #include "app/core/studio.h"
 #include "engine/engine_settings.h"
 #include "engine/song.h"
+#include "midi/midi_input.h"
+#include "support/scripted_midi_backend.h"
 #include "support/test_song.h"
 
 namespace vantor {
@@ -63,6 +65,7 @@ TEST(Configuration, FirstRunUsesDefaults) {
     EXPECT_STREQ(c.currentDriver().GetDriverInfo(), "Silent");
     EXPECT_STREQ(c.driver(1).GetDriverInfo(), "ALSA Output");
     EXPECT_STREQ(c.driver(2).GetDriverInfo(), "ALSA Direct Output");
+    EXPECT_STREQ(c.driver(3).GetDriverInfo(), "JACK Output");
     EXPECT_EQ(c.keyboardMode, 0);
     EXPECT_TRUE(c.wrapAround);
     EXPECT_EQ(c.midiInputHeadroom, 100);
@@ -109,13 +112,13 @@ TEST(Configuration, OutOfRangeStoredValuesKeepTheDefaults) {
         bool accepted;
     };
     const Case cases[] = {
-        {"OutputDriver", 3, false},     {"OutputDriver", -1, false},   {"OutputDriver", 1, true},
+        {"OutputDriver", 4, false},     {"OutputDriver", -1, false},   {"OutputDriver", 3, true},
         {"MidiInputDriver", 2, true},   {"MidiInputDriver", 3, false}, {"MidiSyncDriver", -1, false},
         {"KeyboardMode", 3, false},     {"MidiInputHeadroom", 10000, false}, {"MidiInputHeadroom", 0, true},
     };
     for (const Case& k : cases) {
         ConfigFixture f;
-        f.config->midiInputDevices = 2;
+        f.config->midiInput().useBackend(std::make_unique<test::ScriptedMidiBackend>());  // two devices
         f.store.writeInt(KEY, k.name, k.value);
         f.config->readSettings();
         const std::string n = k.name;
@@ -215,6 +218,33 @@ TEST(Configuration, StudioOwnsItAndStartsSilent) {
     EXPECT_EQ(studio.song().outputRate(), 44100);
     studio.song().setAutoStop(true);
     EXPECT_TRUE(studio.configuration().autoStop());
+}
+
+} // namespace
+} // namespace vantor
+
+namespace vantor {
+namespace {
+
+TEST(Configuration, MidiSettingsReachTheMidiInput) {
+    ConfigFixture f;
+    MidiInput& midi = f.config->midiInput();
+    midi.useBackend(std::make_unique<test::ScriptedMidiBackend>());  // two devices
+    f.store.writeInt(KEY, "MidiInputDriver", 2);
+    f.store.writeInt(KEY, "MidiSyncDriver", 1);
+    f.store.writeInt(KEY, "MidiInputHeadroom", 150);
+    f.config->readSettings();
+    EXPECT_EQ(midi.inputDevice, 1);
+    EXPECT_EQ(midi.syncDevice, 0);
+    EXPECT_EQ(midi.headroomMs, 150);
+
+    f.config->selectMidiBackend(static_cast<int32_t>(MidiBackendKind::JackMidi));
+    f.config->writeSettings();
+    ConfigFixture again;
+    again.store = f.store;
+    again.config->readSettings();
+    EXPECT_STREQ(again.config->midiInput().backend()->name(), "JACK MIDI");
+    EXPECT_EQ(again.config->midiBackend(), 1);
 }
 
 } // namespace

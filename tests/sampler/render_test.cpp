@@ -98,7 +98,7 @@ TEST_P(SamplerKernels, MatchesTheSampleBySampleAlgorithm) {
         for (int32_t filterType : {FILTER_NONE, FILTER_LOWPASS, FILTER_BANDPASS})
             for (bool stereo : {false, true})
                 for (bool loop : {false, true})
-                    for (int32_t voices : {1, 6}) cases.push_back({mode, filterType, stereo, loop, voices});
+                    for (int32_t voices : {1, 3, 6}) cases.push_back({mode, filterType, stereo, loop, voices});
     const int32_t blocks[] = {256, 37, 1, 256, 100, 3, 255, 256, 64, 256};
     for (const RenderCase& c : cases) {
         SamplerFixture f;

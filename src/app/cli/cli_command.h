@@ -30,6 +30,7 @@ extern const CliCommand PLAY_COMMAND;
 extern const CliCommand WAVE_COMMAND;
 extern const CliCommand MACHINES_COMMAND;
 extern const CliCommand ADD_COMMAND;
+extern const CliCommand MIDI_DEVICES_COMMAND;
 
 // Positional arguments, `--name VALUE` (or `--name=VALUE`) options and `--name` flags.
 struct Arguments {

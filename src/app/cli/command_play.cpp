@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/midi_choice.h"
 #include "app/cli/stderr_messages.h"
 #include "app/cli/output_file.h"
 #include "audio/alsa_messages.h"
 #include "audio/fed_driver.h"
+#include "audio/jack_messages.h"
+#include "audio/jack_output_driver.h"
 #include "config/configuration.h"
 #include "app/core/studio.h"
 #include "engine/master.h"
@@ -20,6 +23,7 @@
 #include "engine/safe_file.h"
 #include "engine/song.h"
 #include "files/song_file.h"
+#include "midi/midi_input.h"
 
 namespace vantor::cli {
 
@@ -55,20 +59,66 @@ void showStatus(Song& song, const Player& player, bool terminal) {
     std::fflush(stderr);
 }
 
+// What the run needs of either kind of real driver beyond the twelve operations.
+struct RealDriver {
+    FedDriver* fed = nullptr;
+    JackOutputDriver* jack = nullptr;
+
+    void reportFailures() {
+        if (fed) fed->reportFailures();
+        if (jack) jack->reportFailures();
+    }
+    uint32_t underruns() const { return fed ? fed->underruns() : jack->underruns(); }
+    bool running() const { return fed ? fed->running() : jack->running(); }
+    // An ALSA PCM for the ALSA drivers; for JACK Output the port, or "LEFT,RIGHT", to connect to.
+    void setDevice(const std::string& device) {
+        if (fed) fed->setDeviceOverride(device);
+        if (!jack) return;
+        const size_t comma = device.find(',');
+        jack->ports = {device.substr(0, comma)};
+        if (comma != std::string::npos) jack->ports.push_back(device.substr(comma + 1));
+    }
+};
+
+// Opens `choice` (a name or a number) of the chosen MIDI back end as the input device; false with a
+// message when there is no such device or it does not open.
+bool openMidi(Configuration& config, const std::string& choice, int32_t backend) {
+    if (backend >= 0) config.selectMidiBackend(backend);
+    MidiInput& midi = config.midiInput();
+    std::vector<std::string> items;
+    midi.listDevices(items);
+    items.erase(items.begin());  // "None"
+    const int32_t device = findMidiDevice(items, choice);
+    if (device < 0) {
+        reportError("no single MIDI device \"" + choice + "\" in " + midi.backend()->name() +
+                    " (see vantor-cli midi-devices)");
+        return false;
+    }
+    midi.setDevice(0, device);
+    midi.setDevice(1, -1);
+    midi.setMode(0);
+    return midi.open();
+}
+
 int runPlay(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(PLAY_COMMAND, args, {"--driver", "--device", "--seconds", "--record"}, 1, a,
-                        {"--verbose", "--force"}))
+    if (!parseArguments(PLAY_COMMAND, args, {"--driver", "--device", "--seconds", "--record", "--midi", "--midi-backend"},
+                        1, a, {"--verbose", "--force"}))
         return EXIT_USAGE;
     int32_t driverIndex = 0;
     double seconds = 0.0;
     if (a.options.count("--driver")) {
         const std::string& d = a.options["--driver"];
-        if (d != "1" && d != "2") {
-            reportError("--driver must be 1 (ALSA Output) or 2 (ALSA Direct Output)");
+        if (d != "1" && d != "2" && d != "3") {
+            reportError("--driver must be 1 (ALSA Output), 2 (ALSA Direct Output) or 3 (JACK Output)");
             return EXIT_USAGE;
         }
         driverIndex = d[0] - '0';
+    }
+    int32_t midiBackend = -1;
+    if (a.options.count("--midi-backend") && (midiBackend = midiBackendOption(a.options["--midi-backend"])) < 0) {
+        reportError("--midi-backend must be seq (the ALSA sequencer) or jack");
+        return EXIT_USAGE;
     }
     if (a.options.count("--seconds")) {
         const std::string& s = a.options["--seconds"];
@@ -87,19 +137,25 @@ int runPlay(const std::vector<std::string>& args) {
     if (!record.empty() && !mayCreate(record, a.has("--force"))) return EXIT_FAILED;
 
     routeAlsaMessages(a.has("--verbose"));
+    routeJackMessages(a.has("--verbose"));
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
     Configuration& config = studio.configuration();
     config.readSettings();
     studio.buildCatalogue();  // songs load only the plug-ins it found
-    if (driverIndex == 0) driverIndex = config.outputDriver() == 2 ? 2 : 1;  // "Silent" plays nothing
+    if (driverIndex == 0) driverIndex = config.outputDriver() == 0 ? 1 : config.outputDriver();  // "Silent" plays nothing
     config.selectDriver(driverIndex);
-    auto& driver = static_cast<FedDriver&>(config.currentDriver());
+    AudioDriver& driver = config.currentDriver();
+    RealDriver real;
+    if (driverIndex == 3)
+        real.jack = &config.jackOutput();
+    else
+        real.fed = &static_cast<FedDriver&>(driver);
     Song& song = studio.song();
     Player& player = studio.player();
     CountedPlayer counted{&player};
     driver.Initialize(nullptr, &countedWork, &counted);  // reads the driver's settings and so the rate
-    if (a.options.count("--device")) driver.setDeviceOverride(a.options["--device"]);
+    if (a.options.count("--device")) real.setDevice(a.options["--device"]);
     if (!openSong(song, player, a.positional[0])) return EXIT_FAILED;
 
     // The player runs before the output starts, so the device's first frame is the song's first.
@@ -117,6 +173,12 @@ int runPlay(const std::vector<std::string>& args) {
         reportError("no sound device: try --device NAME, or render to a file");
         return EXIT_FAILED;
     }
+    if (a.options.count("--midi") && !openMidi(config, a.options["--midi"], midiBackend)) {
+        driver.Enable(false);
+        song.audioAttached = false;
+        player.abandonRecording();
+        return EXIT_FAILED;
+    }
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -125,13 +187,15 @@ int runPlay(const std::vector<std::string>& args) {
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         if (gInterrupted || (seconds > 0.0 && now - started >= std::chrono::duration<double>(seconds))) break;
+        if (!real.running()) break;  // the JACK server went away
         if (now - shown >= std::chrono::milliseconds(terminal ? 100 : 1000)) {
             showStatus(song, player, terminal);
             shown = now;
         }
-        driver.reportFailures();
+        real.reportFailures();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    config.midiInput().close();
     const bool closed = driver.Enable(false);
     song.audioAttached = false;
     const bool recordingFailed = player.recordingFailed;
@@ -140,8 +204,10 @@ int runPlay(const std::vector<std::string>& args) {
     if (terminal) std::fprintf(stderr, "\n");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double delivered = double(counted.frames.load()) / std::max(1, song.outputRate());
-    std::fprintf(stderr, "Played %.1f s of audio in %.1f s through %s; underruns: %u\n", delivered, wall,
-                 driver.GetDriverInfo(), driver.underruns());
+    std::fprintf(stderr, "Played %.1f s of audio in %.1f s through %s; underruns: %u", delivered, wall,
+                 driver.GetDriverInfo(), real.underruns());
+    if (real.jack) std::fprintf(stderr, "; xruns: %u", real.jack->xruns());
+    std::fprintf(stderr, "\n");
     if (recordingFailed) {
         reportError(player.recorder.failureText());
         return EXIT_FAILED;
@@ -152,11 +218,18 @@ int runPlay(const std::vector<std::string>& args) {
 } // namespace
 
 const CliCommand PLAY_COMMAND{
-    "play", "SONG.vnt [--driver 1|2] [--device NAME] [--seconds N] [--record OUT.wav [--force]] [--verbose]",
+    "play",
+    "SONG.vnt [--driver 1|2|3] [--device NAME] [--midi DEVICE [--midi-backend seq|jack]] [--seconds N]\n"
+    "        [--record OUT.wav [--force]] [--verbose]",
     "Play the song through an audio back end until Ctrl+C or for N seconds.",
-    "--driver 1 plays through ALSA Output, 2 through ALSA Direct Output (default: the stored output\n"
-    "driver, or ALSA Output when that is \"Silent\"); the driver's stored settings apply. --device names the\n"
-    "ALSA PCM to open instead of the stored device. --record also records the output to a WAV file.\n"
+    "--driver 1 plays through ALSA Output, 2 through ALSA Direct Output, 3 through JACK Output (default:\n"
+    "the stored output driver, or ALSA Output when that is \"Silent\"); the driver's stored settings apply.\n"
+    "--device names the ALSA PCM to open instead of the stored device, or for JACK Output the port (or\n"
+    "\"LEFT,RIGHT\" ports) to connect to. --midi opens a MIDI input device (a number or a name from\n"
+    "`vantor-cli midi-devices`) so that a keyboard plays the song's machines live: a program change\n"
+    "chooses a channel's machine by its bus, controller 0 its instrument. --midi-backend chooses the ALSA\n"
+    "sequencer or JACK MIDI (default: the stored one). Notes follow the output's clock with ALSA Output\n"
+    "and JACK Output only. --record also records the output to a WAV file.\n"
     "The playing position and the Master's level show on standard error, and the last line tells the\n"
     "seconds of audio the device took and the seconds the run lasted. An existing recording file is\n"
     "replaced only with --force, and only when the run ends well. --verbose also shows ALSA's own\n"

@@ -12,7 +12,7 @@ namespace {
 
 // Every subcommand, in the order --help lists them.
 const CliCommand* const COMMANDS[] = {&NEW_COMMAND,  &INFO_COMMAND,     &RENDER_COMMAND, &WAVE_COMMAND,
-                                     &PLAY_COMMAND, &MACHINES_COMMAND, &ADD_COMMAND};
+                                     &PLAY_COMMAND, &MACHINES_COMMAND, &ADD_COMMAND,  &MIDI_DEVICES_COMMAND};
 
 bool isHelp(const char* a) { return std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0; }
 

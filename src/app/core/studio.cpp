@@ -1,6 +1,7 @@
 #include "app/core/studio.h"
 
 #include "audio/audio_driver.h"
+#include "audio/jack_output_driver.h"
 #include "config/configuration.h"
 #include "config/default_directories.h"
 #include "config/settings_file.h"
@@ -8,6 +9,7 @@
 #include "engine/song.h"
 #include "machines/builtin_effects.h"
 #include "machines/dummy.h"
+#include "midi/midi_input.h"
 #include "plugins/child_scan_prober.h"
 #include "plugins/plugin_catalogue.h"
 #include "plugins/plugin_host.h"
@@ -47,6 +49,15 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
     player_ = std::make_unique<Player>(*song_);
     configuration_ = std::make_unique<Configuration>(settings_, *store_, messages);
     resampler_ = std::make_unique<Resampler>();
+    MidiInput& midi = configuration_->midiInput();
+    midi.attach(song_.get(), player_.get());
+    player_->setChunkHook(&midi);
+    JackOutputDriver& jack = configuration_->jackOutput();
+    jack.songLock = &song_->songLock;
+    jack.rateChanged = [song = song_.get()](int32_t rate) {
+        std::lock_guard guard(song->songLock);
+        song->setTempo(song->bpm, song->ticksPerBeat, rate);
+    };
     song_->newSong();
     // The scanning helper is installed beside the programs.
     nativeScanner_ = std::make_unique<ChildScanProber>(executableDirectory() + "/vantor-plugin-scan", "--native",
@@ -68,7 +79,8 @@ void Studio::refreshCatalogue() {
 }
 
 Studio::~Studio() {
-    // No feeding thread may call the Player once the Song starts to go.
+    // No feeding thread may call the Player, nor a MIDI message reach the Song, once the Song starts to go.
+    configuration_->midiInput().close();
     for (int32_t i = 0; i < Configuration::DRIVER_COUNT; ++i) configuration_->driver(i).Enable(false);
     song_->audioAttached = false;
     player_->stop();

@@ -13,6 +13,8 @@
 #include "editor/audio/driver_message_filter.h"
 #include "editor/song/about_text.h"
 #include "app/studio/studio_start_up.h"
+#include "plugins/plugin_catalogue.h"
+#include "ui/editor_view.h"
 #include "ui/audio/driver_dialogs.h"
 #include "ui/main/main_frame.h"
 #include "ui/message_box_sink.h"
@@ -27,7 +29,7 @@ void printUsage(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string song;
+    // These answer without a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("vantor %s\n", vantor::releaseNumber());
@@ -37,16 +39,17 @@ int main(int argc, char** argv) {
             printUsage(stdout);
             return 0;
         }
-        // Qt's own options (-platform, -style, ...) are left to QApplication.
-        if (argv[i][0] == '-') continue;
-        if (!song.empty()) {
+    }
+
+    QApplication app(argc, argv);  // takes Qt's own options (-platform, -style, ...) out of argv
+    std::string song;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-' || !song.empty()) {
             printUsage(stderr);
             return 2;
         }
         song = argv[i];
     }
-
-    QApplication app(argc, argv);
     QApplication::setApplicationName("vantor");
     QApplication::setApplicationVersion(vantor::releaseNumber());
     QApplication::setDesktopFileName("vantor");
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
     vantor::Studio studio(messages);
     vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages, &messages});
     boxes.setParent(&frame);
+    frame.view()->machineFace().setCatalogue({[&studio] { return studio.catalogue().entries(); },
+                                              [&studio] { studio.refreshCatalogue(); }});
     vantor::installDriverDialogs(studio.configuration(), vantor::AlsaSetup::system(), messages, &frame, &messages);
     frame.setManualPath(QDir(QApplication::applicationDirPath()).filePath("../share/doc/vantor/manual.html"));
     frame.showMaximized();

@@ -7,6 +7,7 @@
 #include "config/configuration.h"
 #include "editor/song/audio_switch.h"
 #include "engine/player.h"
+#include "midi/midi_input.h"
 
 namespace vantor {
 
@@ -27,9 +28,13 @@ void AudioSession::ensureAudio(void* window) {
     if (!driver.Initialized()) driver.Initialize(window, &Player::work, &player_);
     if (!driver.Configured()) driver.Configure();
     output_.enable();
+    configuration_.midiInput().open();
 }
 
-void AudioSession::quit() { output_.disable(); }
+void AudioSession::quit() {
+    output_.disable();
+    configuration_.midiInput().close();
+}
 
 void AudioSession::viewDestroyed() {
     AudioDriver& driver = configuration_.currentDriver();

@@ -23,7 +23,7 @@ const CommandSpec COMMANDS[] = {
     {ID_MACHINE_VIEW, "View", "Machine View\tF2", "F2", "Machine view\nMachines", S::Enabled, true},
     {ID_PATTERN_VIEW, "View", "Pattern Editor\tF3", "F3", "Pattern view\nPatterns", S::Enabled, true},
     {ID_PATTERN_SEQUENCER, "View", "Pattern Sequencer\tF4", nullptr, nullptr, S::AlwaysDisabled, false},
-    {ID_NEW_MACHINE, "View", "Add machine\tF9", "F9", "Insert new machine\nNew machine", S::Unavailable, false},
+    {ID_NEW_MACHINE, "View", "Add machine\tF9", "F9", "Insert new machine\nNew machine", S::Enabled, false},
     {ID_INSTRUMENT_EDITOR, "View", "Instrument Editor\tF10", nullptr, nullptr, S::Enabled, false},
     {ID_FREE_AUDIO, "Configuration", "Free Audio\tCtrl+F", nullptr, nullptr, S::AlwaysDisabled, false},
     {ID_AUTOSTOP, "Configuration", "AutoStop Machines", nullptr,

@@ -84,6 +84,23 @@ uint32_t Sequencer::lengthUp() {
     return refreshed(REFRESH_DISPLAYS);
 }
 
+uint32_t Sequencer::pressButton(int32_t control) {
+    switch (control) {
+    case 1172: case 1184: return patternUp();
+    case 1173: case 1183: return patternDown();
+    case 1174: return insert();
+    case 1175: return remove();
+    case 1176: return clear();
+    case 1177: return spread();
+    case 1187: return lengthToHere();
+    case 1182: return positionBack();
+    case 1181: return positionForward();
+    case 1185: return lengthDown();
+    case 1186: return lengthUp();
+    default: return REFRESH_NOTHING;
+    }
+}
+
 uint32_t Sequencer::selectionChanged(const std::array<bool, MAX_SEQUENCE>& selected) {
     shown_ = selected;
     int32_t count = 0;

@@ -46,6 +46,11 @@ public:
     uint32_t lengthDown();
     uint32_t lengthUp();
 
+    // A button of the bar by its control number ("+" 1172, "-" 1173, "Ins" 1174, "Del" 1175, "Clr"
+    // 1176, "Sprd" 1177, "SLen" 1187, "Po." 1182/1181, "Pa." 1183/1184, "Ln." 1185/1186); other
+    // numbers do nothing.
+    uint32_t pressButton(int32_t control);
+
     // The user changed the list's selection: the flags follow it; a single selected row other than
     // the edit position becomes the edit position.
     uint32_t selectionChanged(const std::array<bool, MAX_SEQUENCE>& selected);

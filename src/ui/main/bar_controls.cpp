@@ -1,6 +1,7 @@
 #include "ui/main/bar_controls.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 #include "ui/main/tool_bar_icons.h"
 
@@ -29,8 +30,8 @@ QToolButton* textButton(QWidget* parent, int number, const QString& text, const 
     return b;
 }
 
-QLabel* valueDisplay(QWidget* parent, int number, const QString& widest) {
-    auto* l = new QLabel(parent);
+namespace {
+void styleDisplay(QLabel* l, int number, const QString& widest) {
     l->setObjectName(controlName(number));
     l->setAlignment(Qt::AlignCenter);
     QFont f = l->font();
@@ -38,9 +39,34 @@ QLabel* valueDisplay(QWidget* parent, int number, const QString& widest) {
     f.setBold(true);
     l->setFont(f);
     l->setStyleSheet("QLabel { background: #1b2027; color: #9be886; border: 1px solid #596270;"
-                     " border-radius: 2px; padding: 1px 3px; }");
+                     " border-radius: 2px; padding: 1px 3px; } QLabel:focus { border-color: #f0c040; }");
     l->setFixedWidth(QFontMetrics(f).horizontalAdvance(widest) + 12);
+}
+} // namespace
+
+QLabel* valueDisplay(QWidget* parent, int number, const QString& widest) {
+    auto* l = new QLabel(parent);
+    styleDisplay(l, number, widest);
     return l;
+}
+
+CStepDisplay* stepDisplay(QWidget* parent, int number, const QString& widest, int bigStep) {
+    auto* d = new CStepDisplay(parent, bigStep);
+    styleDisplay(d, number, widest);
+    d->setFocusPolicy(Qt::ClickFocus);
+    return d;
+}
+
+void CStepDisplay::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up: case Qt::Key_Right: emit step(1); break;
+    case Qt::Key_Down: case Qt::Key_Left: emit step(-1); break;
+    case Qt::Key_PageUp: emit step(bigStep_); break;
+    case Qt::Key_PageDown: emit step(-bigStep_); break;
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: emit done(); break;
+    default: QLabel::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 } // namespace vantor

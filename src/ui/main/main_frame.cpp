@@ -19,6 +19,7 @@
 #include "engine/messages.h"
 #include "engine/player.h"
 #include "engine/song.h"
+#include "midi/midi_input.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
 #include "ui/editor_view.h"
 #include "ui/instruments/instrument_editor_dialog.h"
@@ -59,6 +60,7 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
     view_->setFrameListener(this);
+    view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
     connect(view_, &CEditorView::focusEntered, this, [this] { audio_.ensureAudio(view_); });
@@ -92,9 +94,11 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     timer_.stop();
-    // The bars outlive this body: nothing they send may reach the window any more.
-    for (QObject* bar : std::initializer_list<QObject*>{tempoBar_, selectorBar_, sequencerBar_, instrumentEditor_})
-        bar->disconnect(this);
+    // The view, the bars and the tool windows outlive this body: nothing they send may reach the
+    // window any more.
+    for (QObject* child :
+         std::initializer_list<QObject*>{view_, tempoBar_, selectorBar_, sequencerBar_, instrumentEditor_})
+        child->disconnect(this);
     audio_.viewDestroyed();
     audio_.shutdown();
 }
@@ -120,9 +124,7 @@ void CMainFrame::createBars() {
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, barHolder(*this, "Vantor control bar 2", "controlBar2Holder", selectorBar_));
 
-    const Configuration& c = context_.configuration;
-    tempoBar_->levelMeter().setColours(configuredColour(c.vuBarColour), configuredColour(c.vuBackgroundColour));
-    tempoBar_->clipLamp().setClipColour(configuredColour(c.vuClipColour));
+    showMeterColours();
 
     sequencerBar_ = new CSequencerBar(this);
     sequencerDock_ = new QDockWidget("Pattern Sequencer", this);
@@ -159,6 +161,7 @@ void CMainFrame::connectCommands() {
     on(ID_MACHINE_VIEW, [this] { showMachineView(); });
     on(ID_PATTERN_VIEW, [this] { showPatternEditor(); });
     on(ID_HELP, [this] { showHelp(); });
+    on(ID_NEW_MACHINE, [this] { view_->addMachine(); });
     on(ID_INSTRUMENT_EDITOR, [this] { showInstrumentEditor(); });
     on(ID_INSTRUMENTS, [this] { showInstrumentEditor(); });
     for (const CommandSpec& spec : mainCommands()) {
@@ -178,7 +181,16 @@ void CMainFrame::updateTitle() { setTitle(commands_->title()); }
 
 void CMainFrame::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 
-void CMainFrame::reloadSkins() { view_->loadSkins(); }
+void CMainFrame::reloadSkins() {
+    view_->loadSkins();
+    showMeterColours();  // the settings that come with the skins
+}
+
+void CMainFrame::showMeterColours() {
+    const Configuration& c = context_.configuration;
+    tempoBar_->levelMeter().setColours(configuredColour(c.vuBarColour), configuredColour(c.vuBackgroundColour));
+    tempoBar_->clipLamp().setClipColour(configuredColour(c.vuClipColour));
+}
 
 void CMainFrame::songReplaced() {
     showWholeSong();
@@ -212,6 +224,12 @@ void CMainFrame::showMachineView() {
 void CMainFrame::showPatternEditor() {
     view_->showPatternEditor();
     showViewChecks();
+}
+
+void CMainFrame::viewModeChanged() {
+    showViewChecks();
+    // MIDI notes go into the pattern editor while it is shown, to the machines otherwise.
+    context_.configuration.midiInput().setMode(editor().inPatternView() ? 1 : 0);
 }
 
 void CMainFrame::showViewChecks() {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "editor/machines/machine_view_listener.h"
 #include "editor/pattern/pattern_editor_listener.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
@@ -35,7 +36,8 @@ class PatternEditor;
 // status bar and the menus, and the 10 ms update of the displays while the song plays. It turns the
 // user's gestures into calls of the studio's models and shows what they report; it never edits the
 // song itself. User-interface thread.
-class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow {
+class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow,
+                         private MachineViewListener {
     Q_OBJECT
 public:
     explicit CMainFrame(StudioContext context, QWidget* parent = nullptr);
@@ -96,6 +98,9 @@ public:
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
 
+    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy).
+    void openParameterWindow(int32_t slot) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -110,6 +115,7 @@ private:
     void redrawView(RedrawKind kind);
     void showViewChecks();
     void showLockKeys(quint32 nativeModifiers);
+    void showMeterColours();
     Master* master() const;  // the machine in slot 0, when it is the Master
     void runSongCommand(int32_t id);
     void showCommandStates();
@@ -119,7 +125,13 @@ private:
     void machineSelectionChanged() override;
     void instrumentSelectionChanged() override;
     void sequencerChanged() override;
-    void viewModeChanged() override { showViewChecks(); }
+    void viewModeChanged() override;
+
+    // MachineViewListener: what the machine view asks of the window (main_frame_machines.cpp)
+    void showStatusText(const std::string& text) override;
+    void machinesChanged() override;
+    void pauseAudio() override;
+    void resumeAudio() override;
 
     // SongWindow
     void closeParameterWindows() override {}  // no parameter window exists yet
@@ -145,6 +157,7 @@ private:
     QLabel* scrollLock_ = nullptr;
     QTimer timer_;
     QString manualPath_;
+    bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
     CInstrumentEditorDlg* instrumentEditor_ = nullptr;
     CSubMarco* waveEditor_ = nullptr;

@@ -35,10 +35,7 @@ void CMainFrame::connectBars() {
     connect(tempoBar_, &CTempoBar::clipReset, this, [this] {
         if (Master* m = master()) m->clipped = false;
     });
-    for (auto signal : {&CTempoBar::tempoStep, &CTempoBar::ticksPerBeatStep})
-        connect(tempoBar_, signal, this, &CMainFrame::returnFocus);
-    connect(tempoBar_, &CTempoBar::wrapAroundChanged, this, &CMainFrame::returnFocus);
-    connect(tempoBar_, &CTempoBar::clipReset, this, &CMainFrame::returnFocus);
+    connect(tempoBar_, &CTempoBar::done, this, &CMainFrame::returnFocus);
 
     connect(selectorBar_, &CSelectorBar::tracksChosen, this, [this, &song](int item) {
         chooseTracks(song, item);
@@ -65,22 +62,8 @@ void CMainFrame::connectBars() {
         waveEditor_->showState();  // "Kill..." may have released the layer it shows
     });
 
-    connect(sequencerBar_, &CSequencerBar::button, this, [this](int number) {
-        switch (number) {
-        case 1172: case 1184: applySequencer(sequencer_.patternUp()); break;
-        case 1173: case 1183: applySequencer(sequencer_.patternDown()); break;
-        case 1174: applySequencer(sequencer_.insert()); break;
-        case 1175: applySequencer(sequencer_.remove()); break;
-        case 1176: applySequencer(sequencer_.clear()); break;
-        case 1177: applySequencer(sequencer_.spread()); break;
-        case 1187: applySequencer(sequencer_.lengthToHere()); break;
-        case 1182: applySequencer(sequencer_.positionBack()); break;
-        case 1181: applySequencer(sequencer_.positionForward()); break;
-        case 1185: applySequencer(sequencer_.lengthDown()); break;
-        case 1186: applySequencer(sequencer_.lengthUp()); break;
-        default: break;
-        }
-    });
+    connect(sequencerBar_, &CSequencerBar::button, this,
+            [this](int number) { applySequencer(sequencer_.pressButton(number)); });
     connect(sequencerBar_, &CSequencerBar::selectionEdited, this,
             [this] { applySequencer(sequencer_.selectionChanged(sequencerBar_->selectedRows())); });
     connect(sequencerBar_, &CSequencerBar::rowDoubleClicked, this,

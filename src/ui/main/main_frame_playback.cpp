@@ -1,12 +1,16 @@
 // The main window's transport and its 10 ms update while the song plays.
 #include <QAction>
+#include <QGuiApplication>
 
+#include "config/configuration.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/periodic_update.h"
 #include "engine/master.h"
 #include "engine/player.h"
+#include "config/configuration.h"
 #include "engine/song.h"
+#include "midi/midi_input.h"
 #include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_frame.h"
@@ -42,12 +46,20 @@ void CMainFrame::periodicUpdate() {
         tempoBar_->levelMeter().showLevels(m->vuLeft, m->vuRight);
         tempoBar_->clipLamp().showClipped(m->clipped);
     }
+    view_->drawLevelMeters();
     action(ID_PLAY)->setChecked(player.playing);
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
-    action(ID_RECORD)->setChecked(player.recording);  // AutoStop may end a recording
-    commands_->reportRecordingFailure();  // a recording whose file could take no more
+    action(ID_RECORD)->setChecked(player.recording);  // a recording ends by itself at the song's end
+    commands_->reportRecordingFailure();               // a recording whose file could take no more
 
     PatternEditor& e = editor();
+    // MIDI notes go into the pattern while the pattern editor is shown, to the machines otherwise;
+    // Shift counts as it is held now.
+    MidiInput& midi = context_.configuration.midiInput();
+    midi.setMode(e.inPatternView() ? 1 : 0);
+    const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    for (uint8_t note; midi.takeEnteredNote(note);) e.enterNote(note, shift);
+
     const PeriodicInputs in{.playing = player.playing,
                             .lineChanged = player.lineChanged,
                             .position = player.position,

@@ -83,7 +83,7 @@ CSelectorBar::CSelectorBar(QWidget* parent) : QWidget(parent) {
     row->addWidget(instruments_);
     row->addWidget(button(arrowButton(this, 1168, true, false, "Next instrument"), [this] { emit instrumentStep(1); }));
     row->addSpacing(4);
-    auto* load = button(textButton(this, 1162, "Load", "Load a sample into the instrument"), [this] { emit loadWave(); });
+    auto* load = button(textButton(this, 1162, "&Load", "Load a sample into the instrument"), [this] { emit loadWave(); });
     auto* edit = button(textButton(this, 1163, "Edit", "Instrument editor"), [this] { emit editInstrument(); });
     auto* wave = button(textButton(this, 1164, "Wave Ed", "Wave editor"), [this] { emit editWave(); });
     load_ = load;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
@@ -85,8 +86,26 @@ CSequencerBar::CSequencerBar(QWidget* parent) : QWidget(parent) {
         emit rowDoubleClicked(list_->row(item));
         emit done();
     });
+    // Alt+N gives the list the keyboard: Insert and Delete insert and delete a position, + and -
+    // step the pattern there, Enter or Escape hand the focus back.
+    auto* caption = new QLabel("Seque&nce", this);
+    caption->setBuddy(list_);
+    list_->installEventFilter(this);
+    column->addWidget(caption);
     column->addWidget(list_, 1);
     setMinimumWidth(150);
+}
+
+bool CSequencerBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Insert: emit button(1174); return true;
+    case Qt::Key_Delete: emit button(1175); return true;
+    case Qt::Key_Plus: emit button(1172); return true;
+    case Qt::Key_Minus: emit button(1173); return true;
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: emit done(); return true;
+    default: return false;
+    }
 }
 
 void CSequencerBar::fillList(const QStringList& rows) {

@@ -36,6 +36,9 @@ signals:
     // A control was used: the view takes the focus back.
     void done();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QCheckBox* follow_ = nullptr;
     QListWidget* list_ = nullptr;

@@ -26,6 +26,8 @@ signals:
     void ticksPerBeatStep(int step);
     void wrapAroundChanged(bool on);
     void clipReset();
+    // A control was used or the keyboard left a display: the view takes the focus back.
+    void done();
 
 private:
     QLabel* tempo_ = nullptr;

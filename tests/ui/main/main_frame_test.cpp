@@ -18,6 +18,8 @@
 #include "engine/master.h"
 #include "engine/player.h"
 #include "engine/song.h"
+#include "midi/midi_input.h"
+#include "support/scripted_midi_backend.h"
 #include "support/test_song.h"
 #include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
@@ -144,6 +146,31 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
     EXPECT_EQ(song().currentInstrument, 1);
 }
 
+TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
+    key(Qt::Key_M, Qt::AltModifier);  // "Tempo"
+    QWidget* tempo = QApplication::focusWidget();
+    ASSERT_EQ(tempo, frame->findChild<QWidget*>("control1025"));
+    QTest::keyClick(tempo, Qt::Key_Up);
+    QTest::keyClick(tempo, Qt::Key_PageUp);
+    EXPECT_EQ(song().bpm, 136);
+    EXPECT_EQ(control<QLabel>(1025).text(), "136");
+    QTest::keyClick(tempo, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
+
+    song().playOrder[0] = 3;
+    frame->refillSequenceList();
+    key(Qt::Key_N, Qt::AltModifier);  // "Sequence"
+    QWidget* list = QApplication::focusWidget();
+    ASSERT_EQ(list, frame->findChild<QWidget*>("control1171"));
+    QTest::keyClick(list, Qt::Key_Insert);
+    EXPECT_EQ(song().playOrder[0], 0);
+    EXPECT_EQ(song().playOrder[1], 3);
+    QTest::keyClick(list, Qt::Key_Plus);
+    EXPECT_EQ(song().playOrder[0], 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
+}
+
 TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     song().playOrder[0] = 5;
     frame->refillSequenceList();
@@ -207,6 +234,32 @@ TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
     frame->periodicUpdate();
     EXPECT_EQ(song().cursorTrack, 2);
     EXPECT_EQ(frame->editor().chordCount, 0);
+}
+
+TEST_F(MainFrameTest, MidiNotesGoIntoThePatternEditorWhileItIsShown) {
+    auto owned = std::make_unique<test::ScriptedMidiBackend>();
+    test::ScriptedMidiBackend& keys = *owned;
+    MidiInput& midi = studio.configuration().midiInput();
+    midi.useBackend(std::move(owned));
+    midi.setDevice(0, 0);
+    frame->audio().setAudioEnabled(true);
+    frame->returnFocus();  // the view's focus opens the MIDI devices with the output
+    ASSERT_TRUE(keys.isOpen(0));
+
+    key(Qt::Key_F3);
+    EXPECT_EQ(midi.inputMode, 1);
+    frame->editor().cursorLine = 3;
+    song().cursorTrack = 1;
+    keys.send(0x90, 60, 100, 0);  // a note-on from the keyboard's thread
+    frame->periodicUpdate();
+    const PatternEntry& cell = song().cell(frame->editor().currentPattern(), 3, 1);
+    EXPECT_EQ(cell.note, 60);  // as played: no octave is added
+    EXPECT_EQ(frame->editor().cursorLine, 4);
+
+    key(Qt::Key_F2);
+    EXPECT_EQ(midi.inputMode, 0);
+    frame->close();  // quitting closes the devices
+    EXPECT_FALSE(keys.isOpen(0));
 }
 
 TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {

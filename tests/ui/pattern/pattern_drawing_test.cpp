@@ -158,7 +158,7 @@ TEST_F(PatternDrawingTest, SkinIsTiledUnderThePatternAndMachineView) {
     EXPECT_EQ(at(QPoint(795, 395)), tile.pixel(0, 0));
     EXPECT_EQ(at(cellPixel(0, 0) + QPoint(0, 11)), tile.pixel(0, 0));
     view->showMachineView();
-    EXPECT_EQ(view->grab().toImage().pixel(400, 200), bgrColour(configuration().machineBackgroundColour).rgb());
+    EXPECT_EQ(view->grab().toImage().pixel(700, 40), bgrColour(configuration().machineBackgroundColour).rgb());
 }
 
 TEST(PatternScene, DrawsAtTheDevicePixelRatio) {

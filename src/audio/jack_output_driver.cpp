@@ -1,0 +1,194 @@
+#include "audio/jack_output_driver.h"
+
+#include <jack/jack.h>
+#include <algorithm>
+#include <cstring>
+
+#include "engine/limits.h"
+#include "engine/messages.h"
+#include "engine/settings_store.h"
+
+namespace vantor {
+
+namespace {
+const char* const SUBKEY = "JackOutput";
+const char* const PORT_VALUES[] = {"Port1", "Port2"};
+constexpr uint32_t POSITION_MASK = 0x7FFFFF;
+constexpr float TO_UNIT = 1.0f / 32768.0f;
+constexpr size_t MOST_PORT_NAME = 255;
+} // namespace
+
+JackOutputDriver::JackOutputDriver(SettingsStore& store, MessageSink& messages)
+    : store_(&store), messages_(&messages) {}
+
+JackOutputDriver::~JackOutputDriver() { Reset(); }
+
+void JackOutputDriver::Initialize(void* window, RenderCallback callback, void* context) {
+    (void)window;
+    Reset();
+    callback_ = callback;
+    context_ = context;
+    readSettings();
+    initialized = true;
+}
+
+void JackOutputDriver::readSettings() {
+    ports.clear();
+    const std::string key = settingsSubkey(SUBKEY);
+    for (const char* value : PORT_VALUES) {
+        std::string name;
+        if (store_->readText(key, value, name, MOST_PORT_NAME) && !name.empty()) ports.push_back(name);
+    }
+    configured = true;
+}
+
+void JackOutputDriver::writeSettings() {
+    const std::string key = settingsSubkey(SUBKEY);
+    bool ok = store_->createKey(key);
+    for (size_t i = 0; i < 2 && ok; ++i)
+        ok = i < ports.size() ? store_->writeText(key, PORT_VALUES[i], ports[i])
+                              : (store_->deleteValue(key, PORT_VALUES[i]), true);
+    if (!ok || !store_->commit()) show("Unable to write configuration to the registry");
+}
+
+void JackOutputDriver::show(const std::string& text) { messages_->show(text, "JACK Output driver"); }
+
+std::string JackOutputDriver::clientName() const { return client_ ? jack_get_client_name(client_) : std::string(); }
+
+bool JackOutputDriver::Enable(bool on) {
+    if (!on) {
+        if (!client_) return true;
+        if (!vanished_) jack_deactivate(client_);
+        jack_client_close(client_);
+        client_ = nullptr;
+        out_[0] = out_[1] = nullptr;
+        return true;
+    }
+    if (client_) return true;
+    if (!callback_) return false;
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open("Vantor", JackNoStartServer, &status);
+    if (!client) {
+        show("Could not connect to the JACK server: is it running?");
+        return false;
+    }
+    out_[0] = jack_port_register(client, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    out_[1] = jack_port_register(client, "out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    if (!out_[0] || !out_[1]) {
+        show("Could not register the JACK output ports");
+        jack_client_close(client);
+        return false;
+    }
+    const int32_t rate = static_cast<int32_t>(jack_get_sample_rate(client));
+    if (rate != samplesPerSec.load()) {
+        samplesPerSec = rate;
+        if (rateChanged) rateChanged(rate);
+    }
+    periodFrames_ = static_cast<int32_t>(jack_get_buffer_size(client));
+    framesWritten_ = 0;
+    cycle_ = 0;
+    underruns_ = 0;
+    xruns_ = 0;
+    vanished_ = false;
+    jack_set_process_callback(client, &JackOutputDriver::process, this);
+    jack_set_xrun_callback(client, &JackOutputDriver::xrun, this);
+    jack_on_info_shutdown(client, &JackOutputDriver::shutdown, this);
+    client_ = client;
+    if (jack_activate(client) != 0) {
+        show("Could not activate the JACK client");
+        jack_client_close(client);
+        client_ = nullptr;
+        return false;
+    }
+    if (!connectPorts()) show("Could not connect the JACK output ports: they play nowhere");
+    if (resyncRequest) resyncRequest->store(true, std::memory_order_relaxed);
+    return true;
+}
+
+bool JackOutputDriver::connectPorts() {
+    std::vector<std::string> targets = ports;
+    if (targets.empty()) {
+        if (const char** found =
+                jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput)) {
+            for (const char** p = found; *p && targets.size() < 2; ++p) targets.emplace_back(*p);
+            jack_free(found);
+        }
+    }
+    if (targets.empty()) return false;
+    bool ok = true;
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string& target = targets[std::min(i, targets.size() - 1)];  // one port takes both
+        const int err = jack_connect(client_, jack_port_name(out_[i]), target.c_str());
+        ok = ok && (err == 0 || err == EEXIST);
+    }
+    return ok;
+}
+
+void JackOutputDriver::reportFailures() {
+    if (!client_ || !vanished_) return;
+    show("The JACK server has gone away: output stopped.");
+    Enable(false);
+}
+
+int JackOutputDriver::process(uint32_t frames, void* self) {
+    static_cast<JackOutputDriver*>(self)->render(frames);
+    return 0;
+}
+
+void JackOutputDriver::shutdown(JackStatus, const char*, void* self) {
+    static_cast<JackOutputDriver*>(self)->vanished_.store(true, std::memory_order_relaxed);
+}
+
+int JackOutputDriver::xrun(void* self) {
+    static_cast<JackOutputDriver*>(self)->xruns_.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+// JACK's process thread: may wait for nothing but the song's lock, and only once it is known free.
+void JackOutputDriver::render(uint32_t frames) {
+    auto* left = static_cast<float*>(jack_port_get_buffer(out_[0], frames));
+    auto* right = static_cast<float*>(jack_port_get_buffer(out_[1], frames));
+    const uint64_t before = framesWritten_.load(std::memory_order_relaxed);
+    cycle_.store(uint64_t(jack_last_frame_time(client_)) << 32 | (before & 0xFFFFFFFFu), std::memory_order_relaxed);
+    periodFrames_.store(static_cast<int32_t>(frames), std::memory_order_relaxed);
+    bool free = true;
+    if (songLock) {
+        free = songLock->try_lock();
+        if (free) songLock->unlock();
+    }
+    if (!free) {
+        underruns_.fetch_add(1, std::memory_order_relaxed);
+        std::fill_n(left, frames, 0.0f);
+        std::fill_n(right, frames, 0.0f);
+    } else {
+        uint32_t done = 0;
+        while (done < frames) {
+            int32_t count = static_cast<int32_t>(std::min<uint32_t>(frames - done, MAX_REQUEST_FRAMES));
+            const float* in = callback_(context_, count);
+            for (int32_t i = 0; i < count; ++i) {
+                left[done + i] = in[2 * i] * TO_UNIT;
+                right[done + i] = in[2 * i + 1] * TO_UNIT;
+            }
+            done += static_cast<uint32_t>(count);
+        }
+    }
+    framesWritten_.fetch_add(frames, std::memory_order_relaxed);
+}
+
+int32_t JackOutputDriver::GetWritePos() {
+    if (!client_) return 0;
+    return static_cast<int32_t>(framesWritten_.load(std::memory_order_relaxed) & POSITION_MASK);
+}
+
+// What the server plays now: the period written before the current one plays during it.
+int32_t JackOutputDriver::GetPlayPos() {
+    if (!client_) return 0;
+    const uint64_t cycle = cycle_.load(std::memory_order_relaxed);
+    const uint32_t base = static_cast<uint32_t>(cycle);
+    const uint32_t period = static_cast<uint32_t>(periodFrames_.load(std::memory_order_relaxed));
+    const uint32_t into = std::min(jack_frame_time(client_) - static_cast<uint32_t>(cycle >> 32), period);
+    if (framesWritten_.load(std::memory_order_relaxed) <= period) return 0;  // nothing has played yet
+    return static_cast<int32_t>((base - period + into) & POSITION_MASK);
+}
+
+} // namespace vantor

@@ -1,0 +1,79 @@
+#include "editor/machines/machine_properties.h"
+
+#include "editor/machines/machine_flags.h"
+#include "editor/machines/machine_view_listener.h"
+#include "engine/messages.h"
+#include "engine/song.h"
+#include "engine/text_field.h"
+
+namespace vantor {
+
+MachineProperties::MachineProperties(Song& song, int32_t slot, MachineViewListener& listener)
+    : song_(&song), slot_(slot), listener_(&listener) {
+    if (const Machine* m = song.machine(slot)) name_ = edited_ = m->name;
+}
+
+std::string MachineProperties::caption() const { return name_ + " Properties"; }
+
+bool MachineProperties::mute() const {
+    const Machine* m = song_->machine(slot_);
+    return m && m->mute;
+}
+
+bool MachineProperties::bypass() const {
+    const Machine* m = song_->machine(slot_);
+    return m && m->bypass;
+}
+
+bool MachineProperties::solo() const { return song_->soloMachine == slot_; }
+
+bool MachineProperties::showsBypass() const {
+    const Machine* m = song_->machine(slot_);
+    return m && !m->isGenerator();
+}
+
+bool MachineProperties::showsSolo() const {
+    const Machine* m = song_->machine(slot_);
+    return m && m->isGenerator();
+}
+
+void MachineProperties::setMute(bool mute) {
+    setMachineMute(*song_, slot_, mute);
+    listener_->redrawMachine(slot_);
+}
+
+void MachineProperties::setBypass(bool bypass) {
+    setMachineBypass(*song_, slot_, bypass);
+    listener_->redrawMachine(slot_);
+}
+
+void MachineProperties::setSolo(bool solo) {
+    setMachineSolo(*song_, slot_, solo);
+    listener_->redrawFull();
+}
+
+bool MachineProperties::confirmDelete() {
+    delete_ = song_->messages().show("Are you sure?", "Delete Machine", MessageStyle::YesNo, MessageIcon::Question) ==
+              MessageButton::Yes;
+    return delete_;
+}
+
+void MachineProperties::finish(bool accepted) {
+    Machine* m = song_->machine(slot_);
+    if (!m) return;
+    if (accepted) {
+        setTextWholeCharacters(m->name, edited_);
+        listener_->showStatusText(m->name);
+        listener_->machinesChanged();
+    }
+    if (delete_) {
+        listener_->closeParameterWindow(slot_);
+        // A new machine in this slot must not come up soloed.
+        if (song_->soloMachine == slot_) song_->soloMachine = 0;
+        song_->deleteMachine(slot_);
+        listener_->machinesChanged();
+    }
+    listener_->redrawFull();
+}
+
+} // namespace vantor

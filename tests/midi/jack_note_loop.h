@@ -1,0 +1,87 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jack/jack.h>
+
+#include "audio/jack_output_driver.h"
+#include "midi/midi_input.h"
+#include "support/test_song.h"
+
+namespace vantor::test {
+
+// A generator whose output is a constant level between a note and a note-off, silence otherwise.
+class GateGenerator final : public Machine {
+public:
+    explicit GateGenerator(Song& song) : Machine(song, MACHINE_DUMMY, MODE_GENERATOR, "Gate") {}
+    void Tick(int32_t, PatternEntry& e) override {
+        if (e.note <= NOTE_MAX) gate = true;
+        else if (e.note == NOTE_OFF) gate = false;
+    }
+    void Work(int32_t count) override {
+        for (int32_t n = 0; n < count; ++n) left[n] = right[n] = gate ? 8000.0f : 0.0f;
+    }
+    const char* GetName() const override { return "Gate"; }
+    bool gate = false;
+};
+
+// A JACK client of the tests' own: at set frames it sends a note-on and, half an interval later, a
+// note-off from its MIDI port, and it records the frame at which each note is first heard on its
+// audio input (which listens to the studio's output). Frames are the server's.
+class NoteSender {
+public:
+    static constexpr int32_t MOST_NOTES = 8192;
+    NoteSender();
+    ~NoteSender();
+    bool ready() const { return client_ != nullptr; }
+    std::string midiPort() const { return jack_port_name(midi_); }
+    std::string audioPort() const { return jack_port_name(audio_); }
+    // Starts the script: a program change to bus 0 and note-offs enabled on channel 0 at once, then
+    // `notes` notes, the first `leadFrames` from now, one every `intervalFrames`.
+    void play(int32_t notes, uint32_t leadFrames, uint32_t intervalFrames);
+    // Every note sent and heard, or sent with no sound for its whole interval since.
+    bool finished() const;
+    int32_t heard() const { return heard_.load(); }
+    // Frames from each note's send to its first sound, for the notes heard.
+    std::vector<int64_t> delays() const;
+
+private:
+    static int process(jack_nframes_t frames, void* self);
+    void run(jack_nframes_t frames);
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* midi_ = nullptr;
+    jack_port_t* audio_ = nullptr;
+    std::atomic<bool> armed_{false};
+    std::atomic<bool> setupPending_{false};
+    uint32_t first_ = 0, interval_ = 0;
+    int32_t notes_ = 0;
+    std::atomic<int32_t> sent_{0};   // note-ons sent
+    std::atomic<int32_t> heard_{0};
+    bool sounding_ = false;
+    bool offPending_ = false;
+    std::array<uint32_t, MOST_NOTES> sentAt_{};
+    std::array<uint32_t, MOST_NOTES> heardAt_{};
+};
+
+// The studio's side: a song with a gate generator wired to the Master, the MIDI input reading JACK MIDI
+// and following JACK Output, which plays the Player.
+struct JackStudio {
+    explicit JackStudio(int32_t headroomMs);
+    ~JackStudio();
+    // Connects the sender both ways and opens it as the MIDI device; false when that failed.
+    bool connect(NoteSender& sender);
+
+    SongFixture f;
+    JackOutputDriver driver{store(), f.messages};
+    MidiInput midi{f.messages};
+
+private:
+    static SettingsStore& store();
+};
+
+} // namespace vantor::test

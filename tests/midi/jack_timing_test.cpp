@@ -1,0 +1,79 @@
+// MIDI and audio through a private JACK server on its dummy driver (44100 Hz, periods of 256 frames).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "audio/jack_messages.h"
+#include "audio/jack_server.h"
+#include "midi/jack_note_loop.h"
+
+namespace vantor {
+namespace {
+
+template <typename F>
+bool waitFor(F done, int ms) {
+    for (int i = 0; i < ms / 10 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+// Notes sent on known frames sound headroomMs later, within one chunk and the server's period: the
+// anchor is measured against the output clock, and renderedMs only counts whole chunks.
+TEST(JackTiming, NotesSoundHeadroomAfterTheirFrame) {
+    routeJackMessages(false);
+    test::JackServer jack;
+    if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is not installed";
+    constexpr int32_t HEADROOM_MS = 50;
+    test::JackStudio studio(HEADROOM_MS);
+    test::NoteSender sender;
+    ASSERT_TRUE(sender.ready());
+    ASSERT_TRUE(studio.connect(sender)) << (studio.f.messages.messages.empty() ? "" : studio.f.messages.messages[0].text);
+    EXPECT_EQ(studio.driver.samplesPerSec, 44100);  // the server's rate
+    sender.play(20, 4410, 2205);                     // after 100 ms, one every 50 ms
+    ASSERT_TRUE(waitFor([&] { return sender.heard() == 20; }, 5000)) << sender.heard();
+    const int64_t headroom = HEADROOM_MS * 44100 / 1000;
+    for (int64_t d : sender.delays()) {
+        EXPECT_GE(d, headroom - 256 - 45) << "early";  // 45 frames: the clock's 1 ms resolution
+        EXPECT_LE(d, headroom + MAX_CHUNK_FRAMES + 256 + 45) << "late";
+    }
+    EXPECT_EQ(studio.midi.eventsLost, 0);
+    EXPECT_TRUE(studio.midi.status & MIDI_ACTIVE);
+    EXPECT_TRUE(studio.f.messages.messages.empty());
+}
+
+TEST(JackTiming, OutputFollowsTheServerAndReportsItsEnd) {
+    routeJackMessages(false);
+    auto jack = std::make_unique<test::JackServer>();
+    if (!jack->available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is not installed";
+    test::JackStudio studio(100);
+    studio.driver.samplesPerSec = 48000;
+    int32_t toldRate = 0;
+    studio.driver.rateChanged = [&](int32_t rate) { toldRate = rate; };
+    ASSERT_TRUE(studio.driver.Enable(true));
+    EXPECT_EQ(toldRate, 44100);
+    EXPECT_EQ(studio.f.song->outputRate(), 44100);
+    ASSERT_TRUE(waitFor([&] { return studio.driver.GetWritePos() > 44100 / 4; }, 3000));
+    const int32_t play = studio.driver.GetPlayPos();
+    EXPECT_LT(play, studio.driver.GetWritePos());
+    EXPECT_GT(play, 0);
+    EXPECT_EQ(studio.driver.GetBufferSize(), 256 * 4);
+
+    // A song lock held by another thread makes periods silent, counted, without waiting for it.
+    {
+        std::lock_guard guard(studio.f.song->songLock);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_GT(studio.driver.underruns(), 0u);
+
+    jack.reset();  // the server goes away
+    ASSERT_TRUE(waitFor([&] {
+        studio.driver.reportFailures();
+        return !studio.driver.running();
+    }, 3000));
+    ASSERT_EQ(studio.f.messages.messages.size(), 1u);
+    EXPECT_EQ(studio.f.messages.messages[0].caption, "JACK Output driver");
+    EXPECT_TRUE(studio.driver.Enable(false));
+}
+
+} // namespace
+} // namespace vantor
