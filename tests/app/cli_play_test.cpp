@@ -45,7 +45,7 @@ TEST(VantorCliPlay, FailuresExitNonZeroWithTheirMessages) {
          "ALSA Output driver: snd_pcm_open() failed: No such file or directory"},
         {"--driver 2 --device vantor_nowhere", 1,
          "ALSA Direct driver: snd_pcm_open() failed: No such file or directory"},
-        {"--driver 3", 2, "--driver must be 1"},
+        {"--driver 4", 2, "--driver must be 1"},
         {"--seconds -1", 2, "--seconds must be a positive number"},
     };
     for (const Case& c : cases) {
