@@ -17,8 +17,9 @@ public:
 
     // Run whenever the focus returns to the view: when the output is meant to run, initialises the
     // current driver on first use (the player's work routine as its callback), opens its settings
-    // dialog while it has none, and enables it; then the MIDI devices open. After a failure the
-    // output stays off until something enables it again, so a missing sound card is reported once.
+    // dialog while it has none, and enables it. After a failure the output stays off until
+    // something enables it again, so a missing sound card is reported once. The MIDI devices open
+    // each time.
     void ensureAudio(void* window);
     // Quitting: the output stops and the MIDI devices close.
     void quit();
