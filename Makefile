@@ -50,17 +50,20 @@ test-sanitize: deps
 	  ctest --test-dir build-sanitize $(CTEST_FLAGS) -L fuzz
 
 # Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running),
-# sample loads beside a rendering audio thread, and plug-in parameter changes beside it.
+# sample loads beside a rendering audio thread, plug-in parameter changes beside it, and the MIDI
+# event ring between the back end's thread and the audio thread.
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_midi
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_audio \
 	  --gtest_filter='DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_files \
 	  --gtest_filter='WaveLoadingFrame.*:PreviewSlot.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_plugins \
 	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_midi \
+	  --gtest_filter='MidiInput.RingCarriesEventsBetweenTwoThreads'
 
 test: test-release test-tsan test-sanitize
 
