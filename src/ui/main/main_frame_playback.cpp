@@ -53,10 +53,9 @@ void CMainFrame::periodicUpdate() {
     commands_->reportRecordingFailure();               // a recording whose file could take no more
 
     PatternEditor& e = editor();
-    // MIDI notes go into the pattern while the pattern editor is shown, to the machines otherwise;
-    // Shift counts as it is held now.
+    // MIDI notes for the pattern editor (the view's mode switch sends them here); Shift counts as it
+    // is held now.
     MidiInput& midi = context_.configuration.midiInput();
-    midi.setMode(e.inPatternView() ? 1 : 0);
     const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     for (uint8_t note; midi.takeEnteredNote(note);) e.enterNote(note, shift);
 
