@@ -54,10 +54,10 @@ void CMainFrame::periodicUpdate() {
 
     PatternEditor& e = editor();
     // MIDI notes for the pattern editor (the view's mode switch sends them here); Shift counts as it
-    // is held now.
+    // is held now, asked of the window system only when a note came.
     MidiInput& midi = context_.configuration.midiInput();
-    const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-    for (uint8_t note; midi.takeEnteredNote(note);) e.enterNote(note, shift);
+    for (uint8_t note; midi.takeEnteredNote(note);)
+        e.enterNote(note, QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
 
     const PeriodicInputs in{.playing = player.playing,
                             .lineChanged = player.lineChanged,
