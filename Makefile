@@ -51,12 +51,12 @@ test-sanitize: deps
 
 # Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running),
 # sample loads beside a rendering audio thread, plug-in parameter changes beside it, the built-in
-# machines' dialogs and the machine view's gestures beside it, and the instrument and wave editors'
-# writes beside it.
+# machines' dialogs and the machine view's gestures beside it, the instrument and wave editors'
+# writes beside it, and the MIDI event ring between the back end's thread and the audio thread.
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_audio \
 	  --gtest_filter='DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_files \
@@ -65,6 +65,8 @@ test-tsan: deps
 	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_editor \
 	  --gtest_filter='MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*'
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_midi \
+	  --gtest_filter='MidiInput.RingCarriesEventsBetweenTwoThreads'
 
 test: test-release test-tsan test-sanitize
 
