@@ -3,7 +3,6 @@
 #include <jack/midiport.h>
 #include <cmath>
 
-#include "config/memory_settings.h"
 #include "midi/jack_midi_backend.h"
 
 namespace vantor::test {
@@ -106,11 +105,6 @@ void NoteSender::hear(float level, uint32_t frame) {
         }
         return;
     }
-}
-
-SettingsStore& JackStudio::store() {
-    static MemorySettings settings;
-    return settings;
 }
 
 JackStudio::JackStudio(int32_t headroomMs) {

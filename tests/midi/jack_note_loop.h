@@ -9,6 +9,7 @@
 #include <jack/jack.h>
 
 #include "audio/jack_output_driver.h"
+#include "config/memory_settings.h"
 #include "midi/midi_input.h"
 #include "support/test_song.h"
 
@@ -83,11 +84,9 @@ struct JackStudio {
     bool connect(NoteSender& sender);
 
     SongFixture f;
-    JackOutputDriver driver{store(), f.messages};
+    MemorySettings store;
+    JackOutputDriver driver{store, f.messages};
     MidiInput midi{f.messages};
-
-private:
-    static SettingsStore& store();
 };
 
 } // namespace vantor::test

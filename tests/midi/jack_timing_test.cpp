@@ -48,6 +48,12 @@ TEST(JackTiming, OutputFollowsTheServerAndReportsItsEnd) {
     auto jack = std::make_unique<test::JackServer>();
     if (!jack->available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is not installed";
     test::JackStudio studio(100);
+    test::NoteSender listener;
+    ASSERT_TRUE(listener.ready());
+    studio.driver.ports = {listener.audioPort()};  // stored ports replace the system's
+    studio.driver.writeSettings();
+    studio.driver.ports.clear();
+    studio.driver.readSettings();
     studio.driver.samplesPerSec = 48000;
     int32_t toldRate = 0;
     studio.driver.rateChanged = [&](int32_t rate) { toldRate = rate; };
@@ -59,6 +65,15 @@ TEST(JackTiming, OutputFollowsTheServerAndReportsItsEnd) {
     EXPECT_LT(play, studio.driver.GetWritePos());
     EXPECT_GT(play, 0);
     EXPECT_EQ(studio.driver.GetBufferSize(), 256 * 4);
+    jack_client_t* probe = jack_client_open("port-probe", JackNoStartServer, nullptr);
+    ASSERT_NE(probe, nullptr);
+    for (const char* out : {":out_1", ":out_2"}) {
+        jack_port_t* port = jack_port_by_name(probe, (studio.driver.clientName() + out).c_str());
+        ASSERT_NE(port, nullptr);
+        EXPECT_TRUE(jack_port_connected_to(port, listener.audioPort().c_str())) << out;
+        EXPECT_FALSE(jack_port_connected_to(port, "system:playback_1")) << out;
+    }
+    jack_client_close(probe);
 
     // A song lock held by another thread makes periods silent, counted, without waiting for it.
     {

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QGuiApplication>
 
+#include "audio/jack_output_driver.h"
 #include "config/configuration.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/studio/main_commands.h"
