@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/fast_floor.h"
 #include "engine/master.h"
+#include "engine/realtime_section.h"
 #include "engine/recorded_samples.h"
 #include "engine/song.h"
 
@@ -94,7 +95,7 @@ const float* Player::render(int32_t count) {
         int32_t chunk = std::min(remaining, MAX_CHUNK_FRAMES);
         if (playing) chunk = std::max(0, std::min<int32_t>(chunk, samplesToNextLine));
         {
-            std::lock_guard guard(song_.songLock);
+            AudioThreadLock guard(song_.songLock);
             executeLine();
             if (chunk > 0) {
                 const bool metering = song_.cpuMetering;
