@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps configure build run test test-release test-sanitize test-tsan bench clean play-if-device screenshots
+.PHONY: all deps configure build run test test-release test-sanitize test-tsan test-rtsan bench clean play-if-device screenshots
 
 all: build
 
@@ -51,12 +51,15 @@ test-sanitize: deps
 
 # Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running),
 # sample loads beside a rendering audio thread, plug-in parameter changes beside it, the built-in
-# machines' dialogs and the machine view's gestures beside it, and the instrument and wave editors'
-# writes beside it.
+# machines' dialogs and the machine view's gestures beside it, the instrument and wave editors'
+# writes beside it, the MIDI event ring between the back end's thread and the audio thread, and the
+# recorder's writer thread.
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_engine \
+	  --gtest_filter='WavRecorder.*:Player.Record*:Player.ARecording*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_audio \
 	  --gtest_filter='DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_files \
@@ -65,8 +68,21 @@ test-tsan: deps
 	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_editor \
 	  --gtest_filter='MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*'
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_midi \
+	  --gtest_filter='MidiInput.RingCarriesEventsBetweenTwoThreads'
 
-test: test-release test-tsan test-sanitize
+# The audio thread under RealtimeSanitizer (clang 22): every pass of the feeding threads and of the
+# tests' own audio thread is a real-time section, and any call in one that may allocate, wait (the
+# song's lock aside) or block stops the program. The plain build counts the same faults itself.
+RTSAN_CXX ?= clang++-22
+RTSAN_CC ?= clang-22
+test-rtsan: deps
+	cmake -S . -B build-rtsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(RTSAN_CXX) \
+	      -DCMAKE_C_COMPILER=$(RTSAN_CC) -DVANTOR_RTSAN=ON
+	cmake --build build-rtsan -j $(JOBS) --target test_realtime
+	RTSAN_OPTIONS=halt_on_error=1:print_stats_on_exit=0 ./build-rtsan/bin/test_realtime
+
+test: test-release test-tsan test-rtsan test-sanitize
 
 # PNGs of every window and dialog into build/screenshots/ (offscreen platform, the same every run).
 screenshots: build
@@ -93,4 +109,4 @@ play-if-device: configure
 	@$(call play_if_device,$(SONG))
 
 clean:
-	rm -rf build build-sanitize build-tsan
+	rm -rf build build-sanitize build-tsan build-rtsan

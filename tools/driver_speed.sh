@@ -3,6 +3,7 @@
 # with no underrun, through a private JACK server on its dummy clock (jackd2, libasound2-plugins).
 # Usage: tools/driver_speed.sh SONG [SECONDS] [busy] [FIRST_SIZE]
 #   "busy" keeps every other core spinning; FIRST_SIZE (bytes, default 512) is where the search starts.
+#   RECORD=1 records the song to a WAV file while it plays (vantor-cli play --record).
 set -euo pipefail
 song=$1
 seconds=${2:-60}
@@ -38,7 +39,8 @@ trial() {
     printf '[%s\\AlsaOutput]\nBlockSize=dword:%08x\n' "$key" "$size" >"$work/Zarvo/Vantor.conf"
     printf '[%s\\AlsaDirect]\nBufferSize=dword:%08x\nExclusive=hex:00\n' "$key" "$size" >>"$work/Zarvo/Vantor.conf"
     JACK_DEFAULT_SERVER=$server XDG_CONFIG_HOME=$work ALSA_CONFIG_PATH=$work/alsa.conf \
-        "$cli" play "$song" --driver "$driver" --device jack --seconds "$time" 2>&1 >/dev/null |
+        "$cli" play "$song" --driver "$driver" --device jack --seconds "$time" \
+        ${RECORD:+--record "$work/take.wav" --force} 2>&1 >/dev/null |
         sed -n 's/.*underruns: \([0-9]*\).*/\1/p'
 }
 

@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 #include <algorithm>
+#include <cstdlib>
 
 namespace vantor {
 
@@ -78,6 +79,17 @@ std::vector<AlsaDevice> AlsaSetup::outputDeviceList() const {
     }
     snd_device_name_free_hint(hints);
     return devices;
+}
+
+void disableAlsaPcmLocking() {
+    static constexpr const char* SWITCH = "LIBASOUND_THREAD_SAFE";
+    if (std::getenv(SWITCH)) return;
+    if (setenv(SWITCH, "0", 1) != 0) return;
+    if (const std::unique_ptr<AlsaSetup> setup = AlsaSetup::fromText("pcm.vantor_lock_choice { type null }\n")) {
+        snd_pcm_t* pcm = nullptr;
+        if (setup->openPlayback(&pcm, "vantor_lock_choice", 0) >= 0) snd_pcm_close(pcm);
+    }
+    unsetenv(SWITCH);
 }
 
 std::string alsaFailure(const char* call, int err) {

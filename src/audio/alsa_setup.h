@@ -39,6 +39,17 @@ private:
     _snd_config* config_ = nullptr;  // null: the system's configuration
 };
 
+// Switches alsa-lib's own PCM locks off for the PCMs this process opens. Call it first thing in
+// main, before any other thread runs. alsa-lib locks each PCM so that several threads may share it;
+// the studio's drivers never do (a PCM is opened, used only by the driver's feeding thread while it
+// runs, and closed after that thread ended, all under the driver's start/stop lock; positions are
+// read from the driver's own play clock, never from the device), so the lock would only add a
+// mutex to every call on the audio thread. alsa-lib reads its switch (LIBASOUND_THREAD_SAFE) once, at
+// the first PCM it creates: this sets it, creates a PCM of type null to fix the choice, and takes
+// the variable out of the environment again, so that child processes (the plug-in scanner, the
+// manual's viewer) keep alsa-lib's default. A value the user set is left as it is.
+void disableAlsaPcmLocking();
+
 // "call() failed: ALSA's text for err".
 std::string alsaFailure(const char* call, int err);
 

@@ -1,9 +1,14 @@
 #include "audio/feeding_thread.h"
 
+#include <cstdint>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include "engine/realtime_section.h"
 
 namespace vantor {
 
@@ -21,33 +26,44 @@ void FeedingThread::start(std::function<void()> pass, int32_t sleepMs) {
     stop();
     pass_ = std::move(pass);
     sleepMs_ = sleepMs < 0 ? 0 : sleepMs;
-    runFlag_ = true;
+    // Without an eventfd (out of descriptors) the thread still sleeps its time; stop then waits for
+    // the sleep to end.
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    runFlag_.store(true);
     thread_ = std::thread(&FeedingThread::run, this);
 }
 
 void FeedingThread::stop() {
     if (!thread_.joinable()) return;
-    {
-        std::lock_guard guard(mutex_);
-        runFlag_ = false;
+    runFlag_.store(false);
+    if (wakeFd_ >= 0) {
+        const uint64_t one = 1;
+        if (write(wakeFd_, &one, sizeof one) < 0) {}  // a counter that cannot overflow from here
     }
-    wake_.notify_all();
     thread_.join();  // the thread-ended handshake
+    if (wakeFd_ >= 0) close(wakeFd_);
+    wakeFd_ = -1;
     pass_ = nullptr;
+}
+
+void FeedingThread::sleep() {
+    if (sleepMs_ == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    pollfd wake{wakeFd_, POLLIN, 0};  // a negative descriptor is ignored: a plain timed sleep
+    poll(&wake, 1, sleepMs_);
 }
 
 void FeedingThread::run() {
     raiseOwnPriority();
-    std::unique_lock lock(mutex_);
-    while (runFlag_) {
-        lock.unlock();
-        pass_();
-        lock.lock();
-        if (!runFlag_) break;
-        if (sleepMs_ > 0)
-            wake_.wait_for(lock, std::chrono::milliseconds(sleepMs_), [this] { return !runFlag_; });
-        else
-            std::this_thread::yield();
+    while (runFlag_.load()) {
+        {
+            RealtimeSection section;
+            pass_();
+        }
+        if (!runFlag_.load()) break;
+        sleep();
     }
 }
 

@@ -1,16 +1,18 @@
 #pragma once
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace vantor {
 
 // The feeding thread of a real driver: runs `pass` at once and then again after every `sleepMs`,
-// with priority above normal where the system allows it. `stop` clears the run flag, wakes a sleeping
-// thread and returns only after the thread has ended, so no pass is in progress once it returns.
-// `start` and `stop` run on the user-interface thread under the driver's start/stop lock.
+// with priority above normal where the system allows it. Between passes it sleeps in `poll` on an
+// eventfd, so the thread takes no lock of its own and makes one system call a pass; `stop` clears
+// the run flag, writes the eventfd to wake a sleeping thread and returns only after the thread has
+// ended, so no pass is in progress once it returns. Each pass is marked as real-time work for the
+// real-time sanitizer build. `start` and `stop` run on the user-interface thread under the driver's
+// start/stop lock.
 class FeedingThread {
 public:
     FeedingThread() = default;
@@ -24,12 +26,12 @@ public:
 
 private:
     void run();
+    void sleep();
 
     std::function<void()> pass_;
     int32_t sleepMs_ = 0;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool runFlag_ = false;
+    int wakeFd_ = -1;
+    std::atomic<bool> runFlag_{false};
     std::thread thread_;
 };
 

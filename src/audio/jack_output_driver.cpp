@@ -6,6 +6,7 @@
 
 #include "engine/limits.h"
 #include "engine/messages.h"
+#include "engine/realtime_section.h"
 #include "engine/settings_store.h"
 
 namespace vantor {
@@ -131,6 +132,7 @@ void JackOutputDriver::reportFailures() {
 }
 
 int JackOutputDriver::process(uint32_t frames, void* self) {
+    RealtimeSection section;
     static_cast<JackOutputDriver*>(self)->render(frames);
     return 0;
 }
@@ -151,11 +153,7 @@ void JackOutputDriver::render(uint32_t frames) {
     const uint64_t before = framesWritten_.load(std::memory_order_relaxed);
     cycle_.store(uint64_t(jack_last_frame_time(client_)) << 32 | (before & 0xFFFFFFFFu), std::memory_order_relaxed);
     periodFrames_.store(static_cast<int32_t>(frames), std::memory_order_relaxed);
-    bool free = true;
-    if (songLock) {
-        free = songLock->try_lock();
-        if (free) songLock->unlock();
-    }
+    const bool free = !songLock || songLockIsFree(*songLock);
     if (!free) {
         underruns_.fetch_add(1, std::memory_order_relaxed);
         std::fill_n(left, frames, 0.0f);

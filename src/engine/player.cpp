@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/fast_floor.h"
 #include "engine/master.h"
+#include "engine/realtime_section.h"
 #include "engine/recorded_samples.h"
 #include "engine/song.h"
 
@@ -45,36 +46,45 @@ void Player::stop() {
         if (Machine* m = song_.machine(i)) m->Stop();
 }
 
-bool Player::startRecording(const std::string& path, WavRecorder::WriteMode mode) {
+// The file is created without the song lock: the audio thread leaves the recorder alone until
+// `recording` is set under the lock, which also publishes the opened recorder to it.
+bool Player::startRecording(const std::string& path, WavRecorder::WriteMode mode, WavRecorder::Pace pace) {
     if (recording) return false;
-    std::lock_guard guard(song_.songLock);
     recordingFailed = false;
-    if (recorder.openRecording(path, song_.outputRate(), 16, 2, mode) != WavRecorder::OK) {
+    if (recorder.openRecording(path, song_.outputRate(), 16, 2, mode, pace) != WavRecorder::OK) {
         recorder.abandonRecording();
         return false;
     }
+    std::lock_guard guard(song_.songLock);
     stopRecordingAtNextLine_ = false;
     recording = true;
     return true;
 }
 
+// The lock only ends the frames (never under a chunk that is writing); the close waits outside it,
+// so the audio thread goes on meanwhile.
 void Player::stopRecording() {
-    if (!recording) return;
-    std::lock_guard guard(song_.songLock);  // never closes under a chunk that is writing
-    closeRecording();
+    {
+        std::lock_guard guard(song_.songLock);
+        if (recording) finishRecording();
+    }
+    recorder.waitUntilClosed();
 }
 
 void Player::abandonRecording() {
-    std::lock_guard guard(song_.songLock);
-    recording = false;
-    stopRecordingAtNextLine_ = false;
-    recorder.abandonRecording();
+    {
+        std::lock_guard guard(song_.songLock);
+        recording = false;
+        stopRecordingAtNextLine_ = false;
+        recorder.finishWriting(false);
+    }
+    recorder.waitUntilClosed();
 }
 
-void Player::closeRecording() {
+void Player::finishRecording() {
     recording = false;
     stopRecordingAtNextLine_ = false;
-    recorder.closeRecording();
+    recorder.finishWriting();
 }
 
 const float* Player::render(int32_t count) {
@@ -85,7 +95,7 @@ const float* Player::render(int32_t count) {
         int32_t chunk = std::min(remaining, MAX_CHUNK_FRAMES);
         if (playing) chunk = std::max(0, std::min<int32_t>(chunk, samplesToNextLine));
         {
-            std::lock_guard guard(song_.songLock);
+            AudioThreadLock guard(song_.songLock);
             executeLine();
             if (chunk > 0) {
                 const bool metering = song_.cpuMetering;
@@ -118,8 +128,9 @@ void Player::recordChunk(const float* frames, int32_t count) {
     int16_t samples[2 * MAX_CHUNK_FRAMES];
     recordedSamples(frames, samples, 2 * count);
     if (recorder.writeFrames(samples, count) != WavRecorder::OK) {
-        // A full disk or the largest WAV size: the file is closed with what it holds.
-        closeRecording();
+        // A full disk, the largest WAV size or a disk that fell behind: the file closes with what it
+        // holds.
+        finishRecording();
         recordingFailed = true;
     }
 }
@@ -154,7 +165,7 @@ void Player::executeLine() {
     // The wrap-around stops a recording when the first line of the repeat is due, so that the
     // recording holds every line of the sequence.
     if (stopRecordingAtNextLine_) {
-        if (recording) closeRecording();
+        if (recording) finishRecording();
         stopRecordingAtNextLine_ = false;
     }
     lineChanged = true;

@@ -31,9 +31,12 @@ public:
     void start(int32_t startLine);
     void stop();
     // A disk recording writes the file as it grows; a render replaces the file only when complete
-    // (WavRecorder). False when the recorder cannot open the file.
+    // (WavRecorder). An offline render (frames asked for faster than real time, not by an audio
+    // driver) waits for the disk rather than stopping. False when the recorder cannot open the file.
     bool startRecording(const std::string& path,
-                        WavRecorder::WriteMode mode = WavRecorder::WriteMode::InPlace);
+                        WavRecorder::WriteMode mode = WavRecorder::WriteMode::InPlace,
+                        WavRecorder::Pace pace = WavRecorder::Pace::RealTime);
+    // Stops a recording and waits until its file is closed, also when the audio thread stopped it.
     void stopRecording();
     // Ends a recording without keeping it (a render that was interrupted keeps the previous file).
     void abandonRecording();
@@ -47,8 +50,10 @@ public:
     Relaxed<bool> playBlock{false};
     Relaxed<bool> playing{false};
     Relaxed<bool> recording{false};
-    // Set when a write failed or the file reached the largest WAV size: the recording was closed on
-    // the audio thread (recorder.failureText() says why); cleared by the next startRecording.
+    // Set when a write failed, the file reached the largest WAV size or the disk fell behind: the
+    // audio thread stopped the recording and the recorder's writer closes the file (once
+    // recorder.isWriting() is false, recorder.failureText() says why); cleared by the next
+    // startRecording.
     Relaxed<bool> recordingFailed{false};
     Relaxed<bool> lineChanged{false};
     Relaxed<int32_t> line{0};
@@ -62,7 +67,7 @@ private:
     void executeCommand(PatternEntry& entry);
     void advanceSequence();
     void recordChunk(const float* frames, int32_t count);
-    void closeRecording();  // with the song lock held or on the audio thread
+    void finishRecording();  // with the song lock held or on the audio thread; never waits
 
     Song& song_;
     std::unique_ptr<float[]> outputBlock_;  // 2 * MAX_REQUEST_FRAMES floats

@@ -220,6 +220,7 @@ TEST(Player, RecordingHoldsTheWholeSongAndStopsAtTheWrapAround) {
     EXPECT_FALSE(f.player->recording);
     EXPECT_TRUE(f.player->playing) << "playback goes on from position 0";
     EXPECT_EQ(f.player->position, 0);
+    f.player->stopRecording();  // the writer closes the file
     EXPECT_EQ(std::filesystem::file_size(path), 44u + 65u * 5292u * 4u);
 }
 
@@ -234,7 +235,8 @@ TEST(Player, ARecordingThatStopsEarlyIsClosedAndFlagged) {
     Player::work(f.player.get(), n);
     EXPECT_FALSE(f.player->recording);
     EXPECT_TRUE(f.player->recordingFailed);
-    EXPECT_FALSE(f.player->recorder.isWriting()) << "closed on the audio thread";
+    EXPECT_EQ(f.player->recorder.waitUntilClosed(), WavRecorder::OK) << "closed by the writer";
+    EXPECT_FALSE(f.player->recorder.isWriting());
     EXPECT_EQ(std::filesystem::file_size(path), 44u + 1000u * 4u);
     EXPECT_NE(f.player->recorder.failureText().find("at most 4 GiB"), std::string::npos);
     ASSERT_TRUE(f.player->startRecording(dir.file("next.wav")));

@@ -142,6 +142,71 @@ TEST(WavRecorder, StopsAtTheLargestSizeAndLeavesAValidFile) {
     EXPECT_EQ(WavRecorder::MAX_DATA_BYTES + 36, 0xFFFFFFFFu - 3) << "the RIFF size never wraps";
 }
 
+// Frames numbered so that any lost, repeated or reordered frame shows.
+int16_t numbered(int i) { return static_cast<int16_t>(i * 7 + 3); }
+
+void expectNumberedFrames(const std::vector<uint8_t>& bytes) {
+    for (size_t at = 44, i = 0; at + 4 <= bytes.size(); at += 4, ++i) {
+        const int16_t left = static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8);
+        const int16_t right = static_cast<int16_t>(bytes[at + 2] | bytes[at + 3] << 8);
+        ASSERT_EQ(left, numbered(int(i))) << "frame " << i;
+        ASSERT_EQ(right, static_cast<int16_t>(-numbered(int(i)))) << "frame " << i;
+    }
+}
+
+// Writes numbered frames 256 at a time until a write fails or `frames` are written; the frames taken.
+int writeNumbered(WavRecorder& r, int frames) {
+    int16_t block[2 * 256];
+    for (int done = 0; done < frames; done += 256) {
+        for (int i = 0; i < 256; ++i) {
+            block[2 * i] = numbered(done + i);
+            block[2 * i + 1] = static_cast<int16_t>(-numbered(done + i));
+        }
+        if (r.writeFrames(block, 256) != WavRecorder::OK) return done;
+    }
+    return frames;
+}
+
+// A real-time producer never waits for the disk: with a ring far smaller than what it writes at
+// once, the recording stops at an overrun and the file holds exactly the frames before it.
+TEST(WavRecorder, AnOverrunStopsTheRecordingWithEveryFrameBeforeIt) {
+    test::TempDir dir;
+    WavRecorder r;
+    r.setRingSize(4096);
+    ASSERT_EQ(r.openRecording(dir.file("o.wav"), 44100, 16, 2), WavRecorder::OK);
+    const int taken = writeNumbered(r, 1 << 22);
+    ASSERT_LT(taken, 1 << 22);
+    EXPECT_TRUE(r.overrun());
+    EXPECT_EQ(r.writeFrame(0, 0), WavRecorder::FILE_ERROR) << "stays stopped";
+    EXPECT_EQ(r.closeRecording(), WavRecorder::OK);
+    const auto bytes = test::readFile(dir.file("o.wav"));
+    EXPECT_EQ(bytes.size(), 44u + 4u * unsigned(taken));
+    expectMatchingHeader(bytes);
+    expectNumberedFrames(bytes);
+    EXPECT_NE(r.failureText().find("could not keep up"), std::string::npos);
+}
+
+// An offline producer (a render) waits for the writer instead, and loses nothing; a recording
+// finished by the producer is closed by the writer and reported by the next wait.
+TEST(WavRecorder, AnOfflineProducerWaitsForTheDiskAndTheWriterCloses) {
+    test::TempDir dir;
+    WavRecorder r;
+    r.setRingSize(4096);
+    ASSERT_EQ(r.openRecording(dir.file("r.wav"), 44100, 16, 2, WavRecorder::WriteMode::ReplaceAtClose,
+                              WavRecorder::Pace::Offline),
+              WavRecorder::OK);
+    ASSERT_EQ(writeNumbered(r, 64 * 256), 64 * 256);
+    r.finishWriting();
+    EXPECT_EQ(r.writeFrame(0, 0), WavRecorder::WRONG_ARGUMENT);
+    EXPECT_EQ(r.waitUntilClosed(), WavRecorder::OK);
+    EXPECT_FALSE(r.isWriting());
+    EXPECT_FALSE(r.failed());
+    const auto bytes = test::readFile(dir.file("r.wav"));
+    EXPECT_EQ(bytes.size(), 44u + 4u * 64u * 256u);
+    expectMatchingHeader(bytes);
+    expectNumberedFrames(bytes);
+}
+
 TEST(WavRecorder, AnAbandonedRenderKeepsThePreviousFileAndADiskRecordingRefusesADirectory) {
     test::TempDir dir;
     const std::string path = dir.file("old.wav");

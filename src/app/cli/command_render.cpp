@@ -93,7 +93,7 @@ int runRender(const std::vector<std::string>& args) {
     // replaces an existing one only once it is complete.
     song.editPosition = 0;
     player.start(0);
-    if (!player.startRecording(wavPath, WavRecorder::WriteMode::ReplaceAtClose)) {
+    if (!player.startRecording(wavPath, WavRecorder::WriteMode::ReplaceAtClose, WavRecorder::Pace::Offline)) {
         reportError("cannot create " + wavPath + ": " + fileErrorText(player.recorder.failure()));
         return EXIT_FAILED;
     }
@@ -116,6 +116,7 @@ int runRender(const std::vector<std::string>& args) {
     }
     if (!player.recordingFailed) progress.update(totalLines, totalLines);
     progress.finish();
+    player.stopRecording();  // the wrap-around stopped it; this waits for the file to close
     player.stop();
 
     const WavRecorder& recorder = player.recorder;

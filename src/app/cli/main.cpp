@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/cli/cli_command.h"
+#include "audio/alsa_setup.h"
 #include "editor/song/about_text.h"
 
 namespace vantor::cli {
@@ -36,6 +37,7 @@ void printCommandHelp(const CliCommand& c) {
 
 int main(int argc, char** argv) {
     using namespace vantor::cli;
+    vantor::disableAlsaPcmLocking();  // before any thread starts
     if (argc < 2) {
         printHelp(stderr);
         return EXIT_USAGE;

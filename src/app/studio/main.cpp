@@ -13,6 +13,7 @@
 #include "editor/audio/driver_message_filter.h"
 #include "editor/song/about_text.h"
 #include "app/studio/studio_start_up.h"
+#include "audio/alsa_setup.h"
 #include "plugins/plugin_catalogue.h"
 #include "ui/editor_view.h"
 #include "ui/audio/driver_dialogs.h"
@@ -29,6 +30,7 @@ void printUsage(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    vantor::disableAlsaPcmLocking();  // before any thread starts
     // These answer without a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {

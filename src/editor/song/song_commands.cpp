@@ -199,7 +199,8 @@ void SongCommands::diskRecord() {
 
 void SongCommands::reportRecordingFailure() {
     Player& player = parts_.player;
-    if (!player.recordingFailed || recordingFailureShown_) return;
+    // The text is final once the recorder's writer has closed the file.
+    if (!player.recordingFailed || recordingFailureShown_ || player.recorder.isWriting()) return;
     recordingFailureShown_ = true;
     std::string text;
     {

@@ -1,0 +1,199 @@
+// The audio thread's work, watched: songs, every built-in machine and both ALSA back ends play and
+// record across the wrap-around without a heap call or a lock other than the song's.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/core/studio.h"
+#include "audio/alsa_direct_driver.h"
+#include "audio/alsa_output_driver.h"
+#include "audio/alsa_setup.h"
+#include "config/memory_settings.h"
+#include "engine/player.h"
+#include "engine/realtime_section.h"
+#include "engine/song.h"
+#include "files/song_file.h"
+#include "plugins/builtin_machines.h"
+#include "realtime/realtime_watch.h"
+#include "support/test_song.h"
+
+namespace vantor {
+namespace {
+
+// Before any thread and any PCM, as the programs do it.
+const bool ALSA_LOCKS_OFF = (disableAlsaPcmLocking(), true);
+
+std::string songPath(const char* name) { return std::string(VANTOR_SONGS_DIR) + "/" + name; }
+
+struct StudioRig {
+    test::RecordedMessages messages;
+    Studio studio{messages, std::make_unique<MemorySettings>()};
+    Song& song = studio.song();
+    Player& player = studio.player();
+};
+
+void expectNoFaults(const test::RealtimeWatchScope& watch, const std::string& what) {
+    const test::RealtimeFaults f = watch.faults();
+    EXPECT_GT(f.sections, 0u) << what << ": the audio thread ran";
+    if (!test::RealtimeWatchScope::counting()) return;
+    EXPECT_EQ(f.allocations, 0u) << what << ": first fault " << f.first;
+    EXPECT_EQ(f.locks, 0u) << what << ": first fault " << f.first;
+}
+
+// An audio thread of its own: renders 2048 frames a pass, at most eight times faster than real
+// time so that the recorder's disk keeps up, until stopped.
+class RenderThread {
+public:
+    explicit RenderThread(Player& player) : player_(player), thread_([this] { run(); }) {}
+    ~RenderThread() { stop(); }
+    void stop() {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+    }
+    uint64_t frames() const { return frames_.load(); }
+    void waitForFrames(uint64_t n) const {
+        while (frames_.load() < n) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+private:
+    void run() {
+        const auto started = std::chrono::steady_clock::now();
+        while (running_) {
+            {
+                RealtimeSection section;
+                int32_t count = 2048;
+                Player::work(&player_, count);
+                frames_ += uint64_t(count);
+            }
+            const auto due = started + std::chrono::microseconds(frames_.load() * 1000000 / (8 * 44100));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    Player& player_;
+    std::atomic<bool> running_{true};
+    std::atomic<uint64_t> frames_{0};
+    std::thread thread_;
+};
+
+// A song's file is written as it plays: the header matches what it holds.
+void expectClosedRecording(const Player& player, const std::string& path) {
+    EXPECT_FALSE(player.recorder.isWriting());
+    EXPECT_FALSE(player.recordingFailed) << player.recorder.failureText();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + player.recorder.dataSize());
+    EXPECT_GT(player.recorder.dataSize(), 0u);
+}
+
+TEST(RealtimeSafety, TheWatchCountsHeapCallsAndForeignLocksButNotTheSongLock) {
+    if (!test::RealtimeWatchScope::counting()) GTEST_SKIP() << "the sanitizer watches this build";
+    // Through volatile pointers, so that the compiler cannot leave the heap calls out.
+    void* (*volatile allocate)(size_t) = std::malloc;
+    void (*volatile release)(void*) = std::free;
+    std::mutex songLock, other;
+    test::RealtimeWatchScope watch(songLock);
+    {
+        RealtimeSection section;
+        { AudioThreadLock guard(songLock); }
+        release(allocate(16));
+        std::lock_guard guard(other);
+    }
+    release(allocate(16));  // outside a section: not counted
+    const test::RealtimeFaults f = watch.faults();
+    EXPECT_EQ(f.allocations, 2u);
+    EXPECT_EQ(f.locks, 1u);
+    EXPECT_EQ(f.first, "malloc");
+}
+
+// The demo song is recorded until the wrap-around stops the recording on the audio thread; playback
+// goes on while the writer closes the file.
+TEST(RealtimeSafety, TheDemoSongRecordsAcrossItsWrapAround) {
+    StudioRig rig;
+    ASSERT_TRUE(loadSong(rig.song, songPath("demo.vnt")));
+    test::TempDir dir;
+    const std::string take = dir.file("demo.wav");
+    test::RealtimeWatchScope watch(rig.song.songLock);
+    rig.player.start(0);
+    ASSERT_TRUE(rig.player.startRecording(take));
+    RenderThread audio(rig.player);
+    const uint64_t cap = uint64_t(44100) * 600;
+    while (rig.player.recording && audio.frames() < cap) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(rig.player.recording) << "the wrap-around stopped the recording";
+    audio.waitForFrames(audio.frames() + 8 * 2048);
+    rig.player.stopRecording();  // waits for the writer
+    audio.stop();
+    expectNoFaults(watch, "demo song");
+    expectClosedRecording(rig.player, take);
+}
+
+// The heavy songs, and a song holding every built-in machine, record while the user-interface thread
+// stops the recording under a running audio thread.
+void playAndStopRecording(StudioRig& rig, const std::string& what) {
+    test::TempDir dir;
+    const std::string take = dir.file("take.wav");
+    test::RealtimeWatchScope watch(rig.song.songLock);
+    rig.player.start(0);
+    ASSERT_TRUE(rig.player.startRecording(take));
+    RenderThread audio(rig.player);
+    audio.waitForFrames(uint64_t(44100) * 3);
+    rig.player.stopRecording();
+    audio.waitForFrames(audio.frames() + 4 * 2048);
+    audio.stop();
+    expectNoFaults(watch, what);
+    expectClosedRecording(rig.player, take);
+}
+
+TEST(RealtimeSafety, TheBenchmarkSongsPlayAndRecord) {
+    for (const char* name : {"bench16.vnt", "bench64.vnt", "bench64-linear.vnt"}) {
+        StudioRig rig;
+        ASSERT_TRUE(loadSong(rig.song, songPath(name))) << name;
+        playAndStopRecording(rig, name);
+    }
+}
+
+TEST(RealtimeSafety, EveryBuiltInMachinePlays) {
+    StudioRig rig;
+    int32_t x = 40;
+    for (const BuiltinMachine& m : BUILTIN_MACHINES) {
+        ASSERT_TRUE(rig.song.createMachine(m.type, x, 300, nullptr)) << m.name;
+        x += 60;
+        ASSERT_TRUE(rig.song.connect(rig.song.selectedMachine, 0)) << m.name;
+    }
+    playAndStopRecording(rig, "built-in machines");
+}
+
+// Both ALSA back ends feed a PCM from their own threads, with alsa-lib's locks switched off.
+template <typename Driver>
+void feedThroughAlsa(const char* what) {
+    const std::unique_ptr<AlsaSetup> alsa = AlsaSetup::fromText("pcm.vantor_null { type null }\n");
+    ASSERT_TRUE(alsa);
+    StudioRig rig;
+    ASSERT_TRUE(loadSong(rig.song, songPath("demo.vnt")));
+    rig.messages.messages.clear();  // the song's comment
+    MemorySettings store;
+    Driver driver(store, rig.messages, *alsa);
+    driver.setDeviceOverride("vantor_null");
+    driver.Initialize(nullptr, &Player::work, &rig.player);
+    test::TempDir dir;
+    test::RealtimeWatchScope watch(rig.song.songLock);
+    rig.player.start(0);
+    ASSERT_TRUE(rig.player.startRecording(dir.file("take.wav")));
+    ASSERT_TRUE(driver.Enable(true)) << what;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    rig.player.stopRecording();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(driver.Enable(false));
+    expectNoFaults(watch, what);
+    EXPECT_TRUE(rig.messages.messages.empty()) << rig.messages.messages.front().text;
+    expectClosedRecording(rig.player, dir.file("take.wav"));
+}
+
+TEST(RealtimeSafety, TheAlsaOutputFeedingThread) { feedThroughAlsa<AlsaOutputDriver>("ALSA Output"); }
+TEST(RealtimeSafety, TheAlsaDirectFeedingThread) { feedThroughAlsa<AlsaDirectDriver>("ALSA Direct"); }
+
+} // namespace
+} // namespace vantor
