@@ -80,7 +80,7 @@ test-rtsan: deps
 	cmake -S . -B build-rtsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(RTSAN_CXX) \
 	      -DCMAKE_C_COMPILER=$(RTSAN_CC) -DVANTOR_RTSAN=ON
 	cmake --build build-rtsan -j $(JOBS) --target test_realtime
-	RTSAN_OPTIONS=halt_on_error=1:print_stats_on_exit=0 ./build-rtsan/bin/test_realtime
+	RTSAN_OPTIONS=halt_on_error=1:external_symbolizer_path=/usr/bin/llvm-symbolizer ./build-rtsan/bin/test_realtime
 
 test: test-release test-tsan test-rtsan test-sanitize
 

@@ -31,6 +31,9 @@ pcm.vantor_jack {
     slave.pcm { type jack playback_ports { 0 "system:playback_1" 1 "system:playback_2" } }
 }
 CONF
+# ALSA Direct Output in shared mode: the plug-in converts to what the JACK PCM takes.
+mkdir -p "$work/Zarvo"
+printf '[%s\\AlsaDirect]\nExclusive=hex:00\n' 'Software\Zarvo\Vantor\CurrentVersion' >"$work/Zarvo/Vantor.conf"
 args=(play "$song" --driver "$driver" --device vantor_jack --seconds "$seconds")
 [ "$record" = --record ] && args+=(--record "$work/take.wav")
 HOME=$work XDG_CONFIG_HOME=$work JACK_DEFAULT_SERVER=$server JACK_NO_START_SERVER=1 \

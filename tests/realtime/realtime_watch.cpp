@@ -25,7 +25,7 @@ std::atomic<uint64_t> sections{0};
 std::atomic<const char*> firstFault{nullptr};
 std::atomic<pthread_mutex_t*> allowed{nullptr};
 
-void note(std::atomic<uint64_t>& counter, const char* what) {
+[[maybe_unused]] void note(std::atomic<uint64_t>& counter, const char* what) {
     counter.fetch_add(1, std::memory_order_relaxed);
     const char* none = nullptr;
     firstFault.compare_exchange_strong(none, what);

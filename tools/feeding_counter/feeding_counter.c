@@ -21,6 +21,11 @@ extern void __libc_free(void*);
 static _Atomic pid_t feeder;
 static _Atomic long heapCalls, mutexLocks, condWaits, pcmCalls;
 static double firstSeen, lastSeen;
+static __thread pid_t ownTid;
+// The mutexes locked on the feeding thread, with their counts (the song's lock among them).
+enum { MUTEX_SLOTS = 8 };
+static pthread_mutex_t* mutexes[MUTEX_SLOTS];
+static long mutexCounts[MUTEX_SLOTS];
 
 static double now(void) {
     struct timespec t;
@@ -28,16 +33,41 @@ static double now(void) {
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-static int onFeeder(void) { return feeder != 0 && gettid() == feeder; }
+static int onFeeder(void) {
+    if (feeder == 0) return 0;
+    if (ownTid == 0) ownTid = gettid();
+    return ownTid == feeder;
+}
+
+// Heap calls are counted from one second after the first pass to the last pass: the steady state,
+// without the thread's start and end.
+static void noteHeapCall(void) {
+    if (!onFeeder()) return;
+    const double t = now();
+    if (t > firstSeen + 1.0 && t <= lastSeen) ++heapCalls;
+}
+
+static void noteMutex(pthread_mutex_t* m) {
+    if (!onFeeder()) return;
+    ++mutexLocks;
+    for (int i = 0; i < MUTEX_SLOTS; ++i) {
+        if (mutexes[i] == m || mutexes[i] == NULL) {
+            mutexes[i] = m;
+            ++mutexCounts[i];
+            return;
+        }
+    }
+}
 
 static void notePcmCall(void) {
     pid_t none = 0;
-    if (atomic_compare_exchange_strong(&feeder, &none, gettid())) {
+    if (ownTid == 0) ownTid = gettid();
+    if (atomic_compare_exchange_strong(&feeder, &none, ownTid)) {
         firstSeen = now();
         const char* path = getenv("FEEDING_COUNTER_TID_FILE");
         FILE* f = path ? fopen(path, "w") : NULL;
         if (f) {
-            fprintf(f, "%d\n", (int)gettid());
+            fprintf(f, "%d\n", (int)ownTid);
             fclose(f);
         }
     }
@@ -48,19 +78,19 @@ static void notePcmCall(void) {
 }
 
 void* malloc(size_t n) {
-    if (onFeeder()) ++heapCalls;
+    noteHeapCall();
     return __libc_malloc(n);
 }
 void* calloc(size_t c, size_t n) {
-    if (onFeeder()) ++heapCalls;
+    noteHeapCall();
     return __libc_calloc(c, n);
 }
 void* realloc(void* p, size_t n) {
-    if (onFeeder()) ++heapCalls;
+    noteHeapCall();
     return __libc_realloc(p, n);
 }
 void free(void* p) {
-    if (p && onFeeder()) ++heapCalls;
+    if (p) noteHeapCall();
     __libc_free(p);
 }
 
@@ -72,7 +102,7 @@ void free(void* p) {
         return real args;                                    \
     }
 
-FORWARD(int, pthread_mutex_lock, (pthread_mutex_t * m), (m), if (onFeeder()) ++mutexLocks)
+FORWARD(int, pthread_mutex_lock, (pthread_mutex_t * m), (m), noteMutex(m))
 FORWARD(int, pthread_cond_timedwait, (pthread_cond_t * c, pthread_mutex_t* m, const struct timespec* t), (c, m, t),
         if (onFeeder()) ++condWaits)
 FORWARD(int, pthread_cond_clockwait,
@@ -87,8 +117,10 @@ __attribute__((destructor)) static void report(void) {
     const char* path = getenv("FEEDING_COUNTER_OUT");
     FILE* out = path ? fopen(path, "w") : stderr;
     if (!out) return;
-    fprintf(out, "feeding thread %d over %.1f s: %.1f heap calls/s, %.1f mutex locks/s, %.1f condition waits/s, "
+    fprintf(out, "feeding thread %d over %.1f s: %.1f heap calls/s (steady), %.1f mutex locks/s, %.1f condition waits/s, "
                  "%.1f space queries/s\n",
             (int)feeder, seconds, heapCalls / seconds, mutexLocks / seconds, condWaits / seconds, pcmCalls / seconds);
+    for (int i = 0; i < MUTEX_SLOTS && mutexes[i]; ++i)
+        fprintf(out, "  mutex %d: %.1f locks/s\n", i + 1, mutexCounts[i] / seconds);
     if (out != stderr) fclose(out);
 }
