@@ -50,12 +50,14 @@ test-sanitize: deps
 	  ctest --test-dir build-sanitize $(CTEST_FLAGS) -L fuzz
 
 # Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running),
-# sample loads beside a rendering audio thread, plug-in parameter changes beside it, and the built-in
-# machines' dialogs and the machine view's gestures beside it, and the recorder's writer thread.
+# sample loads beside a rendering audio thread, plug-in parameter changes beside it, the built-in
+# machines' dialogs and the machine view's gestures beside it, the instrument and wave editors'
+# writes beside it, the MIDI event ring between the back end's thread and the audio thread, and the
+# recorder's writer thread.
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_engine
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_engine \
 	  --gtest_filter='WavRecorder.*:Player.Record*:Player.ARecording*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_audio \
@@ -65,7 +67,9 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_plugins \
 	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_editor \
-	  --gtest_filter='MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*'
+	  --gtest_filter='MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*'
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_midi \
+	  --gtest_filter='MidiInput.RingCarriesEventsBetweenTwoThreads'
 
 # The audio thread under RealtimeSanitizer (clang 22): every pass of the feeding threads and of the
 # tests' own audio thread is a real-time section, and any call in one that may allocate, wait (the

@@ -2,6 +2,7 @@
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <algorithm>
 
 #include "midi/midi_clock.h"
 
@@ -20,15 +21,26 @@ bool JackMidiBackend::ensureClient() {
     jack_client_t* client = jack_client_open("Vantor MIDI", JackNoStartServer, &status);
     if (!client) return false;
     port_ = jack_port_register(client, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    rate_ = std::max<uint32_t>(1, jack_get_sample_rate(client));
+    lastFrame_ = jack_frame_time(client);
+    client_ = client;  // before activation: the process callback reads it
     if (!port_ || jack_set_process_callback(client, &JackMidiBackend::process, this) != 0 ||
         jack_activate(client) != 0) {
         jack_client_close(client);
+        client_ = nullptr;
         port_ = nullptr;
         return false;
     }
-    client_ = client;
     return true;
 }
+
+uint32_t JackMidiBackend::frameMs(uint32_t frame) const {
+    const uint64_t last = lastFrame_.load(std::memory_order_relaxed);
+    const int64_t unwrapped = static_cast<int64_t>(last) + static_cast<int32_t>(frame - static_cast<uint32_t>(last));
+    return static_cast<uint32_t>(static_cast<uint64_t>(std::max<int64_t>(0, unwrapped)) * 1000 / rate_);
+}
+
+uint32_t JackMidiBackend::nowMs() const { return client_ ? frameMs(jack_frame_time(client_)) : monotonicMs(); }
 
 std::string JackMidiBackend::portName() const { return port_ ? jack_port_name(port_) : std::string(); }
 
@@ -72,19 +84,16 @@ int JackMidiBackend::process(uint32_t frames, void* self) {
 }
 
 void JackMidiBackend::processEvents(uint32_t frames) {
+    const jack_nframes_t cycleStart = jack_last_frame_time(client_);
+    const uint64_t last = lastFrame_.load(std::memory_order_relaxed);
+    lastFrame_.store(last + static_cast<uint32_t>(cycleStart - static_cast<uint32_t>(last)), std::memory_order_relaxed);
     void* buffer = jack_port_get_buffer(port_, frames);
     const uint32_t count = jack_midi_get_event_count(buffer);
     if (count == 0 || !receiver_) return;
-    // JACK's clock and ours may differ in origin: an event's time is taken relative to now on both.
-    const jack_time_t jackNow = jack_get_time();
-    const int64_t ourNow = monotonicMicros();
-    const jack_nframes_t cycleStart = jack_last_frame_time(client_);
     for (uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event{};
         if (jack_midi_event_get(&event, buffer, i) != 0) continue;
-        const jack_time_t at = jack_frames_to_time(client_, cycleStart + event.time);
-        const int64_t micros = ourNow + (static_cast<int64_t>(at) - static_cast<int64_t>(jackNow));
-        const uint32_t t = static_cast<uint32_t>(micros / 1000);
+        const uint32_t t = frameMs(cycleStart + event.time);
         MidiParser::Message m;
         for (size_t b = 0; b < event.size; ++b)
             if (parser_.feed(event.buffer[b], m)) receiver_->receive(m.status, m.data1, m.data2, t);

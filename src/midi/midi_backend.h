@@ -6,8 +6,8 @@
 namespace vantor {
 
 // Where a back end hands its short messages: status byte, two data bytes (0 when the message has
-// fewer) and the arrival time in milliseconds of monotonicMs(). Called on the back end's own thread,
-// one message at a time; must not block.
+// fewer) and the arrival time in milliseconds of the back end's clock (MidiBackend::nowMs). Called on
+// the back end's own thread, one message at a time; must not block.
 class MidiReceiver {
 public:
     virtual ~MidiReceiver() = default;
@@ -31,6 +31,9 @@ public:
     virtual bool start() = 0;
     virtual void close(int32_t slot) = 0;
     virtual bool isOpen(int32_t slot) const = 0;
+    // The clock of the timestamps, in ms wrapping at 2^32: the monotonic clock unless the back end has
+    // a better one. Any thread.
+    virtual uint32_t nowMs() const;
 
     // Set before any slot opens.
     void setReceiver(MidiReceiver* receiver) { receiver_ = receiver; }

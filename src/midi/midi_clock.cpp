@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "midi/midi_backend.h"
+
 namespace vantor {
 
 int64_t monotonicMicros() {
@@ -11,5 +13,7 @@ int64_t monotonicMicros() {
 }
 
 uint32_t monotonicMs() { return static_cast<uint32_t>(monotonicMicros() / 1000); }
+
+uint32_t MidiBackend::nowMs() const { return monotonicMs(); }
 
 } // namespace vantor

@@ -5,7 +5,7 @@
 
 namespace vantor {
 
-MidiInput::MidiInput(MessageSink& messages) : messages_(&messages), clock_(&monotonicMs) {
+MidiInput::MidiInput(MessageSink& messages) : messages_(&messages) {
     for (auto& m : channelMachine) m = -1;
     for (auto& p : pendingController) p = -1;
     for (auto& channel : controllerMap)
@@ -13,6 +13,11 @@ MidiInput::MidiInput(MessageSink& messages) : messages_(&messages), clock_(&mono
 }
 
 MidiInput::~MidiInput() { close(); }
+
+uint32_t MidiInput::now() const {
+    if (clock_) return clock_();
+    return backend_ ? backend_->nowMs() : monotonicMs();
+}
 
 void MidiInput::attach(Song* song, Player* player) {
     song_ = song;

@@ -72,7 +72,7 @@ public:
     // Replaces the back end (closing the devices first); null leaves none.
     void useBackend(std::unique_ptr<MidiBackend> backend);
     MidiBackend* backend() const { return backend_.get(); }
-    // The clock `now` is read from (tests replace it).
+    // The clock `now` is read from instead of the back end's (tests replace it); null: the back end's.
     void setClock(uint32_t (*clock)()) { clock_ = clock; }
 
     // Opens and starts the configured devices; false when a device failed to open or start. The first
@@ -135,7 +135,7 @@ private:
     bool machineActive(int32_t slot) const;
     void dispatch(MidiEvent& e);
     bool clockFollowed(AudioDriver* driver) const;
-    uint32_t now() const { return clock_(); }
+    uint32_t now() const;
     int32_t playPosition() const;
 
     MessageSink* messages_;
@@ -143,7 +143,7 @@ private:
     Player* player_ = nullptr;
     std::atomic<AudioDriver*> driver_{nullptr};
     std::unique_ptr<MidiBackend> backend_;
-    uint32_t (*clock_)();
+    uint32_t (*clock_)() = nullptr;
 
     std::array<MidiEvent, CAPACITY> events_{};
     int32_t writeIndex_ = 0;  // the back end's thread

@@ -45,7 +45,11 @@ TEST(VantorCliPlay, FailuresExitNonZeroWithTheirMessages) {
          "ALSA Output driver: snd_pcm_open() failed: No such file or directory"},
         {"--driver 2 --device vantor_nowhere", 1,
          "ALSA Direct driver: snd_pcm_open() failed: No such file or directory"},
-        {"--driver 3", 2, "--driver must be 1"},
+        {"--driver 4", 2, "--driver must be 1"},
+        {"--driver 3 --seconds 1", 1, "JACK Output driver: Could not connect to the JACK server"},
+        {"--midi-backend alsa", 2, "--midi-backend must be seq"},
+        {"--device vantor_file --midi 0 --midi-backend seq --seconds 1", 1,
+         "no single MIDI device \"0\" in ALSA sequencer"},
         {"--seconds -1", 2, "--seconds must be a positive number"},
     };
     for (const Case& c : cases) {

@@ -110,6 +110,28 @@ TEST_F(InstrumentEditorFixture, RefreshShowsTheCurrentLayerAndWritesThrough) {
     EXPECT_EQ(editor.refresh().channels, "Mono");
 }
 
+TEST(InstrumentEdits, WriteBesideAnAudioThreadReadingTheInstrument) {
+    test::SongFixture f;
+    Song& song = *f.song;
+    const int32_t slot = song.placeMachine(std::make_unique<test::LayerReader>(song), 0, 0);
+    ASSERT_TRUE(song.connect(slot, 0));
+    test::fillLayer(song, 0, 0, std::vector<int16_t>(4096, 100));
+    InstrumentEditor editor(song);
+    EnvelopeEditor envelopes(song);
+    {
+        test::RenderingThread audio(*f.player, f.at<test::LayerReader>(slot));
+        for (int i = 0; i < 200; ++i) {
+            editor.setPan(i);
+            editor.setVolume(i);
+            editor.setTune(-i);
+            envelopes.setValue(EnvelopeControl::AmpAttack, i + 1);
+        }
+        editor.kill();
+    }
+    EXPECT_EQ(song.instruments[0].layers[0].length, 0u);
+    EXPECT_EQ(song.instruments[0].pan, 128);
+}
+
 TEST(EnvelopeTexts, ShowTheSlidersValues) {
     const std::tuple<EnvelopeControl, int32_t, const char*> cases[] = {
         {EnvelopeControl::AmpAttack, 44100, "1000.00 ms."},

@@ -1,6 +1,11 @@
 #pragma once
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "engine/machine.h"
+#include "engine/player.h"
 
 #include "files/sample_loading.h"
 #include "engine/song.h"
@@ -18,5 +23,41 @@ inline void fillLayer(Song& song, int32_t instrument, int32_t layer, const std::
     setSampleName(fresh.name, "/samples/test.wav");
     replaceLayer(song, instrument, layer, std::move(fresh));
 }
+
+// Reads instrument 0 in every chunk, as a voice playing it does: its pan and layer 0's volume and
+// samples.
+class LayerReader final : public Machine {
+public:
+    explicit LayerReader(Song& song) : Machine(song, MACHINE_DUMMY, MODE_GENERATOR, "Reader") {}
+    void Work(int32_t) override {
+        const Instrument& ins = song().instruments[0];
+        const WaveLayer& layer = ins.layers[0];
+        int64_t sum = ins.pan + layer.volume + layer.tune + ins.ampAttack;
+        for (uint32_t i = 0; i < layer.length; i += 64) sum += layer.dataLeft[i];
+        lastSum = sum;
+        ++chunks;
+    }
+    const char* GetName() const override { return "Reader"; }
+    std::atomic<int64_t> lastSum{0};
+    std::atomic<int> chunks{0};
+};
+
+// An audio thread rendering chunks from construction (once the reader has seen one) to destruction.
+class RenderingThread {
+public:
+    RenderingThread(Player& player, const LayerReader& reader) : thread_([this, &player] {
+        while (!stop_) player.render(MAX_CHUNK_FRAMES);
+    }) {
+        while (reader.chunks == 0) std::this_thread::yield();
+    }
+    ~RenderingThread() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 } // namespace vantor::test

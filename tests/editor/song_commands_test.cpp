@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "editor/song/file_names.h"
 #include "editor/studio/main_commands.h"
@@ -225,6 +227,9 @@ TEST(SongCommands, ARecordingThatFillsItsFileIsReportedOnce) {
     f.player->start(0);
     f.player->render(2048);
     EXPECT_FALSE(f.player->recording);
+    // The recorder's writer closes the file a moment later; until then there is nothing to report.
+    for (int i = 0; i < 5000 && f.player->recorder.isWriting(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     f.commands->reportRecordingFailure();
     f.commands->reportRecordingFailure();
     ASSERT_EQ(f.messages.texts().size(), 1u);

@@ -161,37 +161,17 @@ TEST_F(WaveEditorFixture, ColumnsCoveringManyFramesShowTheirPeaks) {
     EXPECT_EQ(editor.column(0, 13, WIDTH).low, -20000);
 }
 
-// Reads the layer's samples in every chunk, as a voice playing it does.
-class LayerReader final : public Machine {
-public:
-    explicit LayerReader(Song& song) : Machine(song, MACHINE_DUMMY, MODE_GENERATOR, "Reader") {}
-    void Work(int32_t) override {
-        const WaveLayer& layer = song().instruments[0].layers[0];
-        int64_t sum = 0;
-        for (uint32_t i = 0; i < layer.length; i += 64) sum += layer.dataLeft[i];
-        lastSum = sum;
-        ++chunks;
-    }
-    const char* GetName() const override { return "Reader"; }
-    std::atomic<int64_t> lastSum{0};
-    std::atomic<int> chunks{0};
-};
-
 TEST(WaveFade, RunsBesideAnAudioThreadReadingTheLayer) {
     test::SongFixture f;
     Song& song = *f.song;
-    const int32_t slot = song.placeMachine(std::make_unique<LayerReader>(song), 0, 0);
+    const int32_t slot = song.placeMachine(std::make_unique<test::LayerReader>(song), 0, 0);
     ASSERT_TRUE(song.connect(slot, 0));
     constexpr int32_t FRAMES = 200000;
     test::fillLayer(song, 0, 0, std::vector<int16_t>(FRAMES, 1000));
-    std::atomic<bool> stop{false};
-    std::thread audio([&] {
-        while (!stop) f.player->render(MAX_CHUNK_FRAMES);
-    });
-    while (f.at<LayerReader>(slot).chunks == 0) std::this_thread::yield();
-    fadeLayer(song, song.instruments[0].layers[0], 0, FRAMES, false);
-    stop = true;
-    audio.join();
+    {
+        test::RenderingThread audio(*f.player, f.at<test::LayerReader>(slot));
+        fadeLayer(song, song.instruments[0].layers[0], 0, FRAMES, false);
+    }
     const WaveLayer& layer = song.instruments[0].layers[0];
     EXPECT_EQ(layer.dataLeft[0], 1000);
     EXPECT_NEAR(layer.dataLeft[FRAMES / 2], 500, 1);  // 1000 x (1 - 100000 / 200000), cut toward zero

@@ -1,8 +1,8 @@
 #include "midi/jack_note_loop.h"
 
 #include <jack/midiport.h>
+#include <cmath>
 
-#include "config/memory_settings.h"
 #include "midi/jack_midi_backend.h"
 
 namespace vantor::test {
@@ -30,6 +30,8 @@ void NoteSender::play(int32_t notes, uint32_t leadFrames, uint32_t intervalFrame
     first_ = jack_frame_time(client_) + leadFrames;
     sent_ = 0;
     heard_ = 0;
+    wasHeard_.fill(false);
+    unit_ = 0.0f;
     setupPending_ = true;
     armed_ = true;
 }
@@ -42,7 +44,8 @@ bool NoteSender::finished() const {
 
 std::vector<int64_t> NoteSender::delays() const {
     std::vector<int64_t> out;
-    for (int32_t i = 0; i < heard_.load(); ++i) out.push_back(int64_t(int32_t(heardAt_[size_t(i)] - sentAt_[size_t(i)])));
+    for (int32_t i = 0; i < sent_.load(); ++i)
+        if (wasHeard_[size_t(i)]) out.push_back(int64_t(int32_t(heardAt_[size_t(i)] - sentAt_[size_t(i)])));
     return out;
 }
 
@@ -76,7 +79,7 @@ void NoteSender::run(jack_nframes_t frames) {
             jack_midi_event_write(out, offset, off, sizeof off);
             offPending_ = false;
         } else {
-            const uint8_t note[] = {0x90, 60, 100};
+            const uint8_t note[] = {0x90, static_cast<uint8_t>(k % 100), 100};
             jack_midi_event_write(out, offset, note, sizeof note);
             sentAt_[size_t(k)] = start + offset;
             sent_ = k + 1;
@@ -84,21 +87,24 @@ void NoteSender::run(jack_nframes_t frames) {
         }
     }
     for (jack_nframes_t i = 0; i < frames; ++i) {
-        const bool loud = in[i] != 0.0f;
-        if (loud && !sounding_) {
-            const int32_t h = heard_.load();
-            if (h < sent_.load()) {
-                heardAt_[size_t(h)] = start + i;
-                heard_ = h + 1;
-            }
-        }
-        sounding_ = loud;
+        if (in[i] != lastLevel_ && in[i] != 0.0f) hear(in[i], start + i);
+        lastLevel_ = in[i];
     }
 }
 
-SettingsStore& JackStudio::store() {
-    static MemorySettings settings;
-    return settings;
+// A new level: the latest note sent with the number it tells.
+void NoteSender::hear(float level, uint32_t frame) {
+    if (unit_ == 0.0f) unit_ = level;  // note 0 is the first to sound
+    const long note = std::lround(level / unit_) - 1;
+    for (int32_t k = sent_.load() - 1; k >= 0 && k >= sent_.load() - 100; --k) {
+        if (k % 100 != note) continue;
+        if (!wasHeard_[size_t(k)]) {
+            heardAt_[size_t(k)] = frame;
+            wasHeard_[size_t(k)] = true;
+            heard_ = heard_ + 1;
+        }
+        return;
+    }
 }
 
 JackStudio::JackStudio(int32_t headroomMs) {

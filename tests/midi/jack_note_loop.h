@@ -9,29 +9,32 @@
 #include <jack/jack.h>
 
 #include "audio/jack_output_driver.h"
+#include "config/memory_settings.h"
 #include "midi/midi_input.h"
 #include "support/test_song.h"
 
 namespace vantor::test {
 
-// A generator whose output is a constant level between a note and a note-off, silence otherwise.
+// A generator that sounds a constant level telling which note plays ((note + 1) × 100) until a
+// note-off, and silence otherwise.
 class GateGenerator final : public Machine {
 public:
     explicit GateGenerator(Song& song) : Machine(song, MACHINE_DUMMY, MODE_GENERATOR, "Gate") {}
     void Tick(int32_t, PatternEntry& e) override {
-        if (e.note <= NOTE_MAX) gate = true;
-        else if (e.note == NOTE_OFF) gate = false;
+        if (e.note <= NOTE_MAX) level = float(e.note + 1) * 100.0f;
+        else if (e.note == NOTE_OFF) level = 0.0f;
     }
     void Work(int32_t count) override {
-        for (int32_t n = 0; n < count; ++n) left[n] = right[n] = gate ? 8000.0f : 0.0f;
+        for (int32_t n = 0; n < count; ++n) left[n] = right[n] = level;
     }
     const char* GetName() const override { return "Gate"; }
-    bool gate = false;
+    float level = 0.0f;
 };
 
-// A JACK client of the tests' own: at set frames it sends a note-on and, half an interval later, a
-// note-off from its MIDI port, and it records the frame at which each note is first heard on its
-// audio input (which listens to the studio's output). Frames are the server's.
+// A JACK client of the tests' own: at set frames it sends a note-on (note k mod 100 for the k-th) and,
+// half an interval later, a note-off from its MIDI port, and it records the frame at which each note
+// is first heard on its audio input (which listens to the studio's output), knowing the note by the
+// level the GateGenerator gives it. Frames are the server's.
 class NoteSender {
 public:
     static constexpr int32_t MOST_NOTES = 8192;
@@ -62,10 +65,14 @@ private:
     int32_t notes_ = 0;
     std::atomic<int32_t> sent_{0};   // note-ons sent
     std::atomic<int32_t> heard_{0};
-    bool sounding_ = false;
+    void hear(float level, uint32_t frame);
+
+    float lastLevel_ = 0.0f;
+    float unit_ = 0.0f;  // the level of note 0 as heard
     bool offPending_ = false;
     std::array<uint32_t, MOST_NOTES> sentAt_{};
     std::array<uint32_t, MOST_NOTES> heardAt_{};
+    std::array<bool, MOST_NOTES> wasHeard_{};
 };
 
 // The studio's side: a song with a gate generator wired to the Master, the MIDI input reading JACK MIDI
@@ -77,11 +84,9 @@ struct JackStudio {
     bool connect(NoteSender& sender);
 
     SongFixture f;
-    JackOutputDriver driver{store(), f.messages};
+    MemorySettings store;
+    JackOutputDriver driver{store, f.messages};
     MidiInput midi{f.messages};
-
-private:
-    static SettingsStore& store();
 };
 
 } // namespace vantor::test

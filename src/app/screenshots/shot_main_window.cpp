@@ -81,3 +81,12 @@ VANTOR_SCREENSHOT(mainWindowPlaying, "main-window-playing") {
     frame.periodicUpdate();
     return grabFrame(frame);
 }
+
+VANTOR_SCREENSHOT(mainWindowMachines, "main-window-machine-view") {
+    CMainFrame frame(contextOf(context));
+    frame.audio().setPause([](int) {});
+    context.loadDemoSong();
+    frame.showWholeSong();
+    frame.showMachineView();
+    return grabFrame(frame);
+}

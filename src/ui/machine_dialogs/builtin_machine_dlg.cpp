@@ -46,7 +46,18 @@ QGridLayout* CBuiltinMachineDlg::rowsOf(std::initializer_list<int> sliders) {
     grid->setColumnMinimumWidth(3, textWidths_[1]);
     int row = 0;
     for (int index : sliders) rows_.at(index).placeInGrid(*grid, row++);
+    // A column that none of these rows fills still takes its width and its spacing, so that the
+    // sliders of every group end at the same place.
+    for (int k = 0; k < 2; ++k)
+        if (textWidths_[k] > 0 && !grid->itemAtPosition(0, 2 + k))
+            grid->addWidget(placeholder(textWidths_[k]), 0, 2 + k);
     return grid;
+}
+
+QWidget* CBuiltinMachineDlg::placeholder(int width) {
+    auto* blank = new QWidget(this);  // a widget, not a spacer: grids give spacing only to non-empty columns
+    blank->setFixedSize(width, 0);
+    return blank;
 }
 
 QHBoxLayout* CBuiltinMachineDlg::columnsOf(std::initializer_list<int> sliders) {

@@ -40,6 +40,8 @@ protected:
     QGridLayout* rowsOf(std::initializer_list<int> sliders);
     // Vertical sliders side by side, each with its label above and its texts below.
     QHBoxLayout* columnsOf(std::initializer_list<int> sliders);
+    // Holds a grid column's width and spacing where no row fills it.
+    QWidget* placeholder(int width);
     // A combo with its label before it.
     QHBoxLayout* comboRow(int combo);
     QGroupBox* groupBox(int group, QLayout* content);

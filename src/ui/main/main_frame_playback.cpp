@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QGuiApplication>
 
+#include "audio/jack_output_driver.h"
 #include "config/configuration.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/studio/main_commands.h"
@@ -53,12 +54,11 @@ void CMainFrame::periodicUpdate() {
     commands_->reportRecordingFailure();               // a recording whose file could take no more
 
     PatternEditor& e = editor();
-    // MIDI notes go into the pattern while the pattern editor is shown, to the machines otherwise;
-    // Shift counts as it is held now.
+    // MIDI notes for the pattern editor (the view's mode switch sends them here); Shift counts as it
+    // is held now, asked of the window system only when a note came.
     MidiInput& midi = context_.configuration.midiInput();
-    midi.setMode(e.inPatternView() ? 1 : 0);
-    const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-    for (uint8_t note; midi.takeEnteredNote(note);) e.enterNote(note, shift);
+    for (uint8_t note; midi.takeEnteredNote(note);)
+        e.enterNote(note, QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
 
     const PeriodicInputs in{.playing = player.playing,
                             .lineChanged = player.lineChanged,

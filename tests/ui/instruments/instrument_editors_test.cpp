@@ -85,6 +85,14 @@ TEST_F(InstrumentEditorsTest, EditF10AndWaveEdShowTheEditors) {
     barButton(1164).click();
     EXPECT_TRUE(wave.isVisible());
     EXPECT_EQ(wave.windowTitle(), "Wave Editor [No Data]");
+    const QImage empty = wave.view().grab().toImage();
+    bool written = false;  // "No Wave Data" in the top left corner
+    for (int y = 4; y < 20; ++y)
+        for (int x = 4; x < 80; ++x) written = written || empty.pixelColor(x, y).lightness() < 100;
+    EXPECT_TRUE(written);
+    wave.command("zoomOut")->trigger();
+    wave.command("fadeIn")->trigger();
+    EXPECT_FALSE(wave.model().hasData());
     loadStereo(5, {1, 2, 3, 4});
     frame->selectorBar().instrumentSelector().setCurrentIndex(5);
     emit frame->selectorBar().instrumentSelector().activated(5);
