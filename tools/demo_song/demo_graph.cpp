@@ -18,7 +18,7 @@ T& place(Song& song, int32_t type, const char* name, int x, int y) {
 }
 
 Sampler& placeSampler(Song& song, int bus, const char* name, int y) {
-    Sampler& s = place<Sampler>(song, MACHINE_SAMPLER, name, 40, y);
+    Sampler& s = place<Sampler>(song, MACHINE_SAMPLER, name, 30, y);
     s.resampler.setQuality(2);  // spline
     song.generatorBus[bus] = static_cast<uint8_t>(song.selectedMachine);
     return s;
@@ -51,16 +51,16 @@ void wire(Song& song, const Machine& source, const Machine& destination, float v
 
 void buildGraph(Song& song) {
     Machine& master = *song.machines[0];
-    master.x = 620;
+    master.x = 780;
     master.y = 200;
     master.dryLevel = 230;  // about 1 dB of headroom for the loudest moments
 
-    Sampler& drums = placeSampler(song, DRUMS, "Drums", 40);
-    Sampler& bass = placeSampler(song, BASS_SYNTH, "Bass", 140);
-    Sampler& lead = placeSampler(song, LEAD_SYNTH, "Lead", 260);
-    Sampler& pad = placeSampler(song, PAD_SYNTH, "Pad", 360);
+    Sampler& drums = placeSampler(song, DRUMS, "Drums", 160);
+    Sampler& bass = placeSampler(song, BASS_SYNTH, "Bass", 40);
+    Sampler& lead = placeSampler(song, LEAD_SYNTH, "Lead", 280);
+    Sampler& pad = placeSampler(song, PAD_SYNTH, "Pad", 400);
 
-    auto& filter = placeEffect<Filter2p>(song, MACHINE_FILTER_2P, BASS_FILTER, "Bass Sweep", 190, 140);
+    auto& filter = placeEffect<Filter2p>(song, MACHINE_FILTER_2P, BASS_FILTER, "Bass Sweep", 210, 40);
     filter.filterCutoff = 24;
     filter.filterResonance = 150;
     filter.lfoSpeed = 1237;  // one sweep every two bars at 125 BPM
@@ -68,21 +68,21 @@ void buildGraph(Song& song) {
     filter.lfoPhase = 48;
     filter.recompute();
 
-    auto& drive = placeEffect<Distortion>(song, MACHINE_DISTORTION, BASS_DRIVE, "Bass Drive", 330, 140);
+    auto& drive = placeEffect<Distortion>(song, MACHINE_DISTORTION, BASS_DRIVE, "Bass Drive", 390, 40);
     drive.posThreshold = 110;
     drive.posClamp = 110;
     drive.negThreshold = 110;
     drive.negClamp = 110;
 
-    auto& level = placeEffect<Gainer>(song, MACHINE_GAINER, BASS_LEVEL, "Bass Level", 470, 140);
+    auto& level = placeEffect<Gainer>(song, MACHINE_GAINER, BASS_LEVEL, "Bass Level", 570, 40);
     level.wetLevel = 200;
 
-    auto& chorus = placeEffect<Flanger>(song, MACHINE_FLANGER, PAD_CHORUS, "Pad Chorus", 330, 360);
+    auto& chorus = placeEffect<Flanger>(song, MACHINE_FLANGER, PAD_CHORUS, "Pad Chorus", 390, 400);
     chorus.applyPreset(2);
     chorus.dryLevel = 190;
     chorus.wetLevel = 150;
 
-    auto& echo = placeEffect<Delay>(song, MACHINE_DELAY, ECHO, "Echo", 330, 260);
+    auto& echo = placeEffect<Delay>(song, MACHINE_DELAY, ECHO, "Echo", 390, 280);
     const int32_t line = song.samplesPerTick;
     echo.setTimes(3 * line, 4 * line, 38, 34);  // a dotted eighth left, a quarter right
     echo.dryLevel = 256;
