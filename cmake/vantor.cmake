@@ -11,16 +11,21 @@ function(vantor_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vantor_test_dir(NAME [DEPS ...]): one GoogleTest program of every .cpp in the calling folder.
+# vantor_test_dir(NAME [SERIAL] [DEPS ...]): one GoogleTest program of every .cpp in the calling
+# folder. SERIAL runs its tests with nothing else beside them (tests that follow a real-time clock).
 function(vantor_test_dir name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${VANTOR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "VANTOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "VANTOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" RUN_SERIAL ${serial})
 endfunction()
 
 # vantor_tree_library(NAME [DEPS ...]): like vantor_library, but of every .cpp in the folder and its

@@ -32,7 +32,7 @@ TEST(JackTiming, NotesSoundHeadroomAfterTheirFrame) {
     ASSERT_TRUE(studio.connect(sender)) << (studio.f.messages.messages.empty() ? "" : studio.f.messages.messages[0].text);
     EXPECT_EQ(studio.driver.samplesPerSec, 44100);  // the server's rate
     sender.play(20, 4410, 2205);                     // after 100 ms, one every 50 ms
-    ASSERT_TRUE(waitFor([&] { return sender.heard() == 20; }, 5000)) << sender.heard();
+    ASSERT_TRUE(waitFor([&] { return sender.heard() == 20; }, 20000)) << sender.heard();
     const int64_t headroom = HEADROOM_MS * 44100 / 1000;
     for (int64_t d : sender.delays()) {
         EXPECT_GE(d, headroom / 2) << "early";
