@@ -74,17 +74,15 @@ void Player::stopRecording() {
 void Player::abandonRecording() {
     {
         std::lock_guard guard(song_.songLock);
-        recording = false;
-        stopRecordingAtNextLine_ = false;
-        recorder.finishWriting(false);
+        finishRecording(false);
     }
     recorder.waitUntilClosed();
 }
 
-void Player::finishRecording() {
+void Player::finishRecording(bool keep) {
     recording = false;
     stopRecordingAtNextLine_ = false;
-    recorder.finishWriting();
+    recorder.finishWriting(keep);
 }
 
 const float* Player::render(int32_t count) {

@@ -67,7 +67,8 @@ private:
     void executeCommand(PatternEntry& entry);
     void advanceSequence();
     void recordChunk(const float* frames, int32_t count);
-    void finishRecording();  // with the song lock held or on the audio thread; never waits
+    // With the song lock held or on the audio thread; never waits. `keep` false drops a render's temporary file.
+    void finishRecording(bool keep = true);
 
     Song& song_;
     std::unique_ptr<float[]> outputBlock_;  // 2 * MAX_REQUEST_FRAMES floats
