@@ -11,6 +11,7 @@
 #include "editor/audio/driver_message_filter.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/song/audio_switch.h"
+#include "editor/song/song_changes.h"
 #include "editor/song/song_commands.h"
 #include "support/test_song.h"
 
@@ -43,13 +44,15 @@ struct RecordingWindow final : SongWindow, SongDialogs {
     void showCpuMonitor() override { calls.push_back("showCpuMonitor"); }
 };
 
-// Answers Yes/No questions with `answer` and records everything.
+// Answers Yes/No questions with `answer`, "Save changes" with `saveAnswer`, and records everything.
 struct AnsweringMessages final : MessageSink {
     RecordedMessages record;
     MessageButton answer = MessageButton::Yes;
+    MessageButton saveAnswer = MessageButton::Discard;
     MessageButton show(std::string_view text, std::string_view caption, MessageStyle style,
                        MessageIcon icon) override {
         record.show(text, caption, style, icon);
+        if (style == MessageStyle::SaveDiscardCancel) return saveAnswer;
         return style == MessageStyle::YesNo ? answer : MessageButton::Ok;
     }
     std::vector<std::string> texts() const {
@@ -82,6 +85,7 @@ struct CommandsFixture {
     std::unique_ptr<AudioSwitch> audio;
     std::unique_ptr<PatternEditor> editor;
     RecordingWindow window;
+    ModifiedFlag changes;
     std::unique_ptr<SongCommands> commands;
     std::vector<int32_t> pauses;
 };

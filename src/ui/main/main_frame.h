@@ -7,7 +7,10 @@
 
 #include "editor/machines/machine_view_listener.h"
 #include "editor/pattern/pattern_editor_listener.h"
+#include "editor/autosave/autosave.h"
+#include "editor/autosave/autosave_store.h"
 #include "editor/song/audio_switch.h"
+#include "editor/song/song_changes.h"
 #include "editor/song/song_commands.h"
 #include "editor/song/song_window.h"
 #include "editor/studio/audio_session.h"
@@ -98,6 +101,12 @@ public:
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
 
+    // Unsaved changes, and the copy of them that autosave keeps (main_frame_autosave.cpp).
+    SongChanges& changes() { return *changes_; }
+    Autosave& autosave() { return *autosave_; }
+    // At start-up: a song an earlier run left unsaved is offered; true when it was recovered.
+    bool offerRecovery();
+
     // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy).
     void openParameterWindow(int32_t slot) override;
 
@@ -119,6 +128,8 @@ private:
     Master* master() const;  // the machine in slot 0, when it is the Master
     void runSongCommand(int32_t id);
     void showCommandStates();
+    // The periodic update's part: the title's mark follows the unsaved changes, the copy is written.
+    void keepChangesSafe();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }
@@ -162,6 +173,11 @@ private:
     CInstrumentEditorDlg* instrumentEditor_ = nullptr;
     CSubMarco* waveEditor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
+    ModifiedFlag modifiedFlag_;
+    SongChanges* changes_ = &modifiedFlag_;
+    bool titleMarked_ = false;
+    AutosaveStore autosaveStore_;
+    std::unique_ptr<Autosave> autosave_;
     std::unique_ptr<SongCommands> commands_;
 };
 
