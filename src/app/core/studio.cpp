@@ -15,6 +15,7 @@
 #include "plugins/plugin_host.h"
 #include "plugins/plugin_machine.h"
 #include "plugins/scan_cache.h"
+#include "plugins/vst/vst_machine.h"
 #include "sampler/resampler.h"
 #include "sampler/sampler.h"
 
@@ -36,6 +37,7 @@ MachineFactory studioMachineFactory() {
 MachineFactory studioMachineFactory(PluginHost& pluginHost) {
     MachineFactory factory = studioMachineFactory();
     addPluginMachines(factory, pluginHost);
+    addVstMachines(factory, pluginHost.vst());
     return factory;
 }
 
