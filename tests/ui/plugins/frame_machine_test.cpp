@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "ui/plugins/frame_machine.h"
 #include "ui/plugins/knob_panel_widget.h"
 #include "ui/plugins/new_value_dialog.h"
+#include "ui/plugins/preset_dialog.h"
 
 namespace vantor {
 namespace {
@@ -167,6 +169,16 @@ TEST_F(FrameMachineTest, ResetRandomAndAbout) {
     window->aboutAction()->trigger();
     EXPECT_EQ(caption, "About Ember Synth");
     EXPECT_EQ(text, "Machine coded by Vantor");
+
+    // The preset dialog opens over the window and closes without touching the machine.
+    QWidget* owner = nullptr;
+    test::whenShown<CPresetDialog>([&](CPresetDialog* d) {
+        owner = d->parentWidget();
+        d->closeButton().click();
+    });
+    window->presetsAction()->trigger();
+    EXPECT_EQ(owner, window);
+    EXPECT_EQ(values(), defaults);
 }
 
 TEST_F(FrameMachineTest, TweaksFromThePatternRepaintOpenWindows) {
