@@ -5,6 +5,7 @@
 #include "config/configuration.h"
 #include "config/default_directories.h"
 #include "config/settings_file.h"
+#include "config/vst_search_path.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "machines/builtin_effects.h"
@@ -70,7 +71,11 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
 
 void Studio::buildCatalogue() {
     if (!configuration_->settingsRead) configuration_->readSettings();
-    catalogue_->buildCatalogue(configuration_->currentPluginDir(), configuration_->currentVstDir());
+    catalogue_->buildCatalogue(configuration_->currentPluginDir(), vstDirectories());
+}
+
+std::vector<std::string> Studio::vstDirectories() const {
+    return vstSearchDirectories(configuration_->currentVstDir(), processVstSearchEnvironment());
 }
 
 void Studio::refreshCatalogue() {
