@@ -15,6 +15,7 @@
 #include "editor/studio/studio_context.h"
 #include "editor/studio/transport.h"
 #include "ui/dialogs/song_dialog_boxes.h"
+#include "ui/plugins/parameter_window_table.h"
 
 class QAction;
 class QDockWidget;
@@ -98,8 +99,11 @@ public:
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
 
-    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy).
+    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy), or
+    // the plug-in's parameter window, brought to the front when it is open already.
     void openParameterWindow(int32_t slot) override;
+    // The open plug-in parameter windows (parameter_windows.cpp).
+    ParameterWindowTable& parameterWindows() { return parameterWindows_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,9 +136,10 @@ private:
     void machinesChanged() override;
     void pauseAudio() override;
     void resumeAudio() override;
+    void closeParameterWindow(int32_t slot) override;
 
     // SongWindow
-    void closeParameterWindows() override {}  // no parameter window exists yet
+    void closeParameterWindows() override;
     void songReplaced() override;
     void redrawFull() override { redrawView(RedrawKind::Full); }
     void setTitle(const std::string& title) override;
@@ -163,6 +168,7 @@ private:
     CSubMarco* waveEditor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
     std::unique_ptr<SongCommands> commands_;
+    ParameterWindowTable parameterWindows_;  // last: its windows close before the rest goes
 };
 
 } // namespace vantor
