@@ -25,6 +25,7 @@ namespace vantor {
 
 class CCpuMonitorDlg;
 class CInstrumentEditorDlg;
+class CMidiMonitorDlg;
 class CSubMarco;
 class Master;
 class CSelectorBar;
@@ -51,6 +52,9 @@ public:
     AudioSession& audio() { return audio_; }
     SongCommands& songCommands() { return *commands_; }
     CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
+    CMidiMonitorDlg& midiMonitor() { return *midiMonitor_; }
+    // The settings sheet, modal; true on OK. A first run proposes its driver.
+    bool runSettings(bool firstRun = false);
     CInstrumentEditorDlg& instrumentEditor() { return *instrumentEditor_; }
     CSubMarco& waveEditor() { return *waveEditor_; }
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
@@ -164,6 +168,7 @@ private:
     QString manualPath_;
     bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
+    CMidiMonitorDlg* midiMonitor_ = nullptr;
     CInstrumentEditorDlg* instrumentEditor_ = nullptr;
     CSubMarco* waveEditor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
