@@ -60,6 +60,8 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
     view_->setFrameListener(this);
+    editor().setHistory(&history_);
+    sequencer_.setHistory(&history_);
     view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
@@ -75,8 +77,9 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     waveEditor_->hide();
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
-        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor(), &history_});
     connectCommands();
+    connectHistory();
     connectBars();
 
     chooseMachineKind(context_.song, 0);
