@@ -142,8 +142,8 @@ bool SongCommands::openSong(const std::string& chosen) {
         }
         song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
-    // Even a failed load may have replaced part of the song: nothing recorded before applies.
-    if (parts_.history) parts_.history->clear();
+    // A failed load leaves the song as it was, and its history with it.
+    if (loaded && parts_.history) parts_.history->clear();
     parts_.window.setTitle(title());
     return loaded;
 }

@@ -87,6 +87,8 @@ public:
     size_t byteBudget() const { return byteBudget_; }
     void setByteBudget(size_t budget);
     size_t stepCount() const { return steps_.size(); }
+    // Steps that can be undone.
+    size_t undoCount() const { return position_; }
 
     void addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
 

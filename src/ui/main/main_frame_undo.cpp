@@ -15,7 +15,8 @@ namespace vantor {
 void CMainFrame::connectHistory() {
     connect(action(ID_EDIT_UNDO), &QAction::triggered, this, [this] { history_.undo(); });
     connect(action(ID_EDIT_REDO), &QAction::triggered, this, [this] { history_.redo(); });
-    action(ID_EDIT_REDO)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    action(ID_EDIT_REDO)->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     history_.addObserver([this](uint32_t refresh) { historyChanged(refresh); });
     showUndoCommands();
 }
@@ -23,10 +24,10 @@ void CMainFrame::connectHistory() {
 void CMainFrame::showUndoCommands() {
     QAction* undo = action(ID_EDIT_UNDO);
     undo->setEnabled(history_.canUndo());
-    undo->setText(QString::fromStdString("&" + history_.undoText() + "\tCtrl+Z"));
+    undo->setText(QStringLiteral("&") + QString::fromStdString(history_.undoText()) + QStringLiteral("\tCtrl+Z"));
     QAction* redo = action(ID_EDIT_REDO);
     redo->setEnabled(history_.canRedo());
-    redo->setText(QString::fromStdString("&" + history_.redoText() + "\tCtrl+Y"));
+    redo->setText(QStringLiteral("&") + QString::fromStdString(history_.redoText()) + QStringLiteral("\tCtrl+Y"));
     view_->patternCommands().refresh();
 }
 
