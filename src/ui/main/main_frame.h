@@ -14,6 +14,7 @@
 #include "editor/studio/sequencer.h"
 #include "editor/studio/studio_context.h"
 #include "editor/studio/transport.h"
+#include "editor/undo/undo_history.h"
 #include "ui/dialogs/song_dialog_boxes.h"
 #include "ui/plugins/parameter_window_table.h"
 
@@ -60,6 +61,8 @@ public:
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
     void reloadSkins() override;
     Sequencer& sequencer() { return sequencer_; }
+    // The song's edits for Undo and Redo; every editor of the window records into it.
+    UndoHistory& history() { return history_; }
     Transport& transport() { return transport_; }
     CTempoBar& tempoBar() { return *tempoBar_; }
     CSelectorBar& selectorBar() { return *selectorBar_; }
@@ -127,6 +130,11 @@ private:
     Master* master() const;  // the machine in slot 0, when it is the Master
     void runSongCommand(int32_t id);
     void showCommandStates();
+    // After the history changed: the Undo and Redo items, and what an undo or redo changed
+    // (main_frame_undo.cpp).
+    void connectHistory();
+    void historyChanged(uint32_t refresh);
+    void showUndoCommands();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }
@@ -149,6 +157,7 @@ private:
     void setTitle(const std::string& title) override;
 
     StudioContext context_;
+    UndoHistory history_;
     AudioSwitch output_;
     AudioSession audio_;
     Sequencer sequencer_;
