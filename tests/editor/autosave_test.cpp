@@ -30,11 +30,11 @@ std::vector<uint8_t> songBytes(const Song& song) {
     return file.written();
 }
 
-// Edits that reach the song file: a title, a note, the tempo.
-void editSong(Song& song, uint8_t note) {
-    setText(song.title, "Work in progress");
-    song.cell(0, 3, 1).note = note;
-    song.setTempo(140, song.ticksPerBeat, song.outputRate());
+// Edits that reach the song file: a title and the tempo, then a note typed into the history.
+void editSong(test::CommandsFixture& f, uint8_t note) {
+    setText(f.song->title, "Work in progress");
+    f.song->setTempo(140, f.song->ticksPerBeat, f.song->outputRate());
+    test::typeNote(f.history, *f.song, note);
 }
 
 struct AutosaveFixture : test::CommandsFixture {
@@ -42,7 +42,7 @@ struct AutosaveFixture : test::CommandsFixture {
     test::TempDir dir;
     std::string folder = dir.file("autosave");
     AutosaveStore store{folder};
-    Autosave autosave{*song, changes, *configuration, store};
+    Autosave autosave{*song, history, *configuration, store};
     std::string copyPath() const { return store.ownFolder() + "/song.vnt"; }
 };
 
@@ -52,8 +52,7 @@ TEST(Autosave, WritesChangesOnceTheyHaveWaitedNeverUnderAModalDialogAndRemovesTh
     EXPECT_EQ(f.autosave.tick(t0, false), Autosave::Outcome::Nothing);  // nothing unsaved
     EXPECT_FALSE(fs::exists(f.folder));
 
-    editSong(*f.song, 48);
-    f.changes.edited();
+    editSong(f, 48);
     EXPECT_EQ(f.autosave.tick(t0, false), Autosave::Outcome::Nothing);
     EXPECT_EQ(f.autosave.tick(t0 + 59s, false), Autosave::Outcome::Nothing);
     EXPECT_EQ(f.autosave.tick(t0 + 61s, true), Autosave::Outcome::Nothing);  // a dialog is open
@@ -61,8 +60,7 @@ TEST(Autosave, WritesChangesOnceTheyHaveWaitedNeverUnderAModalDialogAndRemovesTh
     EXPECT_EQ(test::readFile(f.copyPath()), songBytes(*f.song));
     EXPECT_EQ(f.autosave.tick(t0 + 600s, false), Autosave::Outcome::Nothing);  // that state is written
 
-    editSong(*f.song, 50);
-    f.changes.edited();
+    editSong(f, 50);
     const Clock::time_point t1 = t0 + 700s;
     EXPECT_EQ(f.autosave.tick(t1, false), Autosave::Outcome::Nothing);
     EXPECT_EQ(f.autosave.tick(t1 + 60s, false), Autosave::Outcome::Written);
@@ -71,7 +69,7 @@ TEST(Autosave, WritesChangesOnceTheyHaveWaitedNeverUnderAModalDialogAndRemovesTh
     EXPECT_EQ(info.title, "Work in progress");
     EXPECT_EQ(info.fileName, "Untitled.vnt");
 
-    f.changes.saved();
+    f.history.markSaved();
     EXPECT_EQ(f.autosave.tick(t1 + 61s, false), Autosave::Outcome::Removed);
     EXPECT_FALSE(fs::exists(f.copyPath()));
     const std::string own = f.store.ownFolder();
@@ -83,7 +81,7 @@ TEST(Autosave, WritesChangesOnceTheyHaveWaitedNeverUnderAModalDialogAndRemovesTh
 TEST(Autosave, AFailedWriteIsReportedAndTriedAgain) {
     AutosaveFixture f;
     std::ofstream(f.folder) << "a file where the folder belongs";
-    f.changes.edited();
+    test::typeNote(f.history, *f.song, 48);
     const Clock::time_point t0 = Clock::now();
     f.autosave.tick(t0, false);
     EXPECT_EQ(f.autosave.tick(t0 + 60s, false), Autosave::Outcome::Failed);
@@ -157,13 +155,12 @@ TEST(Recovery, YesRestoresTheSongAndNoKeepsTheCopyForOneMoreStart) {
     std::vector<uint8_t> before;
     {
         test::CommandsFixture run;
-        editSong(*run.song, 60);
+        editSong(run, 60);
         setText(run.song->fileName, "tune.vnt");
         run.song->hasFile = true;
         run.configuration->setCurrentDirectory(Configuration::SONGS, "/music");
         AutosaveStore store(folder);
-        Autosave autosave(*run.song, run.changes, *run.configuration, store);
-        run.changes.edited();
+        Autosave autosave(*run.song, run.history, *run.configuration, store);
         autosave.tick(Clock::now() - 1h, false);
         ASSERT_EQ(autosave.tick(Clock::now(), false), Autosave::Outcome::Written);
         before = songBytes(*run.song);
@@ -191,7 +188,8 @@ TEST(Recovery, YesRestoresTheSongAndNoKeepsTheCopyForOneMoreStart) {
         EXPECT_STREQ(next.song->fileName, "tune.vnt");
         EXPECT_TRUE(next.song->hasFile);
         EXPECT_EQ(*next.configuration->currentDirectory(Configuration::SONGS), "/music");
-        EXPECT_TRUE(next.changes.modified());
+        EXPECT_TRUE(next.history.modified());
+        EXPECT_FALSE(next.history.canUndo());
         EXPECT_EQ(next.window.title, "*[tune.vnt] Vantor Modular Music Creation Studio");
         EXPECT_EQ(next.pauses.size(), 2u);  // the quiet switch-over
         EXPECT_EQ(store.ownFolder().empty(), false);  // the copy is this run's now
@@ -214,7 +212,6 @@ TEST(AutosaveWhilePlaying, CopiesBesideARenderingAudioThreadReadBackWhole) {
     for (uint32_t i = 0; i < layer.length; ++i) layer.dataLeft[i] = static_cast<int16_t>((i * 97) % 20000 - 10000);
     song.generatorBus[0] = static_cast<uint8_t>(sampler);
     for (int32_t line = 0; line < 16; line += 4) song.cell(0, line, 0) = PatternEntry{48, 0, 0, 0, 0};
-    const std::vector<uint8_t> expected = songBytes(song);
 
     std::atomic<bool> stop{false};
     std::atomic<int> chunks{0};
@@ -230,7 +227,11 @@ TEST(AutosaveWhilePlaying, CopiesBesideARenderingAudioThreadReadBackWhole) {
     while (chunks < 2) std::this_thread::yield();
     Clock::time_point now = Clock::now();
     for (int round = 0; round < 5; ++round) {
-        f.changes.edited();
+        {
+            UndoStep step(f.history, "Song Properties");  // an edit the audio thread never reads
+            step.field(song.title[0], UNDO_REFRESH_SONG);
+            song.title[0] = static_cast<char>('A' + round);
+        }
         f.autosave.tick(now, false);
         now += 60s;
         ASSERT_EQ(f.autosave.tick(now, false), Autosave::Outcome::Written) << f.autosave.failureText();
@@ -239,7 +240,7 @@ TEST(AutosaveWhilePlaying, CopiesBesideARenderingAudioThreadReadBackWhole) {
     audio.join();
     f.player->stop();
     song.audioAttached = false;
-    EXPECT_EQ(test::readFile(f.copyPath()), expected);
+    EXPECT_EQ(test::readFile(f.copyPath()), songBytes(song));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(UnsavedChanges, QuittingAsksToSaveThemBeforeAreYouSure) {
         std::strcpy(f.song->fileName, "tune.vnt");
         f.song->hasFile = c.hasFile;
         f.configuration->setCurrentDirectory(Configuration::SONGS, dir.path());
-        if (c.modified) f.changes.edited();
+        if (c.modified) test::typeNote(f.history, *f.song, 48);
         if (c.saveAsChosen) f.window.answers.push_back(FileChoice{dir.file("tune.vnt"), 0});
         f.messages.saveAnswer = c.saveAnswer;
 
@@ -55,7 +55,7 @@ TEST(UnsavedChanges, QuittingAsksToSaveThemBeforeAreYouSure) {
         if (c.quits) expected.push_back(QUIT_QUESTION);
         EXPECT_EQ(f.messages.texts(), expected);
         EXPECT_EQ(std::filesystem::exists(dir.file("tune.vnt")), c.written);
-        EXPECT_EQ(f.changes.modified(), c.modified && !c.written);
+        EXPECT_EQ(f.history.modified(), c.modified && !c.written);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(UnsavedChanges, NewAndOpenSettleThemAndLeaveTheSongClean) {
     ASSERT_TRUE(saveSong(*f.song, dir.file("other.vnt")));
     std::strcpy(f.song->fileName, "tune.vnt");
     std::strcpy(f.song->title, "Mine");
-    f.changes.edited();
+    test::typeNote(f.history, *f.song, 48);
 
     f.messages.saveAnswer = MessageButton::Cancel;
     f.commands->newSong();
@@ -86,13 +86,13 @@ TEST(UnsavedChanges, NewAndOpenSettleThemAndLeaveTheSongClean) {
     f.window.answers.push_back(FileChoice{dir.file("other.vnt"), 0});
     f.commands->open();
     EXPECT_STREQ(f.song->title, "Other");
-    EXPECT_FALSE(f.changes.modified());
+    EXPECT_FALSE(f.history.modified());
     EXPECT_EQ(f.window.title, "[other.vnt] Vantor Modular Music Creation Studio");
 
-    f.changes.edited();
+    test::typeNote(f.history, *f.song, 50);
     EXPECT_EQ(f.commands->title(), "*[other.vnt] Vantor Modular Music Creation Studio");
     f.commands->newSong();  // Discard, then Yes to "Are you sure?"
-    EXPECT_FALSE(f.changes.modified());
+    EXPECT_FALSE(f.history.modified());
     EXPECT_EQ(f.window.title, "[Untitled.vnt] Vantor Modular Music Creation Studio");
 }
 

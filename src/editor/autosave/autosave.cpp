@@ -2,26 +2,28 @@
 
 #include "config/configuration.h"
 #include "editor/autosave/autosave_store.h"
-#include "editor/song/song_changes.h"
+#include "editor/undo/undo_history.h"
 #include "engine/safe_file.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
 
 namespace vantor {
 
-Autosave::Autosave(Song& song, SongChanges& changes, Configuration& configuration, AutosaveStore& store)
-    : song_(song), changes_(changes), configuration_(configuration), store_(store) {}
+Autosave::Autosave(Song& song, UndoHistory& history, Configuration& configuration, AutosaveStore& store)
+    : song_(song), history_(history), configuration_(configuration), store_(store) {
+    history_.addObserver([this](uint32_t) { ++revision_; });
+}
 
 Autosave::Outcome Autosave::tick(Clock::time_point now, bool modalOpen) {
     if (!store_.enabled() || modalOpen) return Outcome::Nothing;
-    if (!changes_.modified()) {
+    if (!history_.modified()) {
         dueAt_.reset();
         written_.reset();
         if (!store_.hasCopy()) return Outcome::Nothing;
         store_.removeCopy();
         return Outcome::Removed;
     }
-    const uint64_t revision = changes_.revision();
+    const uint64_t revision = revision_;
     if (written_ == revision) return Outcome::Nothing;
     if (!dueAt_) dueAt_ = now + std::chrono::seconds(configuration_.autosaveSeconds);
     if (now < *dueAt_) return Outcome::Nothing;
@@ -42,7 +44,7 @@ Autosave::Outcome Autosave::tick(Clock::time_point now, bool modalOpen) {
 }
 
 void Autosave::adopted() {
-    written_ = changes_.revision();
+    written_ = revision_;
     dueAt_.reset();
 }
 

@@ -9,16 +9,18 @@ namespace vantor {
 class AutosaveStore;
 class Configuration;
 class Song;
-class SongChanges;
+class UndoHistory;
 
-// When the copy of an unsaved song is written: once unsaved changes have waited the configured
-// time (`autosaveSeconds`), never while a modal dialog is open, once for each state of the song.
+// When the copy of an unsaved song is written: once unsaved changes (the history's "modified since
+// save") have waited the configured time (`autosaveSeconds`), never while a modal dialog is open,
+// once for each state of the song.
 // The copy goes as soon as nothing is unsaved. It is written on the user-interface thread while
 // the song may play, reading the song as Save does. User-interface thread.
 class Autosave {
 public:
     using Clock = std::chrono::steady_clock;
-    Autosave(Song& song, SongChanges& changes, Configuration& configuration, AutosaveStore& store);
+    // Follows `history` from now on; both must outlive it.
+    Autosave(Song& song, UndoHistory& history, Configuration& configuration, AutosaveStore& store);
 
     enum class Outcome { Nothing, Written, Removed, Failed };
     // The periodic update.
@@ -32,7 +34,8 @@ public:
 
 private:
     Song& song_;
-    SongChanges& changes_;
+    UndoHistory& history_;
+    uint64_t revision_ = 0;            // moves on with every change of the history
     Configuration& configuration_;
     AutosaveStore& store_;
     std::optional<Clock::time_point> dueAt_;

@@ -6,11 +6,11 @@
 #include "config/configuration.h"
 #include "editor/autosave/autosave_info.h"
 #include "editor/song/audio_switch.h"
-#include "editor/song/song_changes.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/song/file_names.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/window_title.h"
+#include "editor/undo/undo_step.h"
 #include "engine/file_stream.h"
 #include "engine/messages.h"
 #include "engine/player.h"
@@ -18,6 +18,7 @@
 #include "engine/text_field.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
+#include "midi/midi_input.h"
 
 namespace vantor {
 
@@ -88,7 +89,7 @@ bool SongCommands::run(int command) {
 }
 
 std::string SongCommands::title() const {
-    return mainWindowTitle(parts_.song, parts_.changes && parts_.changes->modified());
+    return mainWindowTitle(parts_.song, parts_.history && parts_.history->modified());
 }
 
 std::string SongCommands::songDirectory() const {
@@ -110,7 +111,7 @@ void SongCommands::quietSwitchOver(const std::function<void()>& replace) {
 }
 
 bool SongCommands::settleChanges() {
-    if (!parts_.changes || !parts_.changes->modified()) return true;
+    if (!parts_.history || !parts_.history->modified()) return true;
     const std::string question = "Save changes to " + std::string(textOf(parts_.song.fileName)) + "?";
     switch (parts_.song.messages().show(question, "Vantor", MessageStyle::SaveDiscardCancel, MessageIcon::Warning)) {
     case MessageButton::Save: return save();
@@ -125,7 +126,7 @@ void SongCommands::newSong() {
         MessageButton::Yes)
         return;
     quietSwitchOver([this] { parts_.song.newSong(); });
-    if (parts_.changes) parts_.changes->replaced(false);
+    if (parts_.history) parts_.history->clear();
     parts_.window.setTitle(title());
 }
 
@@ -158,7 +159,8 @@ bool SongCommands::openSong(const std::string& chosen) {
         }
         song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
-    if (loaded && parts_.changes) parts_.changes->replaced(false);
+    // A failed load leaves the song as it was, and its history with it.
+    if (loaded && parts_.history) parts_.history->clear();
     parts_.window.setTitle(title());
     return loaded;
 }
@@ -178,7 +180,10 @@ bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info
         }
         song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
-    if (loaded && parts_.changes) parts_.changes->replaced(true);
+    if (loaded && parts_.history) {
+        parts_.history->clear();
+        parts_.history->noteUnrecordedChange();  // no file holds it
+    }
     parts_.window.setTitle(title());
     return loaded;
 }
@@ -187,7 +192,7 @@ bool SongCommands::save() {
     Song& song = parts_.song;
     if (!song.hasFile) return saveAs();
     if (!saveSong(song, joinPath(songDirectory(), textOf(song.fileName)))) return false;
-    if (parts_.changes) parts_.changes->saved();
+    if (parts_.history) parts_.history->markSaved();
     parts_.window.setTitle(title());
     song.messages().show("Song Saved", "Vantor", MessageStyle::Ok, MessageIcon::Information);
     return true;
@@ -211,7 +216,7 @@ bool SongCommands::saveAs() {
         parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
         setText(song.fileName, parts.name);
         saved = saveSong(song, path);
-        if (saved && parts_.changes) parts_.changes->saved();
+        if (saved && parts_.history) parts_.history->markSaved();
     }
     parts_.window.setTitle(title());
     parts_.window.redrawFull();
@@ -257,7 +262,8 @@ void SongCommands::toggleAutoStop() { parts_.song.setAutoStop(!parts_.configurat
 void SongCommands::settings() {
     if (parts_.dialogs.settings()) {
         parts_.window.reloadSkins();
-        parts_.audio.enable();
+        parts_.audio.resume(true);  // a driver not initialised yet starts when the view takes the focus
+        parts_.configuration.midiInput().open();
     }
     parts_.window.redrawFull();
 }
@@ -267,6 +273,12 @@ void SongCommands::setKeyboardLayout(int32_t mode) {
 }
 
 void SongCommands::songProperties() {
+    // The dialog writes every change at once; the whole visit is one step.
+    Song& song = parts_.song;
+    UndoStep step(parts_.history, "Song Properties");
+    step.record<BytesChange>(song.title, sizeof song.title, UNDO_REFRESH_SONG);
+    step.record<BytesChange>(song.author, sizeof song.author, UNDO_REFRESH_SONG);
+    step.record<BytesChange>(song.comments, sizeof song.comments, UNDO_REFRESH_SONG);
     parts_.dialogs.songProperties();
     parts_.window.redrawFull();
 }

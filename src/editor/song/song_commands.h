@@ -12,7 +12,7 @@ class Configuration;
 class PatternEditor;
 class Player;
 class Song;
-class SongChanges;
+class UndoHistory;
 struct AutosaveInfo;
 
 // The commands that act on the song as a whole: New, Open, Save, Save as, disk recording,
@@ -28,7 +28,7 @@ public:
         SongWindow& window;
         SongDialogs& dialogs;
         PatternEditor& editor;  // holds the block clipboard that the block filter reads and writes
-        SongChanges* changes = nullptr;  // unsaved changes; none: never asked about
+        UndoHistory* history = nullptr;  // cleared by New and Open, marked saved by Save
     };
     explicit SongCommands(const Parts& parts);
 

@@ -10,14 +10,15 @@
 #include "editor/autosave/autosave.h"
 #include "editor/autosave/autosave_store.h"
 #include "editor/song/audio_switch.h"
-#include "editor/song/song_changes.h"
 #include "editor/song/song_commands.h"
 #include "editor/song/song_window.h"
 #include "editor/studio/audio_session.h"
 #include "editor/studio/sequencer.h"
 #include "editor/studio/studio_context.h"
 #include "editor/studio/transport.h"
+#include "editor/undo/undo_history.h"
 #include "ui/dialogs/song_dialog_boxes.h"
+#include "ui/plugins/parameter_window_table.h"
 
 class QAction;
 class QDockWidget;
@@ -27,6 +28,7 @@ namespace vantor {
 
 class CCpuMonitorDlg;
 class CInstrumentEditorDlg;
+class CMidiMonitorDlg;
 class CSubMarco;
 class Master;
 class CSelectorBar;
@@ -53,11 +55,16 @@ public:
     AudioSession& audio() { return audio_; }
     SongCommands& songCommands() { return *commands_; }
     CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
+    CMidiMonitorDlg& midiMonitor() { return *midiMonitor_; }
+    // The settings sheet, modal; true on OK. A first run proposes its driver.
+    bool runSettings(bool firstRun = false);
     CInstrumentEditorDlg& instrumentEditor() { return *instrumentEditor_; }
     CSubMarco& waveEditor() { return *waveEditor_; }
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
     void reloadSkins() override;
     Sequencer& sequencer() { return sequencer_; }
+    // The song's edits for Undo and Redo; every editor of the window records into it.
+    UndoHistory& history() { return history_; }
     Transport& transport() { return transport_; }
     CTempoBar& tempoBar() { return *tempoBar_; }
     CSelectorBar& selectorBar() { return *selectorBar_; }
@@ -101,14 +108,16 @@ public:
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
 
-    // Unsaved changes, and the copy of them that autosave keeps (main_frame_autosave.cpp).
-    SongChanges& changes() { return *changes_; }
+    // The copy of unsaved changes that autosave keeps (main_frame_autosave.cpp).
     Autosave& autosave() { return *autosave_; }
     // At start-up: a song an earlier run left unsaved is offered; true when it was recovered.
     bool offerRecovery();
 
-    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy).
+    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy), or
+    // the plug-in's parameter window, brought to the front when it is open already.
     void openParameterWindow(int32_t slot) override;
+    // The open plug-in parameter windows (parameter_windows.cpp).
+    ParameterWindowTable& parameterWindows() { return parameterWindows_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,7 +137,15 @@ private:
     Master* master() const;  // the machine in slot 0, when it is the Master
     void runSongCommand(int32_t id);
     void showCommandStates();
-    // The periodic update's part: the title's mark follows the unsaved changes, the copy is written.
+    // After the history changed: the Undo and Redo items, and what an undo or redo changed
+    // (main_frame_undo.cpp).
+    void connectHistory();
+    void historyChanged(uint32_t refresh);
+    void showUndoCommands();
+    // The title's mark follows the unsaved changes; autosave follows the history.
+    void connectAutosave();
+    void showTitleMark();
+    // The periodic update's part: the copy is written when it is due.
     void keepChangesSafe();
 
     // PatternEditorListener
@@ -143,14 +160,16 @@ private:
     void machinesChanged() override;
     void pauseAudio() override;
     void resumeAudio() override;
+    void closeParameterWindow(int32_t slot) override;
 
     // SongWindow
-    void closeParameterWindows() override {}  // no parameter window exists yet
+    void closeParameterWindows() override;
     void songReplaced() override;
     void redrawFull() override { redrawView(RedrawKind::Full); }
     void setTitle(const std::string& title) override;
 
     StudioContext context_;
+    UndoHistory history_;
     AudioSwitch output_;
     AudioSession audio_;
     Sequencer sequencer_;
@@ -170,15 +189,15 @@ private:
     QString manualPath_;
     bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
+    CMidiMonitorDlg* midiMonitor_ = nullptr;
     CInstrumentEditorDlg* instrumentEditor_ = nullptr;
     CSubMarco* waveEditor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
-    ModifiedFlag modifiedFlag_;
-    SongChanges* changes_ = &modifiedFlag_;
     bool titleMarked_ = false;
     AutosaveStore autosaveStore_;
     std::unique_ptr<Autosave> autosave_;
     std::unique_ptr<SongCommands> commands_;
+    ParameterWindowTable parameterWindows_;  // last: its windows close before the rest goes
 };
 
 } // namespace vantor

@@ -7,11 +7,17 @@
 
 namespace vantor {
 
+void CMainFrame::connectAutosave() {
+    history_.addObserver([this](uint32_t) { showTitleMark(); });
+}
+
+void CMainFrame::showTitleMark() {
+    if (history_.modified() == titleMarked_) return;
+    titleMarked_ = history_.modified();
+    updateTitle();
+}
+
 void CMainFrame::keepChangesSafe() {
-    if (changes_->modified() != titleMarked_) {
-        titleMarked_ = changes_->modified();
-        updateTitle();
-    }
     const bool modalOpen = QApplication::activeModalWidget() != nullptr;
     if (autosave_->tick(Autosave::Clock::now(), modalOpen) == Autosave::Outcome::Failed)
         setStatusText(QString::fromStdString(autosave_->failureText()));
@@ -23,8 +29,6 @@ bool CMainFrame::offerRecovery() {
                                                      return commands_->recoverSong(path, info);
                                                  });
     if (recovered) autosave_->adopted();
-    titleMarked_ = changes_->modified();
-    updateTitle();
     return recovered;
 }
 
