@@ -33,19 +33,7 @@ start() {
     ALSA_CONFIG_PATH="$dir/alsa.conf" QT_QPA_PLATFORM=xcb "$vantor" "$@" >>"$dir/log" 2>&1 &
   pid=$!
 }
-fail() { echo "FAILED: $*"; echo "windows: $(windows)"; ls -lR "$dir/state" 2>/dev/null; cat "$dir/log"; exit 1; }
-windows() { xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done | tr '\n' '|'; }
-# Waits up to 10 s for a visible window whose name matches, and gives it the keyboard.
-focus() {
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    if [ -n "$w" ]; then xdotool windowfocus "$w" 2>/dev/null; sleep 0.2; return 0; fi
-    kill -0 "$pid" 2>/dev/null || fail "the studio ended while waiting for \"$1\""
-    sleep 0.1
-  done
-  fail "no window \"$1\""
-}
-key() { xdotool key "$@"; sleep 0.3; }
+. "$(dirname "$0")/x11_session.sh"
 copies() { ls "$autosave"/run-*/song.vnt 2>/dev/null; }
 
 # First run: a note typed into the song, which then plays until the copy is there; then it is killed.
