@@ -9,6 +9,7 @@
 #include "engine/text_field.h"
 #include "files/song_file.h"
 #include "machine_view_fixture.h"
+#include "undo_round_trip.h"
 #include "machines/builtin_effects.h"
 #include "sampler/sampler.h"
 
@@ -137,18 +138,7 @@ TEST(UndoMachineEdits, EveryEditIsOneStepThatUndoAndRedoRestoreByteForByte) {
         MachineUndoFixture f;
         c.setup(f);
         f.history.clear();
-        const std::vector<uint8_t> before = f.saved();
-        c.act(f);
-        const std::vector<uint8_t> after = f.saved();
-        ASSERT_NE(before, after) << "the edit changed nothing";
-        ASSERT_EQ(f.history.undoCount(), 1u);
-        EXPECT_EQ(f.history.undoName(), c.step);
-        f.history.undo();
-        EXPECT_EQ(f.saved(), before);
-        f.history.redo();
-        EXPECT_EQ(f.saved(), after);
-        f.history.undo();
-        EXPECT_EQ(f.saved(), before);
+        checkOneStep(f.history, c.step, [&f] { return f.saved(); }, [&] { c.act(f); });
     }
 }
 
