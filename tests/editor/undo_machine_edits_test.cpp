@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "editor/machine_dialogs/machine_dialogs.h"
 #include "editor/undo/undo_history.h"
 #include "engine/file_stream.h"
 #include "engine/text_field.h"
@@ -125,6 +126,22 @@ const MachineEdit EDITS[] = {
          f.onProperties(f.sampler, [](MachineProperties& p) { return !p.confirmDelete(); });
      },
      [](MachineUndoFixture& f) { f.clickAt(f.sampler, 140, 18); }},  // soloed
+    // A run of one slider's moves is one step; the machine's parameters come back whole.
+    {"Machine Parameters",
+     [](MachineUndoFixture& f) {
+         auto dialog = makeMachineDialog(f.song, MACHINE_DELAY, f.delay, &f.history);
+         dialog->open();
+         for (int64_t p : {10, 200, 150}) dialog->moveSlider(0, p);
+         dialog->moveSlider(1, 3);
+         f.history.undo();  // the second slider's step
+         ASSERT_EQ(f.history.undoCount(), 1u);
+     }},
+    {"Machine Parameters",
+     [](MachineUndoFixture& f) {
+         auto dialog = makeMachineDialog(f.song, MACHINE_GAINER, f.gainer, &f.history);
+         dialog->open();
+         dialog->moveSlider(0, 40);
+     }},
     {"New Machine",
      [](MachineUndoFixture& f) {
          f.window.choices.push_back({MACHINE_DELAY, "", false});

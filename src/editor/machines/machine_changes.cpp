@@ -104,6 +104,37 @@ std::unique_ptr<Machine> buildFromRecord(Song& song, int32_t type, const Bytes& 
     return m;
 }
 
+// The machine in a slot: its type, position, wiring and record; empty for a free slot.
+Bytes slotSnapshot(const Song& song, int32_t slot) {
+    Machine* m = song.machine(slot);
+    if (!m) return {};
+    Bytes out;
+    append<int32_t>(out, m->type);
+    append<int32_t>(out, m->x);
+    append<int32_t>(out, m->y);
+    const Bytes wiring = readWiring(*m);
+    append<uint32_t>(out, static_cast<uint32_t>(wiring.size()));
+    out.insert(out.end(), wiring.begin(), wiring.end());
+    const Bytes record = machineRecord(*m);
+    out.insert(out.end(), record.begin(), record.end());
+    return out;
+}
+
+struct SlotSnapshot {
+    int32_t type = 0, x = 0, y = 0;
+    std::span<const uint8_t> wiring;
+    Bytes record;
+};
+
+bool parseSnapshot(std::span<const uint8_t> in, SlotSnapshot& out) {
+    uint32_t wiringSize = 0;
+    if (!take(in, out.type) || !take(in, out.x) || !take(in, out.y) || !take(in, wiringSize) || wiringSize > in.size())
+        return false;
+    out.wiring = in.first(wiringSize);
+    out.record.assign(in.begin() + wiringSize, in.end());
+    return true;
+}
+
 } // namespace
 
 void recordPosition(UndoStep& step, Song& song, int32_t slot) {
@@ -186,6 +217,21 @@ void recordWiringAround(UndoStep& step, Song& song, int32_t slot) {
         if (wired[other] && other != slot) recordWiring(step, song, other);
 }
 
+void recordMachineState(UndoStep& step, Song& song, int32_t slot, uint32_t refresh) {
+    step.record<BytesChange>(
+        [&song, slot] { return slotSnapshot(song, slot); },
+        [&song, slot](std::span<const uint8_t> state) {
+            Machine* m = song.machine(slot);
+            SlotSnapshot snapshot;
+            if (!m || !parseSnapshot(state, snapshot) || snapshot.type != m->type) return;
+            FileStream file;
+            file.openMemory(snapshot.record);
+            m->LoadData(file);
+            writeWiring(*m, snapshot.wiring);  // the record stores volumes scaled for the file
+        },
+        refresh, &song.songLock);
+}
+
 void recordBuses(UndoStep& step, Song& song) {
     step.record<BytesChange>(song.generatorBus, sizeof song.generatorBus, UNDO_REFRESH_MACHINES, &song.songLock);
     step.record<BytesChange>(song.effectBus, sizeof song.effectBus, UNDO_REFRESH_MACHINES, &song.songLock);
@@ -213,37 +259,20 @@ bool MachineSlotChange::capture() {
     return after_ != before_;
 }
 
-std::vector<uint8_t> MachineSlotChange::snapshot() const {
-    Machine* m = song_.machine(slot_);
-    if (!m) return {};
-    Bytes out;
-    append<int32_t>(out, m->type);
-    append<int32_t>(out, m->x);
-    append<int32_t>(out, m->y);
-    const Bytes wiring = readWiring(*m);
-    append<uint32_t>(out, static_cast<uint32_t>(wiring.size()));
-    out.insert(out.end(), wiring.begin(), wiring.end());
-    const Bytes record = machineRecord(*m);
-    out.insert(out.end(), record.begin(), record.end());
-    return out;
-}
+std::vector<uint8_t> MachineSlotChange::snapshot() const { return slotSnapshot(song_, slot_); }
 
 void MachineSlotChange::put(const std::vector<uint8_t>& state) {
     if (song_.isActive(slot_)) song_.deleteMachine(slot_);  // takes the lock, as a deletion does
-    std::span<const uint8_t> in(state);
-    int32_t type = 0, x = 0, y = 0;
-    uint32_t wiringSize = 0;
-    if (!take(in, type) || !take(in, x) || !take(in, y) || !take(in, wiringSize) || wiringSize > in.size()) return;
-    const std::span<const uint8_t> wiring = in.first(wiringSize);
-    const Bytes record(in.begin() + wiringSize, in.end());
-    std::unique_ptr<Machine> m = buildFromRecord(song_, type, record);
+    SlotSnapshot snapshot;
+    if (!parseSnapshot(state, snapshot)) return;
+    std::unique_ptr<Machine> m = buildFromRecord(song_, snapshot.type, snapshot.record);
     if (!m) {
         song_.messages().show("Machine Creation Failed", "Error!", MessageStyle::Ok, MessageIcon::Error);
         return;
     }
-    m->x = x;
-    m->y = y;
-    writeWiring(*m, wiring);  // before the machine is published
+    m->x = snapshot.x;
+    m->y = snapshot.y;
+    writeWiring(*m, snapshot.wiring);  // before the machine is published
     song_.installMachine(slot_, std::move(m));
 }
 

@@ -26,6 +26,9 @@ void recordFlags(UndoStep& step, Song& song);
 void recordWiring(UndoStep& step, Song& song, int32_t slot);
 // A machine's wiring and that of every machine wired to it.
 void recordWiringAround(UndoStep& step, Song& song, int32_t slot);
+// A built-in machine's whole state as the song file stores it (its parameters), written back by
+// reading that record again under the song lock. Not for plug-in machines.
+void recordMachineState(UndoStep& step, Song& song, int32_t slot, uint32_t refresh = UNDO_REFRESH_MACHINES);
 // The generator and effect bus maps, written under the song lock.
 void recordBuses(UndoStep& step, Song& song);
 
