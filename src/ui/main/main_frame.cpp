@@ -12,6 +12,8 @@
 
 #include "config/configuration.h"
 #include "editor/pattern/pattern_editor.h"
+#include "editor/machines/machine_changes.h"
+#include "editor/plugin_windows/parameter_edits.h"
 #include "editor/studio/lifecycle.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/selectors.h"
@@ -66,6 +68,9 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     editor().setHistory(&history_);
     sequencer_.setHistory(&history_);
     view_->machineFace().model().setHistory(&history_);
+    parameterWindows_.edits().changed = [this](const ParameterChange& c) {
+        recordPluginParameter(&history_, context_.song, c.slot, c.index, c.before, c.after);
+    };
     view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
