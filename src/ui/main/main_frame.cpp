@@ -86,6 +86,8 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     midiMonitor_->hide();
     waveEditor_ = new CSubMarco(context_.song, this);
     waveEditor_->hide();
+    instrumentEditor_->model().setHistory(&history_);
+    waveEditor_->model().setHistory(&history_);
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
     dialogs_->setSettingsDialog([this] { return runSettings(); });
     autosave_ = std::make_unique<Autosave>(context_.song, history_, context_.configuration, autosaveStore_);
