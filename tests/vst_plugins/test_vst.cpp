@@ -46,8 +46,10 @@ void copyText(void* ptr, const char* text) { std::strcpy(static_cast<char*>(ptr)
 
 void receive(Instance* in, const EventList<2>* list) {
     if (logged.eventListCount < TestVstLog::MOST) logged.eventListCounts[logged.eventListCount++] = list->count;
+    // The list is longer than its declared two entries.
+    Event* const* events = &list->events[0];
     for (int i = 0; i < list->count; ++i) {
-        const auto* midi = reinterpret_cast<const MidiEvent*>(list->events[i]);
+        const auto* midi = reinterpret_cast<const MidiEvent*>(events[i]);
         if (midi->type != EVENT_MIDI) continue;
         const uint8_t status = static_cast<uint8_t>(midi->midiData[0]);
         const uint8_t key = static_cast<uint8_t>(midi->midiData[1]);
@@ -231,10 +233,11 @@ EXPORT TestVstLog* testVstLog() { return &logged; }
 #if defined(TEST_VST_NULL_ENTRY)
 EXPORT Effect* VSTPluginMain(HostCallbackProc) { return nullptr; }
 #elif defined(TEST_VST_BAD_MAGIC)
-EXPORT Effect* VSTPluginMain(HostCallbackProc host) {
-    Effect* e = create(host);
-    e->magic = fourCharacters('V', 's', 't', 'X');
-    return e;
+// A host never calls into a record of the wrong magic, so nothing would free one made anew.
+EXPORT Effect* VSTPluginMain(HostCallbackProc) {
+    static Effect wrong{};
+    wrong.magic = fourCharacters('V', 's', 't', 'X');
+    return &wrong;
 }
 #elif defined(TEST_VST_CRASH_ENTRY)
 EXPORT Effect* VSTPluginMain(HostCallbackProc) {
