@@ -94,6 +94,7 @@ bench: build
 	./build/bin/sampler_bench
 	./build/bin/catalogue_bench
 	./build/bin/plugins_bench
+	./build/bin/vst_bench
 	./build/bin/pattern_view_bench
 	./build/bin/machine_view_bench
 	./build/bin/studio_ui_load 10
