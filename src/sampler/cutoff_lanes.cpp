@@ -1,6 +1,7 @@
 #include "sampler/cutoff_lanes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -94,6 +95,20 @@ struct CutoffIndex {
     }
 };
 
+// The products x that keep cutoff index c for a lane of base b: every float with low < x < high gives c.
+// fastFloor(x) is the nearest integer of x - 0.5, so it is f throughout (f, f + 1); at the clamps the index
+// holds on beyond that. The bounds are rounded inwards to floats, so that none admits a float outside;
+// when no float fits (|f| beyond the floats' integers) every x lies outside and is computed in full.
+void keepingBounds(int32_t c, int32_t base, float& low, float& high) {
+    const double f = double(c) - double(base);
+    const double lo = c == 0 ? -double(INF) : f;
+    const double hi = c == 127 ? double(INF) : f + 1.0;
+    low = static_cast<float>(lo);
+    if (double(low) < lo) low = std::nextafter(low, INF);
+    high = static_cast<float>(hi);
+    if (double(high) > hi) high = std::nextafter(high, -INF);
+}
+
 template <int W>
 VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
     using F = typename Lanes<W>::Float;
@@ -132,6 +147,18 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
     const I counts = load<I>(count);
     I k8{};  // the step's index in every lane
     I previous{};
+    // Between the bounds of each lane's product the index holds, so that it is computed only when a
+    // product leaves them (or a stage ends).
+    float keptLow[W], keptHigh[W];
+    F xLow = splat<F>(INF), xHigh = splat<F>(-INF);
+    const auto setBounds = [&](const I& index, const I& which) {
+        store(keptLow, xLow);
+        store(keptHigh, xHigh);
+        for (int l = 0; l < n; ++l)
+            if (which[l]) keepingBounds(index[l], lanes[l].baseCutoff, keptLow[l], keptHigh[l]);
+        xLow = load<F>(keptLow);
+        xHigh = load<F>(keptHigh);
+    };
     // The crossings a step finds are settled as the scalar step settles them, before the index is taken.
     const auto settle = [&](const I& crossed) {
         store(value, v);
@@ -153,23 +180,22 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
         const I live = k8 < counts;
         v = (live & steps) ? v + a : v;
         const I crossed = ((v > hi) | (v < lo)) & live;
-        I index = cutoffIndex(amounts * v);
         if (k == 0) {
-            if (anyLane(crossed)) {
-                settle(crossed);
-                index = cutoffIndex(amounts * v);
-            }
+            if (anyLane(crossed)) settle(crossed);
+            const I index = cutoffIndex(amounts * v);
             for (int l = 0; l < n; ++l) lanes[l].out->first = index[l];
             previous = index;
+            setBounds(index, live);
             continue;
         }
-        // One test for both rare events: a crossing, or an index that changed.
-        if (anyLane(crossed | ((index != previous) & live))) {
-            if (anyLane(crossed)) {
-                settle(crossed);
-                index = cutoffIndex(amounts * v);
-            }
+        const F x = amounts * v;
+        const I kept = (x > xLow) & (x < xHigh);
+        // One test for both rare events: a crossing, or a product outside its bounds.
+        if (anyLane(crossed | (live & ~kept))) {
+            if (anyLane(crossed)) settle(crossed);
+            const I index = cutoffIndex(amounts * v);
             const I changed = (index != previous) & live;
+            if (anyLane(changed)) setBounds(index, changed);
             for (int l = 0; l < n; ++l) {
                 if (!changed[l]) continue;
                 CutoffChanges& out = *lanes[l].out;
@@ -194,12 +220,17 @@ void runLane(CutoffLane& lane) {
     float add, above, below;
     stageTerms(lane, add, above, below);
     int32_t previous = 0;
+    float low = INF, high = -INF;
     for (int32_t k = 0; k < lane.count; ++k) {
         if (moves(lane.stage)) lane.value += add;
+        bool recompute = k == 0;
         if (lane.value > above || lane.value < below) {
             endStage(lane);
             stageTerms(lane, add, above, below);
+            recompute = true;
         }
+        const float x = lane.amount * lane.value;
+        if (!recompute && x > low && x < high) continue;
         const int32_t index = cutoffIndex(lane);
         if (k == 0) {
             out.first = index;
@@ -207,6 +238,7 @@ void runLane(CutoffLane& lane) {
             out.at[out.count] = static_cast<int16_t>(k);
             out.cutoff[out.count++] = static_cast<uint8_t>(index);
         }
+        if (k == 0 || index != previous) keepingBounds(index, lane.baseCutoff, low, high);
         previous = index;
     }
 }
