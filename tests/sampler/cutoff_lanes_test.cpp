@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/fast_floor.h"
-#include "engine/simd.h"
 #include "sampler/cutoff_lanes.h"
 #include "sampler/voice_renderer.h"
+#include "sampler_fixture.h"
 
 namespace vantor {
 namespace {
@@ -59,14 +59,8 @@ CutoffChanges reference(const LaneCase& c, Voice& v) {
     return out;
 }
 
-class CutoffLanes : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { simd::forceBaseline(GetParam()); }
-    void TearDown() override { simd::forceBaseline(false); }
-};
-
-INSTANTIATE_TEST_SUITE_P(CutoffLanes, CutoffLanes, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Baseline" : "Chosen"; });
+class CutoffLanes : public test::BothKernelBuilds {};
+VANTOR_BOTH_KERNEL_BUILDS(CutoffLanes, CutoffLanes);
 
 // Lane counts that take every path: one or two lanes alone, a group of four, of eight, and the rest.
 TEST_P(CutoffLanes, MatchTheScalarEnvelopeAndIndex) {
