@@ -5,7 +5,6 @@
 
 #include "engine/fast_floor.h"
 #include "engine/player.h"
-#include "engine/simd.h"
 #include "sampler_fixture.h"
 
 namespace vantor {
