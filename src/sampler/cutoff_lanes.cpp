@@ -61,35 +61,33 @@ void endStage(CutoffLane& lane) {
 
 // fastFloor(x) + base clamped to 0..127 for W products x: x - 0.5 in double with fastFloor's NaN and
 // saturation rules and rounding to even, then the base and the clamp, all exact in double. The doubles
-// run in two halves of W / 2 lanes, each a register.
+// run four lanes at a time.
 template <int W>
 struct CutoffIndex {
     using F = typename Lanes<W>::Float;
     using I = typename Lanes<W>::Int;
-    using H = typename Lanes<W / 2>::Double;
-    using FH = typename Lanes<W / 2>::Float;
-    using IH = typename Lanes<W / 2>::Int;
+    using D = typename Lanes<4>::Double;
+    using F4 = typename Lanes<4>::Float;
+    using I4 = typename Lanes<4>::Int;
 
-    H baseLow, baseHigh;
+    D base[W / 4];
 
-    VANTOR_KERNEL IH half(FH x, H base) const {
-        H d = __builtin_convertvector(x, H) - 0.5;
+    VANTOR_KERNEL I4 four(F4 x, D b) const {
+        D d = __builtin_convertvector(x, D) - 0.5;
         const auto nan = d != d;
-        d = minOf(maxOf(d, splat<H>(-2147483648.0)), splat<H>(2147483647.0));
+        d = minOf(maxOf(d, splat<D>(-2147483648.0)), splat<D>(2147483647.0));
         d = (d + ROUNDING) - ROUNDING;
-        d = nan ? splat<H>(0.0) : d;
-        d = minOf(maxOf(d + base, splat<H>(0.0)), splat<H>(127.0));
-        return __builtin_convertvector(d, IH);
+        d = nan ? splat<D>(0.0) : d;
+        d = minOf(maxOf(d + b, splat<D>(0.0)), splat<D>(127.0));
+        return __builtin_convertvector(d, I4);
     }
 
     VANTOR_KERNEL I operator()(F x) const {
         if constexpr (W == 4) {
-            const IH low = half(__builtin_shufflevector(x, x, 0, 1), baseLow);
-            const IH high = half(__builtin_shufflevector(x, x, 2, 3), baseHigh);
-            return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+            return four(x, base[0]);
         } else {
-            const IH low = half(__builtin_shufflevector(x, x, 0, 1, 2, 3), baseLow);
-            const IH high = half(__builtin_shufflevector(x, x, 4, 5, 6, 7), baseHigh);
+            const I4 low = four(__builtin_shufflevector(x, x, 0, 1, 2, 3), base[0]);
+            const I4 high = four(__builtin_shufflevector(x, x, 4, 5, 6, 7), base[1]);
             return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
         }
     }
@@ -142,8 +140,7 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
     I steps = load<I>(stepping);  // the lanes whose stage changes the value (held ones keep its bits)
     const F amounts = load<F>(amount);
     CutoffIndex<W> cutoffIndex;
-    std::memcpy(&cutoffIndex.baseLow, base, sizeof cutoffIndex.baseLow);
-    std::memcpy(&cutoffIndex.baseHigh, base + W / 2, sizeof cutoffIndex.baseHigh);
+    std::memcpy(cutoffIndex.base, base, sizeof cutoffIndex.base);
     const I counts = load<I>(count);
     I k8{};  // the step's index in every lane
     I previous{};
