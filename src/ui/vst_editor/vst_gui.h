@@ -30,6 +30,8 @@ signals:
     void resized();
 
 protected:
+    // The plug-in paints the window itself.
+    QPaintEngine* paintEngine() const override { return nullptr; }
     void paintEvent(QPaintEvent*) override {}
 
 private:
