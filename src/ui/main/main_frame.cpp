@@ -62,6 +62,8 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
     view_->setFrameListener(this);
+    editor().setHistory(&history_);
+    sequencer_.setHistory(&history_);
     view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
@@ -80,8 +82,9 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
     dialogs_->setSettingsDialog([this] { return runSettings(); });
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
-        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor(), &history_});
     connectCommands();
+    connectHistory();
     connectBars();
 
     chooseMachineKind(context_.song, 0);
