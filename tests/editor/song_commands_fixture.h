@@ -47,6 +47,10 @@ struct RecordingWindow final : SongWindow, SongDialogs {
     void about() override { calls.push_back("about"); }
     void greetings() override { calls.push_back("greetings"); }
     void showCpuMonitor() override { calls.push_back("showCpuMonitor"); }
+    // The settings dialog, when a test gives one; true on OK.
+    std::function<bool()> settingsSheet;
+    bool hasSettingsDialog() const override { return static_cast<bool>(settingsSheet); }
+    bool settings() override { return settingsSheet(); }
 };
 
 // Answers Yes/No questions with `answer` and records everything.

@@ -125,7 +125,8 @@ TEST_P(SamplerKernels, MatchesTheSampleBySampleAlgorithm) {
             ins.ampDecay = 500;
             ins.ampRelease = 200;
             ins.pan = 40 * i;
-            f.tick(i, uint8_t(40 + 5 * i), uint8_t(i), i == 2 ? 0x09 : 0, 60);
+            // Voice 1 plays five frames a sample, the others under three.
+            f.tick(i, uint8_t(i == 1 ? 76 : 40 + 5 * i), uint8_t(i), i == 2 ? 0x09 : 0, 60);
         }
         std::array<Voice, MAX_SAMPLER_VOICES> reference = s.voices;
         int32_t counter = s.sampleCounter;

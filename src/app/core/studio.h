@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/engine_settings.h"
 #include "engine/machine_factory.h"
@@ -50,6 +52,8 @@ public:
     void buildCatalogue();
     // "Refresh": frees and builds the catalogue again.
     void refreshCatalogue();
+    // The directories the VST catalogue scans: where Linux keeps VST 2 plug-ins, then "VstDir".
+    std::vector<std::string> vstDirectories() const;
 
 private:
     MessageSink* messages_;

@@ -15,6 +15,7 @@
 #include "engine/song.h"
 #include "engine/text_field.h"
 #include "files/song_file.h"
+#include "midi/midi_input.h"
 
 namespace vantor {
 
@@ -221,7 +222,8 @@ void SongCommands::toggleAutoStop() { parts_.song.setAutoStop(!parts_.configurat
 void SongCommands::settings() {
     if (parts_.dialogs.settings()) {
         parts_.window.reloadSkins();
-        parts_.audio.enable();
+        parts_.audio.resume(true);  // a driver not initialised yet starts when the view takes the focus
+        parts_.configuration.midiInput().open();
     }
     parts_.window.redrawFull();
 }

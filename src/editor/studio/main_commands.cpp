@@ -36,7 +36,7 @@ const CommandSpec COMMANDS[] = {
     {ID_KEYBOARD_FRENCH, "Keyboard layout", "French", nullptr, nullptr, S::Enabled, true},
     {ID_KEYBOARD_GERMAN, "Keyboard layout", "German", nullptr, nullptr, S::Enabled, true},
     {ID_CPU_MONITOR, "Performance", "CPU Monitor...", nullptr, nullptr, S::Enabled, false},
-    {ID_MIDI_MONITOR, "Performance", "MIDI Monitor...", nullptr, nullptr, S::Unavailable, false},
+    {ID_MIDI_MONITOR, "Performance", "MIDI Monitor...", nullptr, nullptr, S::Enabled, false},
     {ID_HELP, "Help", "Help\tF1", "F1", "Open online help\nHelp", S::Enabled, false},
     {ID_ABOUT, "Help", "&About Vantor...", nullptr, "Logo\nLogo", S::Enabled, false},
     {ID_GREETINGS, "Help", "Greetings", nullptr, nullptr, S::Enabled, false},

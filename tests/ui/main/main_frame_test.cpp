@@ -27,6 +27,11 @@
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
 #include "ui/pattern/pattern_command_actions.h"
+#include "ui/midi/midi_monitor_dialog.h"
+#include "ui/audio/range_spin_box.h"
+#include "ui/settings/config_dialog.h"
+#include "ui/settings/output_dialog.h"
+#include "ui/dialog_driver.h"
 
 namespace vantor {
 namespace {
@@ -364,6 +369,25 @@ TEST_F(MainFrameTest, QuitAsksFirst) {
     SetUp();
     frame->action(ID_APP_EXIT)->trigger();
     EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(MainFrameTest, SettingsAndTheMidiMonitorOpenFromTheMenus) {
+    EXPECT_FALSE(frame->midiMonitor().isVisible());
+    ASSERT_TRUE(frame->action(ID_MIDI_MONITOR)->isEnabled());
+    frame->action(ID_MIDI_MONITOR)->trigger();
+    EXPECT_TRUE(frame->midiMonitor().isVisible());
+    frame->midiMonitor().hide();
+
+    ASSERT_TRUE(frame->action(ID_SETTINGS)->isEnabled());
+    QString caption;
+    test::whenShown<CConfigDlg>([&caption](CConfigDlg* d) {
+        caption = d->windowTitle();
+        d->outputPage().headroomField()->setValue(250);
+        d->accept();
+    });
+    frame->action(ID_SETTINGS)->trigger();
+    EXPECT_EQ(caption, "Vantor configuration");
+    EXPECT_EQ(studio.configuration().midiInputHeadroom, 250);
 }
 
 } // namespace
