@@ -234,6 +234,7 @@ void Sampler::Work(int32_t count) {
     float* outRight = right.get();
     const int32_t active = activeVoices();
     bool renders[MAX_SAMPLER_VOICES] = {};
+    int32_t rendering = 0;
     for (int32_t i = 0; i < active; ++i) {
         Voice& v = voices[i];
         performSlide(v);
@@ -252,15 +253,18 @@ void Sampler::Work(int32_t count) {
             fastRelease(v);
         }
         renders[i] = true;
+        ++rendering;
     }
-    FilteredVoice filtered[MAX_SAMPLER_VOICES];
-    prepareFilteredVoices(renders, mode, count, filtered);
-    for (int32_t i = 0; i < active; ++i) {
-        Voice& v = voices[i];
-        if (!renders[i]) continue;
-        if (v.filter.active()) finishFilteredVoice(v, filtered[i], blocks_[i], outLeft, outRight);
-        else renderVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count, blocks_[i], cutoffs_[i],
-                         outLeft, outRight);
+    if (rendering > 0) {
+        FilteredVoice filtered[MAX_SAMPLER_VOICES];
+        prepareFilteredVoices(renders, mode, count, filtered);
+        for (int32_t i = 0; i < active; ++i) {
+            Voice& v = voices[i];
+            if (!renders[i]) continue;
+            if (v.filter.active()) finishFilteredVoice(v, filtered[i], blocks_[i], outLeft, outRight);
+            else renderVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count, blocks_[i],
+                             cutoffs_[i], outLeft, outRight);
+        }
     }
     levelUpdate(count, LevelForm::Generator);
     addCpu(start, count);

@@ -67,10 +67,13 @@ struct Motion {
         : speed(v.speed), loop(v.loop), loopStart(v.loopStart), loopEnd(v.loopEnd), length(layerLength),
           limit(uint64_t{v.loop ? std::min(v.loopEnd, layerLength) : layerLength} << 32) {}
 
-    // Samples up to and including the one whose advance reaches the limit.
-    uint64_t samplesToEvent(uint64_t position) const {
+    // Samples up to and including the one whose advance reaches the limit; any value above `within` when
+    // none of the next `within` advances reaches it (which needs no division).
+    uint64_t samplesToEvent(uint64_t position, int32_t within) const {
         if (position >= limit) return 1;
-        if (speed == 0) return UINT64_MAX;
+        uint64_t span;
+        if (!__builtin_mul_overflow(uint64_t(within), speed, &span) && span <= limit - position - 1)
+            return uint64_t(within) + 1;
         return (limit - position - 1) / speed + 1;
     }
     // The checks after an advance: the loop jump keeps the fraction; true when the wave has ended.
@@ -84,7 +87,7 @@ struct Motion {
 int32_t samplesBeforeEnd(uint64_t position, const Motion& m, int32_t count) {
     int32_t n = 0;
     while (n < count) {
-        const uint64_t run = m.samplesToEvent(position);
+        const uint64_t run = m.samplesToEvent(position, count - n);
         if (run > uint64_t(count - n)) return count;
         n += static_cast<int32_t>(run);
         position += run * m.speed;  // wraps as the per-sample additions would
@@ -118,7 +121,7 @@ int32_t runAmpEnvelope(Voice& v, const Instrument& ins, int32_t n, VoiceBlock& b
 // The position after n samples that do not reach the end of the wave.
 uint64_t positionAfter(uint64_t position, const Motion& m, int32_t n) {
     while (n > 0) {
-        const uint64_t run = m.samplesToEvent(position);
+        const uint64_t run = m.samplesToEvent(position, n);
         if (run > uint64_t(n)) return position + uint64_t(n) * m.speed;
         position += run * m.speed;
         n -= static_cast<int32_t>(run);
@@ -156,7 +159,8 @@ RunParts splitRun(InterpolationMode mode, uint32_t length, uint64_t position, ui
     if (length < after) return {n, 0};
     const auto samplesBelow = [&](uint64_t bound) -> int32_t {  // samples whose position lies below bound
         if (position >= bound) return 0;
-        if (speed == 0) return n;
+        uint64_t span;
+        if (!__builtin_mul_overflow(uint64_t(n - 1), speed, &span) && span <= bound - position - 1) return n;
         const uint64_t count = (bound - position - 1) / speed + 1;
         return count < uint64_t(n) ? static_cast<int32_t>(count) : n;
     };
@@ -217,7 +221,7 @@ bool advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
     bool ended = false;
     int32_t k = 0;
     while (k < n) {
-        const uint64_t toEvent = m.samplesToEvent(position);
+        const uint64_t toEvent = m.samplesToEvent(position, n - k);
         const int32_t run = toEvent < uint64_t(n - k) ? static_cast<int32_t>(toEvent) : n - k;
         const RunParts parts = splitRun(mode, m.length, position, m.speed, run);
         const int32_t pieces[3] = {parts.head, parts.body, run - parts.head - parts.body};
