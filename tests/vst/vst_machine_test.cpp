@@ -168,6 +168,17 @@ TEST(VstEffectWork, TheOutputsBecomeTheBuffersAndAOneOutputPluginFillsBoth) {
     }
 }
 
+TEST(VstEffectWork, APluginStatingMoreChannelsThanTheHostHoldsIsNotRunAndPassesItsInputThrough) {
+    VstFixture f;
+    const int32_t slot = f.addVst(MACHINE_VST_EFFECT, "vst_wide.so");
+    ASSERT_GE(slot, 0);
+    Machine& m = f.at(slot);
+    m.PreWork(8);
+    for (int n = 0; n < 8; ++n) m.left[n] = m.right[n] = 0.25f;
+    m.Work(8);
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(m.left[n], 0.25f) << n;
+}
+
 TEST(VstEffectWork, DenormalInputsReachThePluginAsZero) {
     VstFixture f;
     const int32_t slot = f.addVst(MACHINE_VST_EFFECT, "vst_gain.so");
