@@ -148,7 +148,8 @@ void SongLoader::vstEntry(int32_t index, const VstTableEntry& entry, const uint8
     }
     // Values past the plug-in's parameters are dropped; damaged ones are held to 0..1.
     ByteReader stored(values, size_t(entry.parameterCount) * 4);
-    for (int32_t i = 0; i < entry.parameterCount; ++i) {
+    const int32_t count = std::min(entry.parameterCount, holder->parameterCount());
+    for (int32_t i = 0; i < count; ++i) {
         float value = 0.0f;
         stored.readF32(value);
         holder->setParameter(i, std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f);
