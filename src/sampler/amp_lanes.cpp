@@ -1,6 +1,7 @@
 #include "sampler/amp_lanes.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/limits.h"
 #include "engine/simd.h"
@@ -11,21 +12,41 @@ namespace {
 
 using namespace simd;
 
-// One lane alone, step by step.
+// One lane alone, step by step, a stage at a time, with the envelope in registers.
 void runLane(AmpLane& lane) {
-    float add, above, below;
-    stageTerms(lane, add, above, below);
+    EnvelopeLane e = lane;
+    float* out = lane.out;
+    const int32_t count = lane.count;
     int32_t k = 0;
-    while (k < lane.count) {
-        if (envelopeMoves(lane.stage)) lane.value += add;
-        const bool released = lane.stage == Release || lane.stage == FastRelease;
-        if (lane.value > above || lane.value < below || (released && lane.value == 0.0f)) {
-            endStage(lane);
-            stageTerms(lane, add, above, below);
+    while (k < count) {
+        if (!envelopeMoves(e.stage)) {  // the value holds; an Idle envelope sounds for one sample
+            if (e.stage == Idle) {
+                out[k++] = e.value;
+                break;
+            }
+            for (; k < count; ++k) out[k] = e.value;
+            break;
         }
-        lane.out[k++] = lane.value;
-        if (lane.stage == Idle) break;
+        float add, above, below;
+        stageTerms(e, add, above, below);
+        // A release also ends at 0 (v <= 0: never for NaN, as the scalar tests); nothing else does.
+        const float atOrBelow =
+            e.stage == Release || e.stage == FastRelease ? 0.0f : std::numeric_limits<float>::quiet_NaN();
+        float v = e.value;
+        for (; k < count; ++k) {
+            v += add;
+            if (v > above || v < below || v <= atOrBelow) break;
+            out[k] = v;
+        }
+        e.value = v;
+        if (k == count) break;
+        endStage(e);
+        out[k++] = e.value;
+        if (e.stage == Idle) break;
     }
+    lane.stage = e.stage;
+    lane.value = e.value;
+    lane.step = e.step;
     lane.sounding = k;
 }
 
