@@ -14,11 +14,11 @@ void PluginCatalogue::setProber(int32_t type, LibraryProber* prober) {
     if (type == MACHINE_VST_INSTRUMENT) vst_ = prober;
 }
 
-void PluginCatalogue::buildCatalogue(const std::string& pluginDir, const std::string& vstDir) {
+void PluginCatalogue::buildCatalogue(const std::string& pluginDir, const std::vector<std::string>& vstDirs) {
     if (count_ != -1) return;
     count_ = 0;
     scanDirectory(pluginDir, MACHINE_PLUGIN);
-    scanDirectory(vstDir, MACHINE_VST_INSTRUMENT);
+    scanDirectories(vstDirs, MACHINE_VST_INSTRUMENT);
 }
 
 void PluginCatalogue::freeCatalogue() {
@@ -27,11 +27,12 @@ void PluginCatalogue::freeCatalogue() {
     count_ = -1;
 }
 
-void PluginCatalogue::scanDirectory(const std::string& directory, int32_t type) {
+void PluginCatalogue::scanDirectories(const std::vector<std::string>& directories, int32_t type) {
     LibraryProber* prober = type == MACHINE_PLUGIN ? native_ : type == MACHINE_VST_INSTRUMENT ? vst_ : nullptr;
     if (!prober) return;
     if (count_ < 0) count_ = 0;
-    const std::vector<std::string> libraries = listPluginLibraries(directory);
+    const std::vector<std::string> libraries =
+        listPluginLibraries(directories, type == MACHINE_PLUGIN ? LibraryKind::Native : LibraryKind::Vst);
     if (libraries.empty()) return;
     const std::vector<ProbeResult> results = prober->probe(libraries);
     for (size_t i = 0; i < libraries.size(); ++i) {

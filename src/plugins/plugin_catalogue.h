@@ -23,12 +23,18 @@ public:
     // The scanner of each kind (type 8 native, 9 VST); a kind without one is scanned by nothing.
     void setProber(int32_t type, LibraryProber* prober);
 
-    // Scans both directories when the catalogue is not built; otherwise does nothing.
-    void buildCatalogue(const std::string& pluginDir, const std::string& vstDir);
+    // Scans the plug-in directory and then the VST directories when the catalogue is not built;
+    // otherwise does nothing.
+    void buildCatalogue(const std::string& pluginDir, const std::vector<std::string>& vstDirs);
+    void buildCatalogue(const std::string& pluginDir, const std::string& vstDir) {
+        buildCatalogue(pluginDir, std::vector<std::string>{vstDir});
+    }
     // Forgets every entry; the catalogue is unbuilt again. The path map stays as it is.
     void freeCatalogue();
     // Adds the libraries below a directory (plugins/library_listing.h) that the kind's prober finds.
-    void scanDirectory(const std::string& directory, int32_t type);
+    void scanDirectory(const std::string& directory, int32_t type) { scanDirectories({directory}, type); }
+    // The same over several directories, each library listed once; all are probed together.
+    void scanDirectories(const std::vector<std::string>& directories, int32_t type);
 
     bool built() const { return count_ >= 0; }
     int32_t count() const { return count_; }  // -1 while not built

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The studio on a real X server, as a musician meets it: the about box, the song given on the
+# The studio on a real X server, as a musician meets it: the settings sheet of a first run, the about box, the song given on the
 # command line, the audio driver's settings dialog when the view first takes the focus (a first
 # run), the pattern editor, playing and stopping through a private ALSA PCM that needs no sound
 # card, and quitting through File > Exit with "Are you sure?". The settings are written at the end.
@@ -30,10 +30,11 @@ focus() {
 }
 key() { xdotool key "$@"; sleep 0.3; }
 
+focus "Vantor configuration"; key Return                 # a first run: the settings sheet, OK
 focus "About Vantor"; key Return                        # "Start Vantor"
 focus "Vantor song loaded"; key Return
 focus "\[demo.vnt\] Vantor Modular Music Creation Studio"   # the view takes the focus: the output starts
-focus "ALSA Audio Driver Configuration"; key Return      # a first run: the driver's settings, OK
+focus "ALSA Audio Driver Configuration"; key Return      # then the chosen driver's settings, OK
 focus "\[demo.vnt\] Vantor"; key F3; key F5; sleep 1; key F8
 focus "\[demo.vnt\] Vantor"; key alt+f; key x
 focus "Quit Vantor"; key Return                          # Yes

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "editor/pattern/pattern_editor.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
+#include "editor/undo/undo_history.h"
 #include "support/test_song.h"
 
 namespace vantor::test {
@@ -37,10 +39,18 @@ struct RecordingWindow final : SongWindow, SongDialogs {
         answers.pop_front();
         return answer;
     }
-    void songProperties() override { calls.push_back("songProperties"); }
+    void songProperties() override {
+        calls.push_back("songProperties");
+        if (editProperties) editProperties();
+    }
+    std::function<void()> editProperties;  // what the user does in the song properties dialog
     void about() override { calls.push_back("about"); }
     void greetings() override { calls.push_back("greetings"); }
     void showCpuMonitor() override { calls.push_back("showCpuMonitor"); }
+    // The settings dialog, when a test gives one; true on OK.
+    std::function<bool()> settingsSheet;
+    bool hasSettingsDialog() const override { return static_cast<bool>(settingsSheet); }
+    bool settings() override { return settingsSheet(); }
 };
 
 // Answers Yes/No questions with `answer` and records everything.
@@ -81,6 +91,7 @@ struct CommandsFixture {
     std::unique_ptr<Configuration> configuration;
     std::unique_ptr<AudioSwitch> audio;
     std::unique_ptr<PatternEditor> editor;
+    UndoHistory history;
     RecordingWindow window;
     std::unique_ptr<SongCommands> commands;
     std::vector<int32_t> pauses;

@@ -62,6 +62,31 @@ TEST_F(Catalogue, ListingVisitsSubdirectoriesWithoutADotFirst) {
     EXPECT_TRUE(listPluginLibraries("").empty());
 }
 
+TEST_F(Catalogue, ListingSeveralDirectoriesVisitsEachRealDirectoryAndLibraryOnce) {
+    namespace fs = std::filesystem;
+    const std::string a = (dir / "a").string(), c = (dir / "c").string();
+    file("a/x.so");
+    file("a/sub/y.so");
+    file("c/z.so");
+    file("c/Bundle.vst/b.so");       // a Linux VST bundle
+    file("c/.hidden.vst/h.so");
+    file("c/with.dot/d.so");
+    fs::create_directory_symlink(dir / "a", dir / "b");  // the same directory again
+    fs::create_symlink(dir / "a" / "x.so", dir / "c" / "link.so");
+    fs::create_hard_link(dir / "a" / "sub" / "y.so", dir / "c" / "hard.so");
+    fs::create_directory_symlink(dir / "c", dir / "c" / "loop");
+    fs::create_directory_symlink(dir / "a", dir / "c" / "up");
+    const std::vector<std::string> dirs = {a, (dir / "b").string(), a + "/sub", (dir / "gone").string(), "", c};
+
+    EXPECT_EQ(listPluginLibraries(dirs, LibraryKind::Vst),
+              (std::vector<std::string>{a + "/sub/y.so", a + "/x.so", c + "/Bundle.vst/b.so", c + "/z.so"}));
+    EXPECT_EQ(listPluginLibraries(dirs, LibraryKind::Native),
+              (std::vector<std::string>{a + "/sub/y.so", a + "/x.so", c + "/z.so"}));
+    // Reached first through the link, the directory is listed at the link's path.
+    EXPECT_EQ(listPluginLibraries({c, a}, LibraryKind::Vst),
+              (std::vector<std::string>{c + "/Bundle.vst/b.so", c + "/up/sub/y.so", c + "/up/x.so", c + "/z.so"}));
+}
+
 TEST_F(Catalogue, BuildsEntriesMissingReasonsAndPaths) {
     file("gen_one.so");
     file("fx_two.so");

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/engine_settings.h"
 #include "engine/machine_factory.h"
@@ -50,6 +52,8 @@ public:
     void buildCatalogue();
     // "Refresh": frees and builds the catalogue again.
     void refreshCatalogue();
+    // The directories the VST catalogue scans: where Linux keeps VST 2 plug-ins, then "VstDir".
+    std::vector<std::string> vstDirectories() const;
 
 private:
     MessageSink* messages_;
@@ -63,6 +67,8 @@ private:
     std::unique_ptr<Resampler> resampler_;
     std::unique_ptr<LibraryProber> nativeScanner_;  // a child process per library
     std::unique_ptr<LibraryProber> nativeProber_;   // the scan cache in front of it
+    std::unique_ptr<LibraryProber> vstScanner_;
+    std::unique_ptr<LibraryProber> vstProber_;
     std::unique_ptr<PluginCatalogue> catalogue_;
 };
 

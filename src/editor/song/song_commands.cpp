@@ -9,11 +9,13 @@
 #include "editor/song/file_names.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/window_title.h"
+#include "editor/undo/undo_step.h"
 #include "engine/messages.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
 #include "files/song_file.h"
+#include "midi/midi_input.h"
 
 namespace vantor {
 
@@ -108,6 +110,7 @@ void SongCommands::newSong() {
         MessageButton::Yes)
         return;
     quietSwitchOver([this] { parts_.song.newSong(); });
+    if (parts_.history) parts_.history->clear();
     parts_.window.setTitle(title());
 }
 
@@ -140,6 +143,8 @@ bool SongCommands::openSong(const std::string& chosen) {
         }
         song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
+    // A failed load leaves the song as it was, and its history with it.
+    if (loaded && parts_.history) parts_.history->clear();
     parts_.window.setTitle(title());
     return loaded;
 }
@@ -150,8 +155,10 @@ void SongCommands::save() {
         saveAs();
         return;
     }
-    if (saveSong(song, joinPath(songDirectory(), textOf(song.fileName))))
+    if (saveSong(song, joinPath(songDirectory(), textOf(song.fileName)))) {
+        if (parts_.history) parts_.history->markSaved();
         song.messages().show("Song Saved", "Vantor", MessageStyle::Ok, MessageIcon::Information);
+    }
 }
 
 void SongCommands::saveAs() {
@@ -170,7 +177,7 @@ void SongCommands::saveAs() {
         const PathParts parts = splitPath(path);
         parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
         setText(song.fileName, parts.name);
-        saveSong(song, path);
+        if (saveSong(song, path) && parts_.history) parts_.history->markSaved();
     }
     parts_.window.setTitle(title());
     parts_.window.redrawFull();
@@ -215,7 +222,8 @@ void SongCommands::toggleAutoStop() { parts_.song.setAutoStop(!parts_.configurat
 void SongCommands::settings() {
     if (parts_.dialogs.settings()) {
         parts_.window.reloadSkins();
-        parts_.audio.enable();
+        parts_.audio.resume(true);  // a driver not initialised yet starts when the view takes the focus
+        parts_.configuration.midiInput().open();
     }
     parts_.window.redrawFull();
 }
@@ -225,6 +233,12 @@ void SongCommands::setKeyboardLayout(int32_t mode) {
 }
 
 void SongCommands::songProperties() {
+    // The dialog writes every change at once; the whole visit is one step.
+    Song& song = parts_.song;
+    UndoStep step(parts_.history, "Song Properties");
+    step.record<BytesChange>(song.title, sizeof song.title, UNDO_REFRESH_SONG);
+    step.record<BytesChange>(song.author, sizeof song.author, UNDO_REFRESH_SONG);
+    step.record<BytesChange>(song.comments, sizeof song.comments, UNDO_REFRESH_SONG);
     parts_.dialogs.songProperties();
     parts_.window.redrawFull();
 }

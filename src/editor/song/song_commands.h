@@ -12,6 +12,7 @@ class Configuration;
 class PatternEditor;
 class Player;
 class Song;
+class UndoHistory;
 
 // The commands that act on the song as a whole: New, Open, Save, Save as, disk recording,
 // AutoStop, settings, keyboard layout, and the small dialogs of the main menu. Every command runs on
@@ -26,6 +27,7 @@ public:
         SongWindow& window;
         SongDialogs& dialogs;
         PatternEditor& editor;  // holds the block clipboard that the block filter reads and writes
+        UndoHistory* history = nullptr;  // cleared by New and Open, marked saved by Save
     };
     explicit SongCommands(const Parts& parts);
 

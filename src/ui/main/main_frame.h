@@ -14,7 +14,9 @@
 #include "editor/studio/sequencer.h"
 #include "editor/studio/studio_context.h"
 #include "editor/studio/transport.h"
+#include "editor/undo/undo_history.h"
 #include "ui/dialogs/song_dialog_boxes.h"
+#include "ui/plugins/parameter_window_table.h"
 
 class QAction;
 class QDockWidget;
@@ -24,6 +26,7 @@ namespace vantor {
 
 class CCpuMonitorDlg;
 class CInstrumentEditorDlg;
+class CMidiMonitorDlg;
 class CSubMarco;
 class Master;
 class CSelectorBar;
@@ -50,11 +53,16 @@ public:
     AudioSession& audio() { return audio_; }
     SongCommands& songCommands() { return *commands_; }
     CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
+    CMidiMonitorDlg& midiMonitor() { return *midiMonitor_; }
+    // The settings sheet, modal; true on OK. A first run proposes its driver.
+    bool runSettings(bool firstRun = false);
     CInstrumentEditorDlg& instrumentEditor() { return *instrumentEditor_; }
     CSubMarco& waveEditor() { return *waveEditor_; }
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
     void reloadSkins() override;
     Sequencer& sequencer() { return sequencer_; }
+    // The song's edits for Undo and Redo; every editor of the window records into it.
+    UndoHistory& history() { return history_; }
     Transport& transport() { return transport_; }
     CTempoBar& tempoBar() { return *tempoBar_; }
     CSelectorBar& selectorBar() { return *selectorBar_; }
@@ -98,8 +106,11 @@ public:
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
 
-    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy).
+    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy), or
+    // the plug-in's parameter window, brought to the front when it is open already.
     void openParameterWindow(int32_t slot) override;
+    // The open plug-in parameter windows (parameter_windows.cpp).
+    ParameterWindowTable& parameterWindows() { return parameterWindows_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,6 +130,11 @@ private:
     Master* master() const;  // the machine in slot 0, when it is the Master
     void runSongCommand(int32_t id);
     void showCommandStates();
+    // After the history changed: the Undo and Redo items, and what an undo or redo changed
+    // (main_frame_undo.cpp).
+    void connectHistory();
+    void historyChanged(uint32_t refresh);
+    void showUndoCommands();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }
@@ -132,14 +148,16 @@ private:
     void machinesChanged() override;
     void pauseAudio() override;
     void resumeAudio() override;
+    void closeParameterWindow(int32_t slot) override;
 
     // SongWindow
-    void closeParameterWindows() override {}  // no parameter window exists yet
+    void closeParameterWindows() override;
     void songReplaced() override;
     void redrawFull() override { redrawView(RedrawKind::Full); }
     void setTitle(const std::string& title) override;
 
     StudioContext context_;
+    UndoHistory history_;
     AudioSwitch output_;
     AudioSession audio_;
     Sequencer sequencer_;
@@ -159,10 +177,12 @@ private:
     QString manualPath_;
     bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
+    CMidiMonitorDlg* midiMonitor_ = nullptr;
     CInstrumentEditorDlg* instrumentEditor_ = nullptr;
     CSubMarco* waveEditor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
     std::unique_ptr<SongCommands> commands_;
+    ParameterWindowTable parameterWindows_;  // last: its windows close before the rest goes
 };
 
 } // namespace vantor

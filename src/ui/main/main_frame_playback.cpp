@@ -42,7 +42,10 @@ void CMainFrame::playBlock() {
 void CMainFrame::periodicUpdate() {
     Song& song = context_.song;
     Player& player = context_.player;
-    song.tweakRepaint = false;  // no parameter window is open to repaint
+    if (song.tweakRepaint) {
+        song.tweakRepaint = false;
+        parameterWindows_.repaintAll();
+    }
     if (Master* m = master()) {
         tempoBar_->levelMeter().showLevels(m->vuLeft, m->vuRight);
         tempoBar_->clipLamp().showClipped(m->clipped);

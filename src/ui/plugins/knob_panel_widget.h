@@ -1,0 +1,46 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+namespace vantor {
+
+class KeyboardPlay;
+class KnobPanel;
+
+// The knob panel of a plug-in's parameter window over its KnobPanel model: paints the cells, drags
+// with the left button (Shift for fine steps), asks for a "New Value" on a right click, and plays the
+// machine from the keyboard when given a KeyboardPlay. User-interface thread.
+class KnobPanelWidget final : public QWidget {
+    Q_OBJECT
+public:
+    KnobPanelWidget(KnobPanel& panel, QWidget* parent = nullptr);
+
+    KnobPanel& panel() const { return *panel_; }
+    // Keys play the machine; `layout` gives the keyboard layout at each key.
+    void setKeyboardPlay(KeyboardPlay* play, std::function<int32_t()> layout);
+    // Sizes the widget to the panel (after the parameter count changed).
+    void fitToPanel();
+
+signals:
+    // A parameter was changed from this panel.
+    void parametersChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void askNewValue(int32_t parameter);
+
+    KnobPanel* panel_;
+    QImage strip_;
+    KeyboardPlay* play_ = nullptr;
+    std::function<int32_t()> layout_;
+};
+
+} // namespace vantor
