@@ -97,6 +97,7 @@ bench: build
 	./build/bin/vst_bench
 	./build/bin/pattern_view_bench
 	./build/bin/machine_view_bench
+	./build/bin/undo_bench
 	./build/bin/studio_ui_load 10
 
 # Plays SONG through the sound card for PLAY_SECONDS when the machine has one (the last step of
