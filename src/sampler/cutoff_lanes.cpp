@@ -7,7 +7,6 @@
 
 #include "engine/fast_floor.h"
 #include "engine/simd.h"
-#include "sampler/voice_renderer.h"
 
 namespace vantor {
 
@@ -21,42 +20,6 @@ constexpr double ROUNDING = 6755399441055744.0;  // 1.5 * 2^52: adding and takin
 int32_t cutoffIndex(const CutoffLane& lane) {
     return static_cast<int32_t>(
         std::clamp<int64_t>(int64_t{lane.baseCutoff} + fastFloor(lane.amount * lane.value), 0, 127));
-}
-
-bool moves(EnvelopeStage stage) { return stage == Attack || stage == Decay || stage == Release || stage == FastRelease; }
-
-// What the step of a stage adds, and the bounds whose crossing ends the stage (the filter's release ends
-// only below 0). value - step is value + (-step) exactly.
-void stageTerms(const CutoffLane& lane, float& add, float& above, float& below) {
-    add = 0.0f;
-    above = INF;
-    below = -INF;
-    switch (lane.stage) {
-    case Attack: add = lane.step; above = 1.0f; break;
-    case Decay: add = -lane.step; below = lane.sustain; break;
-    case Release:
-    case FastRelease: add = -lane.step; below = 0.0f; break;
-    default: break;
-    }
-}
-
-// The crossing the vector step found, settled as the scalar step settles it.
-void endStage(CutoffLane& lane) {
-    switch (lane.stage) {
-    case Attack:
-        lane.value = 1.0f;
-        lane.stage = Decay;
-        lane.step = (1.0f - lane.sustain) / envelopeTime(lane.decayTime);
-        break;
-    case Decay:
-        lane.value = lane.sustain;
-        lane.stage = Sustain;
-        break;
-    default:
-        lane.value = 0.0f;
-        lane.stage = Idle;
-        break;
-    }
 }
 
 // fastFloor(x) + base clamped to 0..127 for W products x: x - 0.5 in double with fastFloor's NaN and
@@ -115,7 +78,7 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
     bool anyMoves = false;
     for (int32_t l = 0; l < n; ++l) {
         end = std::max(end, lanes[l].count);
-        anyMoves = anyMoves || (moves(lanes[l].stage) && lanes[l].count > 0);
+        anyMoves = anyMoves || (envelopeMoves(lanes[l].stage) && lanes[l].count > 0);
         lanes[l].out->count = 0;
     }
     if (!anyMoves) {  // every envelope holds: one index each
@@ -134,7 +97,7 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
         base[l] = lanes[l].baseCutoff;
         count[l] = lanes[l].count;
         stageTerms(lanes[l], add[l], above[l], below[l]);
-        stepping[l] = moves(lanes[l].stage) ? -1 : 0;
+        stepping[l] = envelopeMoves(lanes[l].stage) ? -1 : 0;
     }
     F v = load<F>(value), a = load<F>(add), hi = load<F>(above), lo = load<F>(below);
     I steps = load<I>(stepping);  // the lanes whose stage changes the value (held ones keep its bits)
@@ -165,7 +128,7 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
             endStage(lanes[l]);
             value[l] = lanes[l].value;
             stageTerms(lanes[l], add[l], above[l], below[l]);
-            stepping[l] = moves(lanes[l].stage) ? -1 : 0;
+            stepping[l] = envelopeMoves(lanes[l].stage) ? -1 : 0;
         }
         steps = load<I>(stepping);
         v = load<F>(value);
@@ -210,7 +173,7 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
 void runLane(CutoffLane& lane) {
     CutoffChanges& out = *lane.out;
     out.count = 0;
-    if (lane.count <= 0 || !moves(lane.stage)) {
+    if (lane.count <= 0 || !envelopeMoves(lane.stage)) {
         out.first = cutoffIndex(lane);
         return;
     }
@@ -219,7 +182,7 @@ void runLane(CutoffLane& lane) {
     int32_t previous = 0;
     float low = INF, high = -INF;
     for (int32_t k = 0; k < lane.count; ++k) {
-        if (moves(lane.stage)) lane.value += add;
+        if (envelopeMoves(lane.stage)) lane.value += add;
         bool recompute = k == 0;
         if (lane.value > above || lane.value < below) {
             endStage(lane);

@@ -83,12 +83,22 @@ struct FloatFrames {
     }
 };
 
+VANTOR_AVX2 inline void eightFloats(const int16_t* wave, float* out) {
+    const __m128i frames = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wave));
+    _mm256_store_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(frames)));
+}
+
 // Frames first .. first + count - 1 of a wave as floats.
 VANTOR_AVX2 inline void floatFrames(const int16_t* wave, uint32_t count, float* out) {
     uint32_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        _mm256_store_ps(out + i, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(
-                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(wave + i)))));
+    for (; i + 16 <= count; i += 16) {
+        eightFloats(wave + i, out + i);
+        eightFloats(wave + i + 8, out + i + 8);
+    }
+    if (i + 8 <= count) {
+        eightFloats(wave + i, out + i);
+        i += 8;
+    }
     for (; i < count; ++i) out[i] = wave[i];
 }
 

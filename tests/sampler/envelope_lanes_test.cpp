@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/fast_floor.h"
+#include "sampler/amp_lanes.h"
 #include "sampler/cutoff_lanes.h"
 #include "sampler/voice_renderer.h"
 #include "sampler_fixture.h"
@@ -59,19 +60,21 @@ CutoffChanges reference(const LaneCase& c, Voice& v) {
     return out;
 }
 
-class CutoffLanes : public test::BothKernelBuilds {};
-VANTOR_BOTH_KERNEL_BUILDS(CutoffLanes, CutoffLanes);
+class EnvelopeLanes : public test::BothKernelBuilds {};
+VANTOR_BOTH_KERNEL_BUILDS(EnvelopeLanes, EnvelopeLanes);
 
 // Lane counts that take every path: one or two lanes alone, a group of four, of eight, and the rest.
-TEST_P(CutoffLanes, MatchTheScalarEnvelopeAndIndex) {
+constexpr int32_t LANE_COUNTS[] = {1, 2, 3, 4, 5, 8, 11};
+
+TEST_P(EnvelopeLanes, CutoffsMatchTheScalarEnvelopeAndIndex) {
     constexpr int32_t caseCount = int32_t(std::size(CASES));
-    for (int32_t lanes : {1, 2, 3, 4, 5, 8, 11}) {
+    for (int32_t lanes : LANE_COUNTS) {
         for (int32_t shift = 0; shift < caseCount; ++shift) {
             std::vector<CutoffLane> group(lanes);
             const auto changes = std::make_unique<CutoffChanges[]>(lanes);
             for (int32_t l = 0; l < lanes; ++l) {
                 const LaneCase& c = CASES[(l + shift) % caseCount];
-                group[l] = {c.stage, c.value, c.step, c.sustain, c.decayTime, c.amount, c.base, c.count, &changes[l]};
+                group[l] = {{c.stage, c.value, c.step, c.sustain, c.decayTime}, c.amount, c.base, c.count, &changes[l]};
             }
             runCutoffLanes(group.data(), lanes);
             for (int32_t l = 0; l < lanes; ++l) {
@@ -89,6 +92,63 @@ TEST_P(CutoffLanes, MatchTheScalarEnvelopeAndIndex) {
                 EXPECT_EQ(group[l].stage, v.filterStage);
                 EXPECT_EQ(group[l].value, v.filterValue);
                 EXPECT_EQ(group[l].step, v.filterStep);
+            }
+        }
+    }
+}
+
+struct AmpCase {
+    EnvelopeStage stage;
+    float value, step, sustain;
+    int32_t decayTime, count;
+};
+
+// Stage ends on the step and past it, a release that reaches 0 exactly, ends within short blocks, and
+// stages that hold.
+const AmpCase AMP_CASES[] = {
+    {Attack, 0.0f, 1.0f / 64, 0.5f, 32, 256},   // 1 exactly at 64, then a decay to the sustain
+    {Release, 1.0f, 1.0f / 64, 0.0f, 1, 256},   // 0 exactly at 64: the envelope ends there
+    {FastRelease, 0.3f, 0.3f / 128, 0.0f, 1, 256},
+    {Release, 0.01f, 0.004f, 0.0f, 1, 5},
+    {Decay, 0.2f, 0.0f, 0.5f, 1, 100},          // below its sustain: settles on the first step
+    {Attack, 0.0f, 1.0f, 0.8f, 1, 1},           // a one-sample attack in a one-sample block
+    {Attack, 0.2f, 0.003f, 0.1f, 1000, 256},
+    {Sustain, 0.6f, 0.0f, 0.6f, 1, 256},
+    {Decay, 0.9f, 0.001f, 0.0f, 1, 37},
+};
+
+TEST_P(EnvelopeLanes, LevelsMatchTheScalarEnvelope) {
+    constexpr int32_t caseCount = int32_t(std::size(AMP_CASES));
+    for (int32_t lanes : LANE_COUNTS) {
+        for (int32_t shift = 0; shift < caseCount; ++shift) {
+            std::vector<AmpLane> group(lanes);
+            std::vector<std::vector<float>> levels(lanes, std::vector<float>(MAX_CHUNK_FRAMES));
+            for (int32_t l = 0; l < lanes; ++l) {
+                const AmpCase& c = AMP_CASES[(l + shift) % caseCount];
+                group[l] = {{c.stage, c.value, c.step, c.sustain, c.decayTime}, c.count, levels[l].data(), -1};
+            }
+            runAmpLanes(group.data(), lanes);
+            for (int32_t l = 0; l < lanes; ++l) {
+                const AmpCase& c = AMP_CASES[(l + shift) % caseCount];
+                SCOPED_TRACE(testing::Message() << lanes << " lanes, case " << (l + shift) % caseCount);
+                Voice v(44100);
+                Instrument ins;
+                ins.ampDecay = c.decayTime;
+                v.ampStage = c.stage;
+                v.ampValue = c.value;
+                v.ampStep = c.step;
+                v.ampSustainLevel = c.sustain;
+                int32_t sounding = 0;
+                while (sounding < c.count) {
+                    advanceAmpEnvelope(v, ins);
+                    EXPECT_EQ(levels[l][sounding], v.ampValue) << sounding;
+                    ++sounding;
+                    if (v.ampStage == Idle) break;
+                }
+                EXPECT_EQ(group[l].sounding, sounding);
+                EXPECT_EQ(group[l].stage, v.ampStage);
+                EXPECT_EQ(group[l].value, v.ampValue);
+                EXPECT_EQ(group[l].step, v.ampStep);
             }
         }
     }
