@@ -82,7 +82,16 @@ TEST_F(FrameMachineTest, OneWindowPerMachineWithTheMenusAndSizeOfItsPanel) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frame->parameterWindows().isOpen(slot));
     EXPECT_EQ(windowCount(), 0);
-    ASSERT_NE(open(), nullptr);
+    window = open();
+    ASSERT_NE(window, nullptr);
+    // Opened again before the closed one is gone: the new window keeps the mark.
+    window->close();
+    CFrameMachine* again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, window);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->parameterWindows().window(slot), again);
+    EXPECT_EQ(windowCount(), 1);
     // Deleting the machine closes its window; a new song closes them all.
     frame->parameterWindows().close(slot);
     EXPECT_EQ(windowCount(), 0);
