@@ -52,6 +52,38 @@ void JackOutputDriver::writeSettings() {
     if (!ok || !store_->commit()) show("Unable to write configuration to the registry");
 }
 
+void JackOutputDriver::Configure() {
+    std::vector<std::string> edited = ports;
+    if (dialog && dialog(edited)) applyPorts(std::move(edited));
+}
+
+void JackOutputDriver::applyPorts(std::vector<std::string> next) {
+    const bool wasRunning = running();
+    if (wasRunning) Enable(false);
+    if (next.size() > 2) next.resize(2);
+    ports = std::move(next);
+    configured = true;
+    writeSettings();
+    if (wasRunning) Enable(true);
+}
+
+std::vector<std::string> JackOutputDriver::playbackPorts() {
+    jack_client_t* client = client_;
+    if (!client) {
+        jack_status_t status{};
+        client = jack_client_open("Vantor ports", JackNoStartServer, &status);
+        if (!client) return {};
+    }
+    std::vector<std::string> names;
+    if (const char** found = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)) {
+        for (const char** p = found; *p; ++p)
+            if (!jack_port_is_mine(client, jack_port_by_name(client, *p))) names.emplace_back(*p);
+        jack_free(found);
+    }
+    if (client != client_) jack_client_close(client);
+    return names;
+}
+
 void JackOutputDriver::show(const std::string& text) { messages_->show(text, "JACK Output driver"); }
 
 std::string JackOutputDriver::clientName() const { return client_ ? jack_get_client_name(client_) : std::string(); }

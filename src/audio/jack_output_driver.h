@@ -39,10 +39,18 @@ public:
     bool Configured() override { return configured; }
     const char* GetDriverInfo() override { return "JACK Output"; }
 
+    // The ports dialog with the stored ports; on OK the edited ones apply.
+    void Configure() override;
+    // Takes `next` as the ports and stores them; a running driver starts again connected to them.
+    void applyPorts(std::vector<std::string> next);
     void readSettings();
     void writeSettings();
-    // The ports ours connect to, in order; empty: the system's playback ports.
+    // The ports ours connect to, in order (one port takes both); empty: the system's playback ports.
     std::vector<std::string> ports;
+    // The ports dialog: given the stored ports, true on OK with the edited ones.
+    std::function<bool(std::vector<std::string>& ports)> dialog;
+    // The audio input ports of the server's other clients; empty when no server runs.
+    std::vector<std::string> playbackPorts();
 
     bool running() const { return client_ != nullptr; }
     // After the server went away: shows it once and stops the driver. Call from the user-interface

@@ -98,9 +98,9 @@ void Machine::mixInputs(int32_t count) {
     pulling_ = false;
 }
 
-void Machine::levelUpdate(int32_t count, LevelForm form) {
+void Machine::levelUpdate(int32_t count, LevelForm form, float peakScale) {
     if (song_->settings().autoStop) {
-        const int32_t level = fastFloor(absolutePeak(left.get(), right.get(), count));
+        const int32_t level = fastFloor(absolutePeak(left.get(), right.get(), count) * peakScale);
         if (level < 8) {
             vu = 0;
             standby = true;
@@ -109,7 +109,7 @@ void Machine::levelUpdate(int32_t count, LevelForm form) {
             if (form == LevelForm::Generator) standby = false;
         }
     } else {
-        const int32_t peak = fastFloor(signedPeak(left.get(), right.get(), count));
+        const int32_t peak = fastFloor(signedPeak(left.get(), right.get(), count) * peakScale);
         const int64_t level = int64_t(std::max<int32_t>(vu, peak)) - count;
         vu = level < 0 ? 0 : static_cast<int32_t>(level);
     }

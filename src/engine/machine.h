@@ -108,7 +108,8 @@ protected:
 
     enum class LevelForm { Generator, Effect };
     // The end-of-Work level meter and auto-stop step; the generator form also leaves standby when loud.
-    void levelUpdate(int32_t count, LevelForm form);
+    // `peakScale` brings the buffers' peak to full 16-bit scale (32768 for VST machines).
+    void levelUpdate(int32_t count, LevelForm form, float peakScale = 1.0f);
     // CPU accounting: `cpuClock` reads the clock while the Song's `cpuMetering` is raised and gives 0
     // otherwise; `addCpu` adds the cost of work that started at `startTicks` to `cpu` (nothing for 0).
     uint64_t cpuClock() const;

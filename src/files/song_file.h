@@ -10,7 +10,8 @@ class Song;
 // The ".vnt" song file. Everything runs on the user-interface thread; messages go to the song's
 // message sink.
 
-// Writes the song into a stream opened for writing. Reads the song only (playback may go on).
+// Writes the song into a stream opened for writing. Reads the song only (playback may go on); the
+// VST plug-ins' parameters are read under the song's lock, so never call it holding the lock.
 // False as soon as a write fails.
 bool writeSong(const Song& song, FileStream& file);
 

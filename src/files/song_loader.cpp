@@ -1,6 +1,7 @@
 #include "files/song_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/file_stream.h"
@@ -14,6 +15,9 @@
 #include "machines/dummy.h"
 #include "plugins/native_song_block.h"
 #include "plugins/plugin_machine.h"
+#include "plugins/plugin_path_map.h"
+#include "plugins/vst/vst_host.h"
+#include "plugins/vst/vst_machine.h"
 
 namespace vantor {
 
@@ -128,9 +132,28 @@ void SongLoader::waveLayer(int32_t instrument, int32_t layer, const StoredLayer&
     w.length = stored.length;
 }
 
-void SongLoader::vstEntry(int32_t, const VstTableEntry& entry, const uint8_t*) {
-    // Until the VST host exists no plug-in is in the catalogue: every entry is "not found".
-    song_.messages().show(vstMissingMessage(entry.fileName), "Loading Error");
+SongLoader::~SongLoader() = default;
+
+void SongLoader::vstEntry(int32_t index, const VstTableEntry& entry, const uint8_t* values) {
+    VstHost* host = vstHostOf(song_);
+    const std::string path = host ? host->pathMap().find(entry.fileName) : std::string();
+    if (path.empty()) {
+        song_.messages().show(vstMissingMessage(entry.fileName), "Loading Error");
+        return;
+    }
+    auto holder = std::make_unique<VstPlugin>(*host);
+    if (holder->load(path) != VstPlugin::LOADED) {
+        song_.messages().show(vstMissingMessage(path.c_str()), "Loading Error");
+        return;
+    }
+    // Values past the plug-in's parameters are dropped; damaged ones are held to 0..1.
+    ByteReader stored(values, size_t(entry.parameterCount) * 4);
+    for (int32_t i = 0; i < entry.parameterCount; ++i) {
+        float value = 0.0f;
+        stored.readF32(value);
+        holder->setParameter(i, std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f);
+    }
+    holders_[index] = std::move(holder);
 }
 
 bool SongLoader::nativeDataLength(ByteReader block, size_t& length) {
@@ -157,7 +180,7 @@ void SongLoader::restoreMachine(const MachineRecordSpan& span) {
         return;
     }
     if (span.type == MACHINE_PLUGIN) return restoreNative(span);
-    if (isVstType(span.type)) return replaceMissingVst(span);
+    if (isVstType(span.type)) return restoreVst(span);
     std::unique_ptr<Machine> machine = song_.factory().build(span.type, song_, nullptr);
     if (!machine) return replaceUnknown(span);
     machine->Init();
@@ -208,6 +231,26 @@ void SongLoader::replaceMissingNative(const MachineRecordSpan& span) {
     song_.installMachine(span.slot, std::move(dummy));
 }
 
+void SongLoader::restoreVst(const MachineRecordSpan& span) {
+    std::unique_ptr<Machine> machine = song_.factory().build(span.type, song_, nullptr);
+    auto* vst = dynamic_cast<VstMachine*>(machine.get());
+    if (!vst) return replaceMissingVst(span);
+    const bool present = vst->LoadData(file_);
+    const int32_t entry = vst->tableIndex;
+    VstPlugin* holder = present && entry >= 0 && entry < VST_TABLE_ENTRIES ? holders_[entry].get() : nullptr;
+    if (holder && holder->isLoaded()) {
+        vst->attach(*holder);
+        vst->x = span.x;
+        vst->y = span.y;
+        song_.installMachine(span.slot, std::move(machine));
+        return;
+    }
+    // The plug-in is missing (reported with the table): a Dummy keeps its place, name and wires.
+    auto dummy = newDummy(span);
+    dummy->takeOverFrom(*vst);
+    song_.installMachine(span.slot, std::move(dummy));
+}
+
 void SongLoader::replaceMissingVst(const MachineRecordSpan& span) {
     // The table entry the machine names was reported missing: a Dummy takes the block's common
     // fields, with the VST machine's mode and sample scale.
@@ -230,6 +273,8 @@ void SongLoader::replaceUnknown(const MachineRecordSpan& span) {
 }
 
 void SongLoader::machinesEnd() {
+    // Plug-ins no machine took over are closed and let go.
+    for (auto& holder : holders_) holder.reset();
     restoreWires(song_);
     song_.machinesBusy = false;
 }
@@ -259,6 +304,14 @@ void SongLoader::effectBus(const uint8_t* bus) {
     for (uint8_t* map : {song_.effectBus, song_.generatorBus})
         for (int32_t b = 0; b < MAX_BUSES; ++b)
             if (!song_.isActive(map[b])) map[b] = EMPTY_BUS;
+}
+
+void SongLoader::chunkSection(ByteReader& rest) {
+    for (int32_t slot = 0; slot < MAX_MACHINES; ++slot) {
+        Machine* machine = song_.machine(slot);
+        auto* vst = machine && machine->isVst() ? dynamic_cast<VstMachine*>(machine) : nullptr;
+        if (vst && vst->isLoaded()) vst->plugin().loadChunk(rest);
+    }
 }
 
 } // namespace vantor

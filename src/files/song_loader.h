@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "files/song_walker.h"
+#include "plugins/vst/vst_plugin.h"
 
 namespace vantor {
 
@@ -12,13 +14,15 @@ class WaveMemory;
 
 // The sink that fills a Song from a file the walk has already found sound: converts stored values to
 // live ones, repairs values out of range, and restores the machines (a Dummy where a machine cannot be
-// restored). The Song must have been reset with newSong. `lengths` are the native plug-in data
+// restored). VST plug-ins of the song's table are loaded into holders (only libraries the path map
+// knows) that the VST machines then take over. The Song must have been reset with newSong. `lengths` are the native plug-in data
 // lengths the check walk measured; the loading walk takes the same. Sample arrays come from `waves`
 // when given.
 class SongLoader final : public SongSink {
 public:
     SongLoader(Song& song, FileStream& file, const NativeDataLengths& lengths, WaveMemory* waves = nullptr)
         : song_(song), file_(file), lengths_(lengths), waves_(waves) {}
+    ~SongLoader() override;
 
     bool nativeDataLength(ByteReader block, size_t& length) override;
     void header(const StoredHeader& h) override;
@@ -33,12 +37,14 @@ public:
     void tempoSync(const uint8_t* row) override;
     void syncLines(const int32_t* row) override;
     void effectBus(const uint8_t* bus) override;
+    void chunkSection(ByteReader& rest) override;
 
 private:
     void restoreMachine(const MachineRecordSpan& span);
     std::unique_ptr<Dummy> newDummy(const MachineRecordSpan& span);
     void restoreNative(const MachineRecordSpan& span);
     void replaceMissingNative(const MachineRecordSpan& span);
+    void restoreVst(const MachineRecordSpan& span);
     void replaceMissingVst(const MachineRecordSpan& span);
     void replaceUnknown(const MachineRecordSpan& span);
 
@@ -46,6 +52,7 @@ private:
     FileStream& file_;
     const NativeDataLengths& lengths_;
     WaveMemory* waves_;
+    std::array<std::unique_ptr<VstPlugin>, VST_TABLE_ENTRIES> holders_;
 };
 
 } // namespace vantor

@@ -7,7 +7,7 @@
 #include "engine/text_field.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
-#include "plugins/vst_song_data.h"
+#include "files/vst_sections.h"
 
 namespace vantor {
 
@@ -182,11 +182,9 @@ bool writeAppendix(const Song& song, FileStream& file) {
 } // namespace
 
 bool writeSong(const Song& song, FileStream& file) {
-    // Until the VST host exists no VST machine can be in a song: the table holds only empty entries
-    // and there is no chunk section.
     return file.write(SONG_MAGIC, sizeof SONG_MAGIC) && writeHeader(song, file) && writePatterns(song, file) &&
-           writeInstrumentBank(song, file) && writeWaveLayers(song, file) &&
-           writeEmptyVstTableEntries(file, VST_TABLE_ENTRIES) && writeMachines(song, file) && writeAppendix(song, file);
+           writeInstrumentBank(song, file) && writeWaveLayers(song, file) && writeVstTable(song, file) &&
+           writeMachines(song, file) && writeAppendix(song, file) && writeChunkSection(song, file);
 }
 
 } // namespace vantor

@@ -13,14 +13,14 @@ DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept {
     return *this;
 }
 
-bool DynamicLibrary::open(const std::string& path) {
+bool DynamicLibrary::open(const std::string& path, bool keepMapped) {
     close();
     error_.clear();
     if (path.find('/') == std::string::npos) {
         error_ = "not a path: " + path;
         return false;
     }
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keepMapped ? RTLD_NODELETE : 0));
     if (!handle_) {
         const char* why = dlerror();
         error_ = why ? why : "dlopen failed";

@@ -16,8 +16,9 @@ public:
 
     // Loads the library at `path`, closing any library held before. Only a path with a '/' is
     // loaded: a bare file name would make the system search its library path. False on failure;
-    // `lastError` then says why.
-    bool open(const std::string& path);
+    // `lastError` then says why. With `keepMapped` closing never unmaps the library (RTLD_NODELETE),
+    // for libraries whose threads or exit handlers may outlive their objects.
+    bool open(const std::string& path, bool keepMapped = false);
     void close();
     bool isOpen() const { return handle_ != nullptr; }
 

@@ -4,6 +4,7 @@
 
 #include "plugins/plugin_path_map.h"
 #include "plugins/sdk/vantor_plugin.h"
+#include "plugins/vst/vst_host.h"
 
 namespace vantor {
 
@@ -25,6 +26,8 @@ public:
     PluginPathMap& pathMap() { return pathMap_; }
     const PluginPathMap& pathMap() const { return pathMap_; }
     sdk::HostCallbacks* callbacks() { return this; }
+    // What the VST plug-ins share: the same rate, tempo and path map.
+    VstHost& vst() { return vst_; }
 
     // Where plug-in messages go: the studio's sink, or while a window runs a plug-in's command, a sink
     // whose boxes belong to that window. Null restores the studio's sink. User-interface thread.
@@ -46,6 +49,7 @@ private:
     std::atomic<Song*> song_{nullptr};
     std::thread::id userInterfaceThread_;
     PluginPathMap pathMap_;
+    VstHost vst_{*this};
 };
 
 } // namespace vantor

@@ -6,6 +6,7 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 #endif
 
@@ -63,32 +64,62 @@ VANTOR_AVX2 inline void nextEight(uint64_t& p, uint64_t speed, uint64_t (&q)[8])
     for (int j = 0; j < 8; ++j, p += speed) q[j] = p;
 }
 
-// Products of two samples a and b side by side: [a's four | b's four].
-VANTOR_AVX2 inline __m256 splinePair(const float* rows, const int16_t* wave, uint64_t a, uint64_t b,
-                                     const Shifts& s) {
-    const __m128i fa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frameAt(wave, a, s) - 1));
-    const __m128i ab = _mm_castpd_si128(
-        _mm_loadh_pd(_mm_castsi128_pd(fa), reinterpret_cast<const double*>(frameAt(wave, b, s) - 1)));
-    const __m256 frames = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(ab));
-    const __m256 weights = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(splineRow(rows, a, s))),
-                                                _mm_load_ps(splineRow(rows, b, s)), 1);
-    return _mm256_mul_ps(frames, weights);
+// The frames of a sample, f - 1 .. f + 2, as floats: read from the 16-bit wave, or from the copy that
+// floatFrames made of it (the same values: every 16-bit integer is a float).
+struct WaveFrames {
+    const int16_t* wave;
+    VANTOR_AVX2 __m256 pair(uint64_t a, uint64_t b, const Shifts& s) const {
+        const __m128i fa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frameAt(wave, a, s) - 1));
+        const __m128i ab = _mm_castpd_si128(
+            _mm_loadh_pd(_mm_castsi128_pd(fa), reinterpret_cast<const double*>(frameAt(wave, b, s) - 1)));
+        return _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(ab));
+    }
+};
+struct FloatFrames {
+    const float* frames;
+    VANTOR_AVX2 __m256 pair(uint64_t a, uint64_t b, const Shifts& s) const {
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(frames + (a >> s.frame) - 1)),
+                                    _mm_loadu_ps(frames + (b >> s.frame) - 1), 1);
+    }
+};
+
+VANTOR_AVX2 inline void eightFloats(const int16_t* wave, float* out) {
+    const __m128i frames = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wave));
+    _mm256_store_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(frames)));
 }
 
-template <typename Sink>
-VANTOR_AVX2 int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
-                              int32_t n, const Sink& to) {
-    const auto sink = eight(to);
+// Frames first .. first + count - 1 of a wave as floats.
+VANTOR_AVX2 inline void floatFrames(const int16_t* wave, uint32_t count, float* out) {
+    uint32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        eightFloats(wave + i, out + i);
+        eightFloats(wave + i + 8, out + i + 8);
+    }
+    if (i + 8 <= count) {
+        eightFloats(wave + i, out + i);
+        i += 8;
+    }
+    for (; i < count; ++i) out[i] = wave[i];
+}
+
+// Eight samples a run of groups: products of samples j and j + 4 side by side ([j's four | j + 4's four]);
+// the in-lane transpose gives products 0..3 of samples 0..3 and 4..7 in sample order, summed in the scalar
+// order.
+template <typename Frames, typename Sink>
+VANTOR_AVX2 inline uint64_t splineGroups(const float* rows, const Frames& frames, uint64_t p, uint64_t speed,
+                                         int32_t groups, const Sink& sink, int32_t k) {
     const Shifts s;
-    const float* rows = t.spline[0];
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    uint64_t p = position;
-    int32_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        // Lane halves hold samples 2j and 2j + 1; the in-lane transpose gives products 0..3 of samples
-        // 0, 2, 4, 6 and 1, 3, 5, 7, summed in the scalar order, then put in sample order.
+    const uint64_t four = 4 * speed;
+    uint64_t b = p + four;  // two chains of positions, which the compiler keeps in registers
+    for (int32_t g = 0; g < groups; ++g, k += 8) {
         __m256 products[4];
-        for (int j = 0; j < 4; ++j, p += 2 * speed) products[j] = splinePair(rows, wave, p, p + speed, s);
+        for (int j = 0; j < 4; ++j, p += speed, b += speed) {
+            const __m256 weights = _mm256_insertf128_ps(
+                _mm256_castps128_ps256(_mm_load_ps(splineRow(rows, p, s))), _mm_load_ps(splineRow(rows, b, s)), 1);
+            products[j] = _mm256_mul_ps(frames.pair(p, b, s), weights);
+        }
+        p += four;
+        b += four;
         const __m256 t0 = _mm256_unpacklo_ps(products[0], products[1]);
         const __m256 t1 = _mm256_unpackhi_ps(products[0], products[1]);
         const __m256 t2 = _mm256_unpacklo_ps(products[2], products[3]);
@@ -97,11 +128,41 @@ VANTOR_AVX2 int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uin
         const __m256 c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
         const __m256 c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
         const __m256 c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
-        const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3);
-        sink.put(k, _mm256_permutevar8x32_ps(sum, order));
+        sink.put(k, _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3));
+    }
+    return p;
+}
+
+// Up to this speed the frames a piece reads are first made floats: converting them costs less than
+// converting the four frames of every sample.
+constexpr uint64_t FLOAT_FRAMES_SPEED = uint64_t{3} << 32;
+constexpr int32_t FLOAT_PIECE = 256;                  // samples of a piece
+constexpr int32_t FLOAT_FRAMES = 3 * FLOAT_PIECE + 8;  // the frames such a piece reads, f - 1 .. f + 2
+
+template <typename Sink>
+VANTOR_AVX2 int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
+                              int32_t n, const Sink& to) {
+    const auto sink = eight(to);
+    const float* rows = t.spline[0];
+    const int32_t groups = n / 8;
+    uint64_t p = position;
+    if (speed > FLOAT_FRAMES_SPEED) {
+        position = splineGroups(rows, WaveFrames{wave}, p, speed, groups, sink, 0);
+        return groups * 8;
+    }
+    alignas(32) float frames[FLOAT_FRAMES];
+    for (int32_t done = 0; done < groups;) {
+        const int32_t piece = std::min(groups - done, FLOAT_PIECE / 8);
+        // Positions of the piece relative to its first frame read, so that they index the copy.
+        const uint32_t first = static_cast<uint32_t>(p >> 32) - 1;
+        const uint32_t last = static_cast<uint32_t>((p + uint64_t(piece * 8 - 1) * speed) >> 32) + 2;
+        floatFrames(wave + first, last - first + 1, frames);
+        const uint64_t base = uint64_t{first} << 32;
+        p = splineGroups(rows, FloatFrames{frames}, p - base, speed, piece, sink, done * 8) + base;
+        done += piece;
     }
     position = p;
-    return k;
+    return groups * 8;
 }
 
 // Frames y0, y1 of four samples as 32-bit pairs, and their four weights.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The studio on a real X server, as a musician meets it: the about box, the song given on the
+# The studio on a real X server, as a musician meets it: the settings sheet of a first run, the about box, the song given on the
 # command line, the audio driver's settings dialog when the view first takes the focus (a first
 # run), the pattern editor, playing and stopping through a private ALSA PCM that needs no sound
 # card, and quitting through File > Exit with "Are you sure?". The settings are written at the end.
@@ -12,28 +12,17 @@ dir=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$dir/alsa.conf"
 
-XDG_CONFIG_HOME="$dir/config" ALSA_CONFIG_PATH="$dir/alsa.conf" QT_QPA_PLATFORM=xcb \
+XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" ALSA_CONFIG_PATH="$dir/alsa.conf" QT_QPA_PLATFORM=xcb \
   "$vantor" "$song" >"$dir/log" 2>&1 &
 pid=$!
 
-fail() { echo "FAILED: $*"; echo "windows: $(windows)"; cat "$dir/log"; exit 1; }
-windows() { xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done | tr '\n' '|'; }
-# Waits up to 10 s for a visible window whose name matches, and gives it the keyboard.
-focus() {
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    if [ -n "$w" ]; then xdotool windowfocus "$w" 2>/dev/null; sleep 0.2; return 0; fi
-    kill -0 "$pid" 2>/dev/null || fail "the studio ended while waiting for \"$1\""
-    sleep 0.1
-  done
-  fail "no window \"$1\""
-}
-key() { xdotool key "$@"; sleep 0.3; }
+. "$(dirname "$0")/x11_session.sh"
 
+focus "Vantor configuration"; key Return                 # a first run: the settings sheet, OK
 focus "About Vantor"; key Return                        # "Start Vantor"
 focus "Vantor song loaded"; key Return
 focus "\[demo.vnt\] Vantor Modular Music Creation Studio"   # the view takes the focus: the output starts
-focus "ALSA Audio Driver Configuration"; key Return      # a first run: the driver's settings, OK
+focus "ALSA Audio Driver Configuration"; key Return      # then the chosen driver's settings, OK
 focus "\[demo.vnt\] Vantor"; key F3; key F5; sleep 1; key F8
 focus "\[demo.vnt\] Vantor"; key alt+f; key x
 focus "Quit Vantor"; key Return                          # Yes

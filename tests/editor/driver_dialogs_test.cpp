@@ -3,6 +3,10 @@
 #include "audio/alsa_setup.h"
 #include "editor/audio/alsa_direct_dialog.h"
 #include "editor/audio/alsa_output_dialog.h"
+#include "audio/jack_output_driver.h"
+#include "config/memory_settings.h"
+#include "editor/audio/jack_output_dialog.h"
+#include "support/test_song.h"
 
 namespace vantor {
 namespace {
@@ -87,6 +91,69 @@ TEST(AlsaDirectDialog, FieldsKeepWhatIsTypedAndOkChecksTheRanges) {
     dialog.fields().setDevice(0);
     EXPECT_EQ(dialog.accept(result), "");
     EXPECT_EQ(result.deviceName, "");  // the default device
+}
+
+TEST(JackOutputDialog, BothSidesAutomaticOrOnePortTakingBoth) {
+    const std::vector<std::string> offered = {"system:playback_1", "system:playback_2", "mixer:in_1"};
+    const struct {
+        std::vector<std::string> stored;
+        int32_t left, right;  // -1: as shown
+        std::vector<std::string> kept;
+    } cases[] = {
+        {{}, -1, -1, {}},
+        {{"system:playback_1", "system:playback_2"}, -1, -1, {"system:playback_1", "system:playback_2"}},
+        {{"mixer:in_1"}, -1, -1, {"mixer:in_1"}},
+        {{}, 3, 0, {"mixer:in_1"}},
+        {{}, 0, 2, {"system:playback_2"}},
+        {{"system:playback_1", "system:playback_2"}, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        JackOutputDialog dialog(c.stored, offered);
+        if (c.left >= 0) dialog.choose(JackOutputDialog::LEFT, c.left);
+        if (c.right >= 0) dialog.choose(JackOutputDialog::RIGHT, c.right);
+        EXPECT_EQ(dialog.accept(), c.kept);
+    }
+}
+
+TEST(JackOutputDialog, AStoredPortTheServerLacksStaysChosen) {
+    JackOutputDialog dialog({"gone:in_1", "system:playback_2"}, {"system:playback_1", "system:playback_2"});
+    EXPECT_TRUE(dialog.serverRuns());
+    EXPECT_EQ(dialog.choices(), (std::vector<std::string>{JackOutputDialog::AUTOMATIC, "system:playback_1",
+                                                          "system:playback_2", "gone:in_1"}));
+    EXPECT_EQ(dialog.choice(JackOutputDialog::LEFT), 3);
+    EXPECT_EQ(dialog.choice(JackOutputDialog::RIGHT), 2);
+    dialog.choose(JackOutputDialog::LEFT, 9);  // not in the list
+    EXPECT_EQ(dialog.choice(JackOutputDialog::LEFT), 3);
+    EXPECT_FALSE(JackOutputDialog({}, {}).serverRuns());
+}
+
+TEST(JackOutputDriver, ConfigureStoresThePortsTheDialogConfirms) {
+    MemorySettings store;
+    test::RecordedMessages messages;
+    JackOutputDriver driver(store, messages);
+    std::vector<std::string> shown;
+    driver.dialog = [&shown](std::vector<std::string>& ports) {
+        shown = ports;
+        ports = {"mixer:in_1", "mixer:in_2"};
+        return true;
+    };
+    driver.Configure();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(driver.Configured());
+    driver.dialog = [](std::vector<std::string>& ports) {
+        ports = {"ignored"};
+        return false;  // Cancel
+    };
+    driver.Configure();
+
+    JackOutputDriver again(store, messages);
+    again.readSettings();
+    EXPECT_EQ(again.ports, (std::vector<std::string>{"mixer:in_1", "mixer:in_2"}));
+    again.applyPorts({});
+    JackOutputDriver third(store, messages);
+    third.readSettings();
+    EXPECT_TRUE(third.ports.empty());
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 } // namespace

@@ -172,17 +172,19 @@ TEST(PatternProperties, ResizingWithAdaptSpreadsTheContent) {
 
 TEST(PatternCommands, ContextMenuAndAccelerators) {
     const auto menu = patternContextMenu();
-    ASSERT_EQ(menu.size(), 17u);
+    ASSERT_EQ(menu.size(), 18u);
     EXPECT_STREQ(menu[0].text, "&Undo \tCTRL+Z");
-    EXPECT_EQ(menu[1].id, 0);
-    EXPECT_STREQ(menu[13].text, "Transpose +12 \tCTRL+SHIFT+Q");
-    EXPECT_EQ(menu[16].id, ID_PATTERN_PROPERTIES);
+    EXPECT_EQ(menu[1].id, ID_PATTERN_REDO);
+    EXPECT_EQ(menu[2].id, 0);
+    EXPECT_STREQ(menu[14].text, "Transpose +12 \tCTRL+SHIFT+Q");
+    EXPECT_EQ(menu[17].id, ID_PATTERN_PROPERTIES);
 
     const struct { Accelerator accelerator; int32_t id; } keys[] = {
         {{'X', true, false}, ID_BLOCK_CUT},        {{'M', true, false}, ID_BLOCK_MIX_PASTE},
         {{'A', true, false}, ID_BLOCK_TRANSPOSE_DOWN}, {{'A', true, true}, ID_BLOCK_TRANSPOSE_DOWN_12},
         {{'Q', true, true}, ID_BLOCK_TRANSPOSE_UP_12}, {{VK_RETURN, true, false}, ID_PATTERN_PROPERTIES},
-        {{'Z', true, false}, 0},                   {{'X', false, false}, 0},
+        {{'Z', true, false}, 0},                   {{'Y', true, false}, 0},
+        {{'X', false, false}, 0},
     };
     for (const auto& k : keys) EXPECT_EQ(patternCommandForAccelerator(k.accelerator), k.id) << k.accelerator.key;
 

@@ -23,7 +23,7 @@ CommandsFixture::CommandsFixture() {
     editor = std::make_unique<PatternEditor>(*song, *player, *configuration);
     audio = std::make_unique<AudioSwitch>(*song, *configuration, &driverMessages);
     commands = std::make_unique<SongCommands>(
-        SongCommands::Parts{*song, *player, *configuration, *audio, window, window, *editor});
+        SongCommands::Parts{*song, *player, *configuration, *audio, window, window, *editor, &history});
     commands->pause = [this](int32_t ms) { pauses.push_back(ms); };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "editor/pattern/pattern_editor.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
+#include "editor/undo/undo_history.h"
+#include "editor/undo/undo_step.h"
 #include "support/test_song.h"
 
 namespace vantor::test {
@@ -37,19 +40,29 @@ struct RecordingWindow final : SongWindow, SongDialogs {
         answers.pop_front();
         return answer;
     }
-    void songProperties() override { calls.push_back("songProperties"); }
+    void songProperties() override {
+        calls.push_back("songProperties");
+        if (editProperties) editProperties();
+    }
+    std::function<void()> editProperties;  // what the user does in the song properties dialog
     void about() override { calls.push_back("about"); }
     void greetings() override { calls.push_back("greetings"); }
     void showCpuMonitor() override { calls.push_back("showCpuMonitor"); }
+    // The settings dialog, when a test gives one; true on OK.
+    std::function<bool()> settingsSheet;
+    bool hasSettingsDialog() const override { return static_cast<bool>(settingsSheet); }
+    bool settings() override { return settingsSheet(); }
 };
 
-// Answers Yes/No questions with `answer` and records everything.
+// Answers Yes/No questions with `answer`, "Save changes" with `saveAnswer`, and records everything.
 struct AnsweringMessages final : MessageSink {
     RecordedMessages record;
     MessageButton answer = MessageButton::Yes;
+    MessageButton saveAnswer = MessageButton::Discard;
     MessageButton show(std::string_view text, std::string_view caption, MessageStyle style,
                        MessageIcon icon) override {
         record.show(text, caption, style, icon);
+        if (style == MessageStyle::SaveDiscardCancel) return saveAnswer;
         return style == MessageStyle::YesNo ? answer : MessageButton::Ok;
     }
     std::vector<std::string> texts() const {
@@ -58,6 +71,14 @@ struct AnsweringMessages final : MessageSink {
         return t;
     }
 };
+
+// An edit recorded as the pattern editor records one: a note typed into a cell (a different one
+// each time, or nothing changes).
+inline void typeNote(UndoHistory& history, Song& song, uint8_t note) {
+    UndoStep step(history, "Type");
+    step.field(song.cell(0, 3, 1).note, UNDO_REFRESH_PATTERN);
+    song.cell(0, 3, 1).note = note;
+}
 
 // A private ALSA configuration: "vantor_null" plays into nothing, "vantor_broken" names a card that
 // does not exist (a machine without a sound card).
@@ -81,6 +102,7 @@ struct CommandsFixture {
     std::unique_ptr<Configuration> configuration;
     std::unique_ptr<AudioSwitch> audio;
     std::unique_ptr<PatternEditor> editor;
+    UndoHistory history;
     RecordingWindow window;
     std::unique_ptr<SongCommands> commands;
     std::vector<int32_t> pauses;

@@ -256,7 +256,7 @@ TEST(SongCommands, KeyboardLayoutsSettingsAndTheSmallDialogs) {
         for (int other : {ID_KEYBOARD_STANDARD, ID_KEYBOARD_FRENCH, ID_KEYBOARD_GERMAN})
             EXPECT_EQ(f.commands->checked(other), other == l.command);
     }
-    // The settings dialog is not there yet: its command stays disabled.
+    // Without a settings dialog its command stays disabled.
     EXPECT_FALSE(f.commands->enabled(ID_SETTINGS));
     EXPECT_FALSE(f.commands->run(ID_SETTINGS));
     EXPECT_FALSE(f.commands->run(12345));

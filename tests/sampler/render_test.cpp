@@ -5,7 +5,6 @@
 
 #include "engine/fast_floor.h"
 #include "engine/player.h"
-#include "engine/simd.h"
 #include "sampler_fixture.h"
 
 namespace vantor {
@@ -82,15 +81,8 @@ struct RenderCase {
     int32_t voices;
 };
 
-// Both builds of the kernels: the baseline and, on a processor that has it, the AVX2 one.
-class SamplerKernels : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { simd::forceBaseline(GetParam()); }
-    void TearDown() override { simd::forceBaseline(false); }
-};
-
-INSTANTIATE_TEST_SUITE_P(SamplerRender, SamplerKernels, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Baseline" : "Chosen"; });
+class SamplerKernels : public test::BothKernelBuilds {};
+VANTOR_BOTH_KERNEL_BUILDS(SamplerRender, SamplerKernels);
 
 TEST_P(SamplerKernels, MatchesTheSampleBySampleAlgorithm) {
     std::vector<RenderCase> cases;
@@ -125,7 +117,8 @@ TEST_P(SamplerKernels, MatchesTheSampleBySampleAlgorithm) {
             ins.ampDecay = 500;
             ins.ampRelease = 200;
             ins.pan = 40 * i;
-            f.tick(i, uint8_t(40 + 5 * i), uint8_t(i), i == 2 ? 0x09 : 0, 60);
+            // Voice 1 plays five frames a sample, the others under three.
+            f.tick(i, uint8_t(i == 1 ? 76 : 40 + 5 * i), uint8_t(i), i == 2 ? 0x09 : 0, 60);
         }
         std::array<Voice, MAX_SAMPLER_VOICES> reference = s.voices;
         int32_t counter = s.sampleCounter;

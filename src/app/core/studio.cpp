@@ -16,6 +16,7 @@
 #include "plugins/plugin_host.h"
 #include "plugins/plugin_machine.h"
 #include "plugins/scan_cache.h"
+#include "plugins/vst/vst_machine.h"
 #include "sampler/resampler.h"
 #include "sampler/sampler.h"
 
@@ -37,6 +38,7 @@ MachineFactory studioMachineFactory() {
 MachineFactory studioMachineFactory(PluginHost& pluginHost) {
     MachineFactory factory = studioMachineFactory();
     addPluginMachines(factory, pluginHost);
+    addVstMachines(factory, pluginHost.vst());
     return factory;
 }
 
@@ -61,12 +63,18 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
     };
     song_->newSong();
     // The scanning helper is installed beside the programs.
-    nativeScanner_ = std::make_unique<ChildScanProber>(executableDirectory() + "/vantor-plugin-scan", "--native",
-                                                       MACHINE_PLUGIN, ChildScanProber::DEFAULT_TIME_LIMIT,
+    const std::string helper = executableDirectory() + "/vantor-plugin-scan";
+    nativeScanner_ = std::make_unique<ChildScanProber>(helper, "--native", MACHINE_PLUGIN,
+                                                       ChildScanProber::DEFAULT_TIME_LIMIT,
                                                        ChildScanProber::defaultParallel());
     nativeProber_ = std::make_unique<CachedProber>(*nativeScanner_, defaultScanCachePath());
+    vstScanner_ = std::make_unique<ChildScanProber>(helper, "--vst", MACHINE_VST_INSTRUMENT,
+                                                    ChildScanProber::DEFAULT_TIME_LIMIT,
+                                                    ChildScanProber::defaultParallel());
+    vstProber_ = std::make_unique<CachedProber>(*vstScanner_, defaultVstScanCachePath());
     catalogue_ = std::make_unique<PluginCatalogue>(pluginHost_->pathMap());
     catalogue_->setProber(MACHINE_PLUGIN, nativeProber_.get());
+    catalogue_->setProber(MACHINE_VST_INSTRUMENT, vstProber_.get());
 }
 
 void Studio::buildCatalogue() {

@@ -14,13 +14,8 @@ namespace {
 class FrameStartUp final : public StartUpSteps {
 public:
     FrameStartUp(CMainFrame& frame, Studio& studio) : frame_(frame), studio_(studio) {}
-    // The settings dialog comes with its own part of the studio. Until then a first run takes the
-    // defaults with ALSA Output as the output, the driver that dialog would be used to choose, so
-    // that the studio sounds (its own settings dialog opens when the view first takes the focus).
-    bool settingsDialog() override {
-        studio_.configuration().selectDriver(1);
-        return true;
-    }
+    // A first run: the settings sheet, proposing ALSA Output so that OK makes the studio sound.
+    bool settingsDialog() override { return frame_.runSettings(true); }
     void loadSkins() override { frame_.reloadSkins(); }
     void showWrapAround(bool on) override { frame_.tempoBar().showWrapAround(on); }
     void scanPlugins() override { studio_.buildCatalogue(); }
@@ -36,7 +31,8 @@ private:
 void startStudio(CMainFrame& frame, Studio& studio, const std::string& songPath) {
     FrameStartUp steps(frame, studio);
     startUp(studio.configuration(), frame.audio(), steps);
-    if (songPath.empty()) return;
+    // A recovered song is what the user was working on: it takes the place of the one named.
+    if (frame.offerRecovery() || songPath.empty()) return;
     frame.songCommands().openSong(songPath);
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/pattern/block_operations.h"
 #include "editor/pattern/pattern_editor.h"
+#include "editor/undo/undo_step.h"
 #include "engine/song.h"
 
 namespace vantor {
@@ -18,15 +19,19 @@ PatternRows rowsOf(Song& song, int32_t pattern) { return {&song.cell(pattern, 0,
 PatternRows rowsOf(PatternCells& cells) { return {cells}; }
 ConstPatternRows constRows(Song& song, int32_t pattern) { return {&song.cell(pattern, 0, 0)}; }
 ConstPatternRows constRows(PatternCells& cells) { return {cells}; }
-
-// Rewrites cells of a pattern under the song lock, so that the player never renders a line half
-// rewritten.
-template <typename Rewrite>
-void underLock(Song& song, int32_t pattern, Rewrite rewrite) {
-    std::lock_guard guard(song.songLock);
-    rewrite(rowsOf(song, pattern));
-}
+constexpr CellRect WHOLE_PATTERN{0, MAX_LINES - 1, 0, MAX_TRACKS - 1};
 } // namespace
+
+// Under the song lock, so that the player never renders a line half rewritten. The step keeps only
+// the cells that changed.
+template <typename Rewrite>
+void PatternEditor::rewritePattern(const char* name, Rewrite rewrite) {
+    const int32_t pattern = currentPattern();
+    UndoStep step(history_, name);
+    step.record<CellsChange>(song_, pattern, WHOLE_PATTERN, &song_.songLock);
+    std::lock_guard guard(song_.songLock);
+    rewrite(rowsOf(song_, pattern));
+}
 
 void PatternEditor::markBlockStart() {
     blockStartTrack = cursorTrackIndex();
@@ -69,7 +74,7 @@ void PatternEditor::copyBlock() {
 void PatternEditor::cutBlock() {
     if (!blockSelected) return;
     copyBlock();
-    underLock(song_, currentPattern(), [&](PatternRows rows) { clearCells(rows, selectionOrWhole().range); });
+    rewritePattern("Cut", [&](PatternRows rows) { clearCells(rows, selectionOrWhole().range); });
     blockSelected = false;
     redraw(RedrawKind::Edit);
 }
@@ -79,39 +84,41 @@ void PatternEditor::mixPasteBlock() { pasteClipboard(true); }
 
 void PatternEditor::pasteClipboard(bool mix) {
     if (!blockBufferValid) return;
-    underLock(song_, currentPattern(), [&](PatternRows rows) {
+    rewritePattern(mix ? "Mix Paste" : "Paste", [&](PatternRows rows) {
         pasteCells(constRows(blockBuffer), blockWidth, blockHeight, rows, cursorLineIndex(), cursorTrackIndex(), mix);
     });
     redraw(RedrawKind::Edit);
 }
 
 template <typename Operation>
-void PatternEditor::rewriteBlock(Operation operation) {
+void PatternEditor::rewriteBlock(const char* name, Operation operation) {
     if (!blockSelected) return;
-    underLock(song_, currentPattern(), [&](PatternRows rows) { operation(rows, selectionOrWhole().range); });
+    rewritePattern(name, [&](PatternRows rows) { operation(rows, selectionOrWhole().range); });
     redraw(RedrawKind::Edit);
 }
 
 void PatternEditor::transposeBlock(int32_t delta) {
-    rewriteBlock([delta](PatternRows rows, const BlockRange& r) { transposeNotes(rows, r, delta); });
+    rewriteBlock("Transpose", [delta](PatternRows rows, const BlockRange& r) { transposeNotes(rows, r, delta); });
 }
 
 void PatternEditor::changeBlockGenerator() {
     const auto machine = static_cast<uint8_t>(std::clamp(song_.selectedGeneratorBus, 0, MAX_BUSES - 1));
-    rewriteBlock([machine](PatternRows rows, const BlockRange& r) { setMachines(rows, r, machine); });
+    rewriteBlock("Change Generator",
+                 [machine](PatternRows rows, const BlockRange& r) { setMachines(rows, r, machine); });
 }
 
 void PatternEditor::changeBlockInstrument() {
     const auto instrument = static_cast<uint8_t>(std::clamp(song_.currentInstrument, 0, 255));
-    rewriteBlock([instrument](PatternRows rows, const BlockRange& r) { setInstruments(rows, r, instrument); });
+    rewriteBlock("Change Instrument",
+                 [instrument](PatternRows rows, const BlockRange& r) { setInstruments(rows, r, instrument); });
 }
 
-void PatternEditor::interpolateBlock() { rewriteBlock(interpolateEffect); }
+void PatternEditor::interpolateBlock() { rewriteBlock("Interpolate Effect", interpolateEffect); }
 
 void PatternEditor::doubleLines() {
     const BlockBounds b = selectionOrWhole();
     const int32_t lines = patternLength();
-    underLock(song_, currentPattern(), [&](PatternRows rows) {
+    rewritePattern("Double", [&](PatternRows rows) {
         if (b.isBlock) {
             doubleBlock(rows, b.range);
         } else {
@@ -122,7 +129,7 @@ void PatternEditor::doubleLines() {
 }
 
 void PatternEditor::halveLines() {
-    underLock(song_, currentPattern(), [&](PatternRows rows) { vantor::halveLines(rows, selectionOrWhole().range); });
+    rewritePattern("Halve", [&](PatternRows rows) { vantor::halveLines(rows, selectionOrWhole().range); });
     redraw(RedrawKind::Edit);
 }
 
@@ -134,15 +141,17 @@ void PatternEditor::copyPattern() {
 
 void PatternEditor::cutPattern() {
     copyPattern();
-    underLock(song_, currentPattern(),
-              [&](PatternRows rows) { clearCells(rows, {0, patternBufferLines - 1, 0, MAX_TRACKS - 1}); });
+    rewritePattern("Cut Pattern",
+                   [&](PatternRows rows) { clearCells(rows, {0, patternBufferLines - 1, 0, MAX_TRACKS - 1}); });
     redraw(RedrawKind::Edit);
 }
 
 void PatternEditor::pastePattern() {
     if (!patternBufferValid) return;
     const int32_t pattern = currentPattern();
-    underLock(song_, pattern, [&](PatternRows rows) {
+    UndoStep step(history_, "Paste Pattern");
+    step.field(song_.patternLines[pattern], UNDO_REFRESH_PATTERN | UNDO_REFRESH_SEQUENCE, &song_.songLock);
+    rewritePattern("Paste Pattern", [&](PatternRows rows) {
         song_.patternLines[pattern] = patternBufferLines;
         pasteCells(constRows(patternBuffer), MAX_TRACKS, patternBufferLines, rows, 0, 0, false);
     });
@@ -151,17 +160,17 @@ void PatternEditor::pastePattern() {
 
 void PatternEditor::transposePattern(int32_t delta) {
     const BlockRange fromCursor{cursorLineIndex(), patternLength() - 1, 0, MAX_TRACKS - 1};
-    underLock(song_, currentPattern(), [&](PatternRows rows) { transposeNotes(rows, fromCursor, delta); });
+    rewritePattern("Transpose Pattern", [&](PatternRows rows) { transposeNotes(rows, fromCursor, delta); });
     redraw(RedrawKind::Edit);
 }
 
 void PatternEditor::deleteLine() {
-    underLock(song_, currentPattern(), [&](PatternRows rows) { deleteCell(rows, cursorLineIndex(), cursorTrackIndex()); });
+    rewritePattern("Delete Line", [&](PatternRows rows) { deleteCell(rows, cursorLineIndex(), cursorTrackIndex()); });
     redraw(RedrawKind::Edit);
 }
 
 void PatternEditor::insertLine() {
-    underLock(song_, currentPattern(), [&](PatternRows rows) { insertCell(rows, cursorLineIndex(), cursorTrackIndex()); });
+    rewritePattern("Insert Line", [&](PatternRows rows) { insertCell(rows, cursorLineIndex(), cursorTrackIndex()); });
     redraw(RedrawKind::Edit);
 }
 

@@ -6,6 +6,7 @@
 #include "config/configuration.h"
 #include "editor/pattern/note_keys.h"
 #include "editor/pattern/pattern_editor.h"
+#include "editor/undo/undo_step.h"
 #include "editor/virtual_keys.h"
 #include "engine/machine.h"
 #include "engine/player.h"
@@ -13,12 +14,19 @@
 
 namespace vantor {
 
+void PatternEditor::recordCell(UndoStep& step, int32_t line, int32_t track) {
+    step.record<CellsChange>(song_, currentPattern(), CellRect{line, line, track, track}, nullptr);
+}
+
 bool PatternEditor::noteColumnKey(int32_t key, bool shift) {
     const int32_t value = noteKeyValue(key, configuration_.keyboardMode, shift);
     if (value == KEY_VALUE_NONE) return false;
+    UndoStep step(history_, value == KEY_VALUE_CLEAR ? "Clear" : "Typing");
     if (value == KEY_VALUE_CLEAR) {
+        recordCell(step, cursorLineIndex(), cursorTrackIndex());
         cell(cursorLineIndex(), cursorTrackIndex()) = PatternEntry{};
     } else if (value == NOTE_OFF || value == NOTE_TWEAK || value == NOTE_TWEAK_EFFECT) {
+        recordCell(step, cursorLineIndex(), cursorTrackIndex());
         PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
         e.note = static_cast<uint8_t>(value);
         e.instrument = NO_INSTRUMENT;
@@ -28,7 +36,7 @@ bool PatternEditor::noteColumnKey(int32_t key, bool shift) {
     } else if (value == KEY_VALUE_PLAY_LINE) {
         playLine();
     } else {
-        writeNote(std::min(value + 12 * song_.octave, int32_t(NOTE_MAX)));
+        writeNote(step, std::min(value + 12 * song_.octave, int32_t(NOTE_MAX)));
     }
     afterNoteEntry(shift, value);
     redraw(RedrawKind::Edit);
@@ -37,13 +45,15 @@ bool PatternEditor::noteColumnKey(int32_t key, bool shift) {
 
 void PatternEditor::enterNote(int32_t note, bool shift) {
     if (!inPatternView()) return;
+    UndoStep step(history_, "Typing");
     if (note == NOTE_OFF) {
+        recordCell(step, cursorLineIndex(), cursorTrackIndex());
         PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
         e.note = NOTE_OFF;
         e.instrument = static_cast<uint8_t>(song_.currentInstrument);
         e.machine = static_cast<uint8_t>(song_.selectedGeneratorBus);
     } else if (note >= 0 && note <= NOTE_MAX) {
-        writeNote(note);
+        writeNote(step, note);
     } else {
         return;
     }
@@ -57,13 +67,14 @@ void PatternEditor::enterNote(int32_t note, bool shift) {
 
 // A note 0..119 into the cursor's cell (or, while recording along with the player, into the
 // playing line), then its preview on the selected generator.
-void PatternEditor::writeNote(int32_t note) {
+void PatternEditor::writeNote(UndoStep& step, int32_t note) {
     int32_t line = cursorLineIndex();
     if (livePlaying()) {
         applyLiveChordRule();
         line = playingLine();
     }
     const int32_t track = cursorTrackIndex();
+    recordCell(step, line, track);
     PatternEntry& e = cell(line, track);
     e.note = static_cast<uint8_t>(note);
     e.instrument = static_cast<uint8_t>(song_.currentInstrument);
@@ -125,16 +136,24 @@ void PatternEditor::playLine() {
 }
 
 bool PatternEditor::hexColumnKey(int32_t key) {
-    PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
+    const int32_t line = cursorLineIndex();
+    const int32_t track = cursorTrackIndex();
+    PatternEntry& e = cell(line, track);
     const int32_t field = (cursorColumn - 1) / 2;  // instrument, machine, command, parameter
     uint8_t* const fields[4] = {&e.instrument, &e.machine, &e.command, &e.parameter};
     uint8_t& value = *fields[std::clamp(field, 0, 3)];
     const bool emptyIs255 = field < 2;
+    if (key != VK_DELETE && hexKeyDigit(key) < 0) return false;
+    // Digits typed one after another into one cell are one step.
+    const uint64_t where = static_cast<uint64_t>(currentPattern()) << 16 | static_cast<uint64_t>(line) << 8 |
+                          static_cast<uint64_t>(track);
+    UndoStep step(history_, key == VK_DELETE ? "Clear" : "Typing",
+                  key == VK_DELETE ? 0 : undoMergeKey(UNDO_RUN_TYPING, where));
+    recordCell(step, line, track);
     if (key == VK_DELETE) {
         value = emptyIs255 ? 255 : 0;
     } else {
         const int32_t digit = hexKeyDigit(key);
-        if (digit < 0) return false;
         const int32_t old = emptyIs255 && value == 255 ? 0 : value;
         const bool high = cursorColumn % 2 == 1;
         value = static_cast<uint8_t>(high ? (digit << 4 | (old & 0x0F)) : ((old & 0xF0) | digit));

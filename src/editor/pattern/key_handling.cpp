@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/pattern/pattern_editor.h"
+#include "editor/undo/undo_step.h"
 #include "editor/virtual_keys.h"
 #include "engine/song.h"
 
@@ -113,6 +114,8 @@ void PatternEditor::stepPattern(int32_t delta) {
     const int32_t position = std::clamp<int32_t>(song_.editPosition, 0, MAX_SEQUENCE - 1);
     const int32_t pattern = song_.playOrder[position] + delta;
     if (pattern < 0 || pattern >= MAX_PATTERNS) return;
+    UndoStep step(history_, delta > 0 ? "Next Pattern" : "Previous Pattern");
+    step.field(song_.playOrder[position], UNDO_REFRESH_SEQUENCE);
     song_.playOrder[position] = static_cast<uint8_t>(pattern);
     listener_->sequencerChanged();
     redraw(RedrawKind::Full);

@@ -1,6 +1,7 @@
 #include "editor/pattern/pattern_commands.h"
 
 #include "editor/pattern/pattern_editor.h"
+#include "editor/undo/undo_history.h"
 #include "editor/virtual_keys.h"
 
 namespace vantor {
@@ -11,6 +12,7 @@ constexpr Accelerator ctrlShift(int32_t key) { return {key, true, true}; }
 
 constexpr PatternMenuItem MENU[] = {
     {ID_PATTERN_UNDO, "&Undo \tCTRL+Z", {}},
+    {ID_PATTERN_REDO, "&Redo \tCTRL+Y", {}},
     {0, nullptr, {}},
     {ID_BLOCK_CUT, "&Cut \tCTRL+X", ctrl('X')},
     {ID_BLOCK_COPY, "C&opy \tCTRL+C", ctrl('C')},
@@ -61,8 +63,19 @@ bool PatternEditor::commandEnabled(int32_t id) const {
     case ID_BLOCK_TRANSPOSE_UP_12:
     case ID_BLOCK_TRANSPOSE_DOWN_12: return blockSelected;
     case ID_PATTERN_PROPERTIES: return true;
-    default: return false;  // Undo: there is no undo
+    case ID_PATTERN_UNDO: return history_ && history_->canUndo();
+    case ID_PATTERN_REDO: return history_ && history_->canRedo();
+    default: return false;
     }
+}
+
+std::string PatternEditor::commandText(int32_t id) const {
+    const auto named = [](const std::string& text, const char* keys) { return "&" + text + " \t" + keys; };
+    if (id == ID_PATTERN_UNDO) return named(history_ ? history_->undoText() : "Undo", "CTRL+Z");
+    if (id == ID_PATTERN_REDO) return named(history_ ? history_->redoText() : "Redo", "CTRL+Y");
+    for (const PatternMenuItem& item : MENU)
+        if (item.id == id && id != 0) return item.text;
+    return {};
 }
 
 bool PatternEditor::runCommand(int32_t id) {
@@ -80,6 +93,8 @@ bool PatternEditor::runCommand(int32_t id) {
     case ID_BLOCK_TRANSPOSE_UP_12: transposeBlock(12); break;
     case ID_BLOCK_TRANSPOSE_DOWN_12: transposeBlock(-12); break;
     case ID_PATTERN_PROPERTIES: listener_->showPatternProperties(); break;
+    case ID_PATTERN_UNDO: history_->undo(); break;
+    case ID_PATTERN_REDO: history_->redo(); break;
     default: return false;
     }
     return true;

@@ -8,6 +8,7 @@ namespace vantor {
 // accelerators.
 enum PatternCommandId : int32_t {
     ID_PATTERN_UNDO = 32852,
+    ID_PATTERN_REDO = 32870,
     ID_BLOCK_CUT = 32853,
     ID_BLOCK_COPY = 32854,
     ID_BLOCK_PASTE = 32855,
@@ -30,7 +31,8 @@ struct Accelerator {
     bool operator==(const Accelerator&) const = default;
 };
 
-// One entry of the pattern context menu: a command, or a separator (id 0).
+// One entry of the pattern context menu: a command, or a separator (id 0). Undo and Redo show
+// their keys but hold none: the main window's Undo and Redo have them.
 struct PatternMenuItem {
     int32_t id;
     const char* text;  // with '&' before the mnemonic and the accelerator's name after a tab

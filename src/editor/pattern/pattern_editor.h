@@ -14,6 +14,8 @@ namespace vantor {
 class Configuration;
 class Player;
 class Song;
+class UndoHistory;
+class UndoStep;
 
 // The editing model of the pattern editor, owned by the main window's view: the cursor, keys by
 // virtual-key code, note and hexadecimal entry, the block selection with its clipboard and
@@ -31,6 +33,8 @@ public:
     PatternEditor& operator=(const PatternEditor&) = delete;
 
     void setListener(PatternEditorListener* listener);
+    // Where the edits are recorded for undo (none: they are not).
+    void setHistory(UndoHistory* history) { history_ = history; }
 
     // Keys: a virtual-key code (editor/virtual_keys.h) with the Shift and Ctrl state of the moment.
     // Menu accelerators never come here; they arrive through runCommand.
@@ -49,6 +53,8 @@ public:
     // returns false, doing nothing, for other numbers and for disabled commands.
     bool commandEnabled(int32_t id) const;
     bool runCommand(int32_t id);
+    // A command's menu text; Undo and Redo name the step they would undo or redo.
+    std::string commandText(int32_t id) const;
 
     // View switching (F3, F2). Showing the pattern editor while following the playing player moves
     // the edit position to the player's.
@@ -137,13 +143,18 @@ private:
     struct BlockBounds;
     void pasteClipboard(bool mix);
     template <typename Operation>
-    void rewriteBlock(Operation operation);
+    void rewriteBlock(const char* name, Operation operation);
+    // Rewrites cells of the current pattern under the song lock as one undo step named `name`.
+    template <typename Rewrite>
+    void rewritePattern(const char* name, Rewrite rewrite);
+    // Records the cell at (line, track) of the current pattern before a plain write to it.
+    void recordCell(UndoStep& step, int32_t line, int32_t track);
     bool keyInBothViews(int32_t key, bool shift, bool ctrl);
     bool keyWithCtrl(int32_t key, bool shift);
     bool keyWithoutCtrl(int32_t key, bool shift);
     bool noteColumnKey(int32_t key, bool shift);
     bool hexColumnKey(int32_t key);
-    void writeNote(int32_t note);
+    void writeNote(UndoStep& step, int32_t note);
     void afterNoteEntry(bool shift, int32_t value);
     void applyLiveChordRule();
     void previewNote(const PatternEntry& cell, int32_t track);
@@ -187,6 +198,7 @@ private:
     Configuration& configuration_;
     PatternEditorListener defaultListener_;
     PatternEditorListener* listener_ = &defaultListener_;
+    UndoHistory* history_ = nullptr;
     int32_t clientWidth_ = 0;
     int32_t clientHeight_ = 0;
 

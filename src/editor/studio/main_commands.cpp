@@ -14,7 +14,10 @@ const CommandSpec COMMANDS[] = {
     {ID_FILE_SAVE_AS, "File", "Save &as...", "Ctrl+S", nullptr, S::Enabled, false},
     {ID_SONG_PROPERTIES, "File", "Song properties...", nullptr, nullptr, S::Enabled, false},
     {ID_APP_EXIT, "File", "E&xit", nullptr, nullptr, S::Enabled, false},
-    {ID_EDIT_UNDO, "Edit", "&Undo\tCtrl+Z", nullptr, nullptr, S::AlwaysDisabled, false},
+    // Enabled while there is something to undo or redo; the texts name the step. Redo also
+    // answers Ctrl+Shift+Z.
+    {ID_EDIT_UNDO, "Edit", "&Undo\tCtrl+Z", "Ctrl+Z", nullptr, S::Enabled, false},
+    {ID_EDIT_REDO, "Edit", "&Redo\tCtrl+Y", "Ctrl+Y", nullptr, S::Enabled, false},
     {ID_EDIT_CUT, "Edit", "Cu&t\tCtrl+X", nullptr, nullptr, S::AlwaysDisabled, false},
     {ID_EDIT_COPY, "Edit", "&Copy\tCtrl+C", nullptr, nullptr, S::AlwaysDisabled, false},
     {ID_EDIT_PASTE, "Edit", "&Paste\tCtrl+V", nullptr, nullptr, S::AlwaysDisabled, false},
@@ -33,7 +36,7 @@ const CommandSpec COMMANDS[] = {
     {ID_KEYBOARD_FRENCH, "Keyboard layout", "French", nullptr, nullptr, S::Enabled, true},
     {ID_KEYBOARD_GERMAN, "Keyboard layout", "German", nullptr, nullptr, S::Enabled, true},
     {ID_CPU_MONITOR, "Performance", "CPU Monitor...", nullptr, nullptr, S::Enabled, false},
-    {ID_MIDI_MONITOR, "Performance", "MIDI Monitor...", nullptr, nullptr, S::Unavailable, false},
+    {ID_MIDI_MONITOR, "Performance", "MIDI Monitor...", nullptr, nullptr, S::Enabled, false},
     {ID_HELP, "Help", "Help\tF1", "F1", "Open online help\nHelp", S::Enabled, false},
     {ID_ABOUT, "Help", "&About Vantor...", nullptr, "Logo\nLogo", S::Enabled, false},
     {ID_GREETINGS, "Help", "Greetings", nullptr, nullptr, S::Enabled, false},

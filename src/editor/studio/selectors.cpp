@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/undo/undo_step.h"
 #include "engine/limits.h"
 #include "engine/messages.h"
 #include "engine/song.h"
@@ -40,8 +41,10 @@ bool selectInstrument(Song& song, int32_t index) {
     return true;
 }
 
-bool chooseTracks(Song& song, int32_t item) {
+bool chooseTracks(Song& song, int32_t item, UndoHistory* history) {
     if (item < 0 || item >= TRACK_CHOICES) return false;
+    UndoStep step(history, "Tracks");
+    step.field(song.tracks, UNDO_REFRESH_SONG);
     song.tracks = item + MIN_TRACKS;
     song.cursorTrack = 0;
     return true;

@@ -5,6 +5,7 @@
 namespace vantor {
 
 class Song;
+class UndoHistory;
 
 // The selectors of the second control bar.
 constexpr int32_t MACHINE_SELECTOR_ITEMS = 64;      // one per bus index
@@ -25,7 +26,8 @@ bool selectMachine(Song& song, int32_t index);
 bool selectInstrument(Song& song, int32_t index);
 
 // "Tracks" item i: `tracks` := i + 4 and the cursor goes to track 0. Items outside 0..28 do nothing.
-bool chooseTracks(Song& song, int32_t item);
+// The change is an undo step in `history` when given.
+bool chooseTracks(Song& song, int32_t item, UndoHistory* history = nullptr);
 int32_t tracksItem(const Song& song);
 
 // The kind selector: item 0 "Generators", 1 "Effects".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/undo/undo_step.h"
 #include "engine/messages.h"
 #include "engine/song.h"
 
@@ -17,51 +18,74 @@ Sequencer::Sequencer(Song& song) : song_(song) { showFlags(); }
 
 uint8_t& Sequencer::editedPattern() { return song_.playOrder[std::clamp<int32_t>(song_.editPosition, 0, LAST)]; }
 
+// The play order and its length, recorded as one undo step around `edit`.
+template <typename Edit>
+uint32_t Sequencer::recorded(const char* name, Edit edit) {
+    UndoStep step(history_, name);
+    step.record<BytesChange>(song_.playOrder, sizeof song_.playOrder, UNDO_REFRESH_SEQUENCE);
+    step.field(song_.playLength, UNDO_REFRESH_SEQUENCE);
+    return edit();
+}
+
 uint32_t Sequencer::refreshed(uint32_t refresh) {
     showFlags();
     return refresh;
 }
 
 uint32_t Sequencer::patternUp() {
-    uint8_t& p = editedPattern();
-    if (p < LAST_PATTERN) ++p;
-    return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
+    return recorded("Next Pattern", [&] {
+        uint8_t& p = editedPattern();
+        if (p < LAST_PATTERN) ++p;
+        return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
+    });
 }
 
 uint32_t Sequencer::patternDown() {
-    uint8_t& p = editedPattern();
-    if (p > 0) --p;
-    return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
+    return recorded("Previous Pattern", [&] {
+        uint8_t& p = editedPattern();
+        if (p > 0) --p;
+        return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
+    });
 }
 
 uint32_t Sequencer::insert() {
-    const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
-    std::copy_backward(song_.playOrder + at, song_.playOrder + LAST, song_.playOrder + MAX_SEQUENCE);
-    song_.playOrder[at] = 0;
-    return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
+    return recorded("Insert Position", [&] {
+        const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
+        std::copy_backward(song_.playOrder + at, song_.playOrder + LAST, song_.playOrder + MAX_SEQUENCE);
+        song_.playOrder[at] = 0;
+        return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
+    });
 }
 
 uint32_t Sequencer::remove() {
-    const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
-    std::copy(song_.playOrder + at + 1, song_.playOrder + MAX_SEQUENCE, song_.playOrder + at);
-    song_.playOrder[LAST] = 0;
-    return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
+    return recorded("Delete Position", [&] {
+        const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
+        std::copy(song_.playOrder + at + 1, song_.playOrder + MAX_SEQUENCE, song_.playOrder + at);
+        song_.playOrder[LAST] = 0;
+        return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
+    });
 }
 
 uint32_t Sequencer::clear() {
-    std::fill(std::begin(song_.playOrder), std::end(song_.playOrder), 0);
-    return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
+    return recorded("Clear Sequence", [&] {
+        std::fill(std::begin(song_.playOrder), std::end(song_.playOrder), 0);
+        return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
+    });
 }
 
 uint32_t Sequencer::spread() {
-    const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
-    for (int32_t i = 0; i < at; ++i) song_.playOrder[i] = static_cast<uint8_t>(i);
-    return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
+    return recorded("Spread Sequence", [&] {
+        const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
+        for (int32_t i = 0; i < at; ++i) song_.playOrder[i] = static_cast<uint8_t>(i);
+        return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
+    });
 }
 
 uint32_t Sequencer::lengthToHere() {
-    song_.playLength = std::clamp<int32_t>(song_.editPosition, 0, LAST) + 1;
-    return refreshed(REFRESH_DISPLAYS);
+    return recorded("Sequence Length", [&] {
+        song_.playLength = std::clamp<int32_t>(song_.editPosition, 0, LAST) + 1;
+        return refreshed(REFRESH_DISPLAYS);
+    });
 }
 
 uint32_t Sequencer::setEditPosition(int32_t position) {
@@ -75,13 +99,17 @@ uint32_t Sequencer::positionBack() { return setEditPosition(song_.editPosition -
 uint32_t Sequencer::positionForward() { return setEditPosition(song_.editPosition + 1); }
 
 uint32_t Sequencer::lengthDown() {
-    if (song_.playLength > 1) song_.playLength = std::min<int32_t>(song_.playLength - 1, MAX_SEQUENCE);
-    return refreshed(REFRESH_DISPLAYS);
+    return recorded("Sequence Length", [&] {
+        if (song_.playLength > 1) song_.playLength = std::min<int32_t>(song_.playLength - 1, MAX_SEQUENCE);
+        return refreshed(REFRESH_DISPLAYS);
+    });
 }
 
 uint32_t Sequencer::lengthUp() {
-    if (song_.playLength < LAST) song_.playLength = song_.playLength + 1;
-    return refreshed(REFRESH_DISPLAYS);
+    return recorded("Sequence Length", [&] {
+        if (song_.playLength < LAST) song_.playLength = song_.playLength + 1;
+        return refreshed(REFRESH_DISPLAYS);
+    });
 }
 
 uint32_t Sequencer::pressButton(int32_t control) {
@@ -123,8 +151,10 @@ uint32_t Sequencer::doubleClicked(int32_t row) {
     if (row < 0 || row >= MAX_PATTERNS) return REFRESH_NOTHING;
     uint8_t& p = editedPattern();
     if (p == row) return REFRESH_NOTHING;
-    p = static_cast<uint8_t>(row);
-    return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
+    return recorded("Set Pattern", [&] {
+        p = static_cast<uint8_t>(row);
+        return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
+    });
 }
 
 uint32_t Sequencer::followSongChanged(bool followSong, bool playing, int32_t playerPosition) {

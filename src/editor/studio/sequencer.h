@@ -8,6 +8,7 @@
 namespace vantor {
 
 class Song;
+class UndoHistory;
 
 // What the sequencer bar must show again after an operation (bit flags).
 enum SequencerRefresh : uint32_t {
@@ -25,6 +26,8 @@ enum SequencerRefresh : uint32_t {
 class Sequencer {
 public:
     explicit Sequencer(Song& song);
+    // Where the sequence edits are recorded for undo (none: they are not).
+    void setHistory(UndoHistory* history) { history_ = history; }
 
     // "+" / "-" (and "Pa." ">" / "<"): the pattern at the edit position, within 0..127.
     uint32_t patternUp();
@@ -83,8 +86,11 @@ private:
     // The buttons show the selection from the flags again.
     uint32_t refreshed(uint32_t refresh);
     uint32_t setEditPosition(int32_t position);
+    template <typename Edit>
+    uint32_t recorded(const char* name, Edit edit);
 
     Song& song_;
+    UndoHistory* history_ = nullptr;
     std::array<bool, MAX_SEQUENCE> shown_{};
     int32_t currentRow_ = 0;
 };

@@ -38,7 +38,9 @@ public:
 // The audio path allocates nothing.
 class VstPlugin {
 public:
-    static constexpr int32_t MAX_CHANNELS = 8;
+    // Channel pointers handed to the plug-in: the machine feeds and reads channels 0 and 1, every
+    // other one is the spare buffer. A plug-in stating more channels than this is not processed.
+    static constexpr int32_t MAX_CHANNELS = 64;
     static constexpr int32_t MAX_EVENTS = 64;
     static constexpr int32_t TRACKS = 32;
     static constexpr int32_t BLOCK_FRAMES = 256;
@@ -56,7 +58,8 @@ public:
     VstPlugin(const VstPlugin&) = delete;
     VstPlugin& operator=(const VstPlugin&) = delete;
 
-    // Loads the library at `path`, calls its entry ("main", else "VSTPluginMain") and opens the
+    // Loads the library at `path` (kept mapped for the life of the process: plug-ins may leave threads
+    // or handlers behind), calls its entry ("main", else "VSTPluginMain") and opens the
     // plug-in (open, program 0, switched on, sample rate, block size 256); then reads its names.
     // LOADED, or a negative result with nothing held.
     int load(const std::string& path);
@@ -84,6 +87,8 @@ public:
     int32_t programCount() const;
     int32_t outputCount() const;
     bool hasProgramChunks() const;
+    // Whether the plug-in has a replacing process function and says it may be used.
+    bool canReplace() const;
 
     // Parameters and programs (user-interface thread; see above). False, 0.0, "" when not loaded or
     // out of range.

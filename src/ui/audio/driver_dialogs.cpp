@@ -3,10 +3,12 @@
 #include "audio/alsa_direct_driver.h"
 #include "audio/alsa_output_driver.h"
 #include "audio/alsa_setup.h"
+#include "audio/jack_output_driver.h"
 #include "config/configuration.h"
 #include "editor/audio/driver_message_filter.h"
 #include "ui/audio/alsa_direct_config_dialog.h"
 #include "ui/audio/alsa_output_config_dialog.h"
+#include "ui/audio/jack_output_config_dialog.h"
 
 namespace vantor {
 
@@ -23,6 +25,14 @@ void installDriverDialogs(Configuration& configuration, const AlsaSetup& alsa, M
         AlsaDirectDialog model(settings, alsaDirectDevices(alsa.outputDeviceList()));
         CAlsaDirectConfigDlg dialog(model, messages, parent);
         return dialog.exec() == QDialog::Accepted && model.accept(settings).empty();
+    };
+    JackOutputDriver& jack = configuration.jackOutput();
+    jack.dialog = [&jack, parent](std::vector<std::string>& ports) {
+        JackOutputDialog model(ports, jack.playbackPorts());
+        CJackOutputConfigDlg dialog(model, parent);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        ports = model.accept();
+        return true;
     };
 }
 

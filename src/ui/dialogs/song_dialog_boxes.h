@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "editor/song/song_window.h"
 
 class QWidget;
@@ -21,11 +23,16 @@ public:
     void about() override;
     void greetings() override;
     void showCpuMonitor() override;
+    // The settings sheet, once the window gives it; true on OK.
+    void setSettingsDialog(std::function<bool()> run) { settings_ = std::move(run); }
+    bool hasSettingsDialog() const override { return static_cast<bool>(settings_); }
+    bool settings() override { return settings_ && settings_(); }
 
 private:
     QWidget* parent_;
     Song* song_;
     CCpuMonitorDlg* monitor_;
+    std::function<bool()> settings_;
 };
 
 } // namespace vantor

@@ -29,6 +29,8 @@
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
 #include "ui/main/tool_bar_icons.h"
+#include "ui/midi/midi_monitor_dialog.h"
+#include "ui/settings/config_dialog.h"
 #include "ui/wave/sub_marco.h"
 
 namespace vantor {
@@ -52,7 +54,8 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
       output_(context.song, context.configuration, context.driverMessages),
       audio_(output_, context.player, context.configuration),
       sequencer_(context.song),
-      transport_(context.song, context.player) {
+      transport_(context.song, context.player),
+      autosaveStore_(context.autosaveDirectory) {
     setObjectName("CMainFrame");
     setWindowIcon(studioIcon());
 
@@ -60,6 +63,8 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_ = new CEditorView(context_.song, context_.player, context_.configuration, context_.messages, this);
     view_->setObjectName("CEditorView");
     view_->setFrameListener(this);
+    editor().setHistory(&history_);
+    sequencer_.setHistory(&history_);
     view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
@@ -71,12 +76,18 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     instrumentEditor_->hide();
     cpuMonitor_ = new CCpuMonitorDlg(context_.song, this);
     cpuMonitor_->hide();
+    midiMonitor_ = new CMidiMonitorDlg(context_.configuration.midiInput(), context_.song, context_.messages, this);
+    midiMonitor_->hide();
     waveEditor_ = new CSubMarco(context_.song, this);
     waveEditor_->hide();
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
+    dialogs_->setSettingsDialog([this] { return runSettings(); });
+    autosave_ = std::make_unique<Autosave>(context_.song, history_, context_.configuration, autosaveStore_);
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
-        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor()});
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor(), &history_});
     connectCommands();
+    connectHistory();
+    connectAutosave();
     connectBars();
 
     chooseMachineKind(context_.song, 0);
@@ -164,6 +175,7 @@ void CMainFrame::connectCommands() {
     on(ID_NEW_MACHINE, [this] { view_->addMachine(); });
     on(ID_INSTRUMENT_EDITOR, [this] { showInstrumentEditor(); });
     on(ID_INSTRUMENTS, [this] { showInstrumentEditor(); });
+    on(ID_MIDI_MONITOR, [this] { midiMonitor_->showMonitor(); });
     for (const CommandSpec& spec : mainCommands()) {
         if (!commands_->isCommand(spec.id)) continue;
         on(spec.id, [this, id = spec.id] { runSongCommand(id); });
@@ -212,6 +224,10 @@ void CMainFrame::showCommandStates() {
     }
 }
 
+bool CMainFrame::runSettings(bool firstRun) {
+    return runSettingsSheet(context_.configuration, context_.messages, this, firstRun);
+}
+
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }
 
 QString CMainFrame::statusText() const { return message_->text(); }
@@ -252,10 +268,11 @@ void CMainFrame::returnFocus() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!confirmQuit(context_.messages)) {
+    if (!commands_->settleChanges() || !confirmQuit(context_.messages)) {
         event->ignore();
         return;
     }
+    autosave_->quit();
     audio_.quit();
     event->accept();
 }

@@ -7,6 +7,8 @@
 
 #include "editor/machines/machine_view_listener.h"
 #include "editor/pattern/pattern_editor_listener.h"
+#include "editor/autosave/autosave.h"
+#include "editor/autosave/autosave_store.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
 #include "editor/song/song_window.h"
@@ -14,6 +16,7 @@
 #include "editor/studio/sequencer.h"
 #include "editor/studio/studio_context.h"
 #include "editor/studio/transport.h"
+#include "editor/undo/undo_history.h"
 #include "ui/dialogs/song_dialog_boxes.h"
 #include "ui/plugins/parameter_window_table.h"
 
@@ -25,6 +28,7 @@ namespace vantor {
 
 class CCpuMonitorDlg;
 class CInstrumentEditorDlg;
+class CMidiMonitorDlg;
 class CSubMarco;
 class Master;
 class CSelectorBar;
@@ -51,11 +55,16 @@ public:
     AudioSession& audio() { return audio_; }
     SongCommands& songCommands() { return *commands_; }
     CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
+    CMidiMonitorDlg& midiMonitor() { return *midiMonitor_; }
+    // The settings sheet, modal; true on OK. A first run proposes its driver.
+    bool runSettings(bool firstRun = false);
     CInstrumentEditorDlg& instrumentEditor() { return *instrumentEditor_; }
     CSubMarco& waveEditor() { return *waveEditor_; }
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
     void reloadSkins() override;
     Sequencer& sequencer() { return sequencer_; }
+    // The song's edits for Undo and Redo; every editor of the window records into it.
+    UndoHistory& history() { return history_; }
     Transport& transport() { return transport_; }
     CTempoBar& tempoBar() { return *tempoBar_; }
     CSelectorBar& selectorBar() { return *selectorBar_; }
@@ -99,6 +108,11 @@ public:
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
 
+    // The copy of unsaved changes that autosave keeps (main_frame_autosave.cpp).
+    Autosave& autosave() { return *autosave_; }
+    // At start-up: a song an earlier run left unsaved is offered; true when it was recovered.
+    bool offerRecovery();
+
     // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy), or
     // the plug-in's parameter window, brought to the front when it is open already.
     void openParameterWindow(int32_t slot) override;
@@ -123,6 +137,16 @@ private:
     Master* master() const;  // the machine in slot 0, when it is the Master
     void runSongCommand(int32_t id);
     void showCommandStates();
+    // After the history changed: the Undo and Redo items, and what an undo or redo changed
+    // (main_frame_undo.cpp).
+    void connectHistory();
+    void historyChanged(uint32_t refresh);
+    void showUndoCommands();
+    // The title's mark follows the unsaved changes; autosave follows the history.
+    void connectAutosave();
+    void showTitleMark();
+    // The periodic update's part: the copy is written when it is due.
+    void keepChangesSafe();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }
@@ -145,6 +169,7 @@ private:
     void setTitle(const std::string& title) override;
 
     StudioContext context_;
+    UndoHistory history_;
     AudioSwitch output_;
     AudioSession audio_;
     Sequencer sequencer_;
@@ -164,9 +189,13 @@ private:
     QString manualPath_;
     bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
+    CMidiMonitorDlg* midiMonitor_ = nullptr;
     CInstrumentEditorDlg* instrumentEditor_ = nullptr;
     CSubMarco* waveEditor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
+    bool titleMarked_ = false;
+    AutosaveStore autosaveStore_;
+    std::unique_ptr<Autosave> autosave_;
     std::unique_ptr<SongCommands> commands_;
     ParameterWindowTable parameterWindows_;  // last: its windows close before the rest goes
 };

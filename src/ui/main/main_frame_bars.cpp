@@ -23,11 +23,11 @@ namespace vantor {
 void CMainFrame::connectBars() {
     Song& song = context_.song;
     connect(tempoBar_, &CTempoBar::tempoStep, this, [this, &song](int step) {
-        changeTempo(song, step);
+        changeTempo(song, step, &history_);
         refreshTempo();
     });
     connect(tempoBar_, &CTempoBar::ticksPerBeatStep, this, [this, &song](int step) {
-        changeTicksPerBeat(song, step);
+        changeTicksPerBeat(song, step, &history_);
         refreshTempo();
     });
     connect(tempoBar_, &CTempoBar::wrapAroundChanged, this,
@@ -38,7 +38,7 @@ void CMainFrame::connectBars() {
     connect(tempoBar_, &CTempoBar::done, this, &CMainFrame::returnFocus);
 
     connect(selectorBar_, &CSelectorBar::tracksChosen, this, [this, &song](int item) {
-        chooseTracks(song, item);
+        chooseTracks(song, item, &history_);
         redrawView(RedrawKind::Full);
     });
     connect(selectorBar_, &CSelectorBar::editStepChosen, this, [this](int item) { editor().editStep = item; });

@@ -41,7 +41,11 @@ PatternCommandActions::PatternCommandActions(PatternEditor& editor, QWidget* own
 }
 
 void PatternCommandActions::refresh() {
-    for (qsizetype i = 0; i < actions_.size(); ++i) actions_[i]->setEnabled(editor_.commandEnabled(ids_[i]));
+    for (qsizetype i = 0; i < actions_.size(); ++i) {
+        actions_[i]->setEnabled(editor_.commandEnabled(ids_[i]));
+        if (ids_[i] == ID_PATTERN_UNDO || ids_[i] == ID_PATTERN_REDO)
+            actions_[i]->setText(QString::fromStdString(editor_.commandText(ids_[i])));
+    }
 }
 
 void PatternCommandActions::fillMenu(QMenu& menu) const {
