@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -47,6 +48,13 @@ bool waitFor(const std::function<bool()>& done, int ms = 3000) {
 
 class VstEditorOnX11 : public ::testing::Test {
 protected:
+    // The DPF editor draws with OpenGL: the system's GL driver modules, which it loads and lets go
+    // with each editor, stay mapped, so that leak reports can name them (lsan.supp).
+    static void SetUpTestSuite() {
+        for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
+
     int32_t addMachine(const std::string& library, int32_t type = MACHINE_VST_EFFECT) {
         if (!song().createMachine(type, 40, 30, library.c_str())) return -1;
         return song().selectedMachine;
