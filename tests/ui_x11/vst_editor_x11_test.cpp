@@ -48,8 +48,9 @@ bool waitFor(const std::function<bool()>& done, int ms = 3000) {
 
 class VstEditorOnX11 : public ::testing::Test {
 protected:
-    // The DPF editor draws with OpenGL: the system's GL driver modules, which it loads and lets go
-    // with each editor, stay mapped, so that leak reports can name them (lsan.supp).
+    // The DPF editor draws with OpenGL. The system's GL driver modules, which come and go with each
+    // editor, stay mapped: what they keep stays reachable instead of counting as a leak of code that
+    // is gone.
     static void SetUpTestSuite() {
         for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
             dlopen(library, RTLD_NOW | RTLD_NODELETE);
