@@ -10,6 +10,7 @@ namespace vantor::test {
 MessageButton RecordedMessages::show(std::string_view text, std::string_view caption, MessageStyle style,
                                      MessageIcon) {
     messages.push_back({std::string(text), std::string(caption)});
+    if (style == MessageStyle::SaveDiscardCancel) return MessageButton::Discard;  // a test writes no file unasked
     return style == MessageStyle::YesNo || style == MessageStyle::YesNoCancel ? MessageButton::Yes
                                                                               : MessageButton::Ok;
 }

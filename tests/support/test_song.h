@@ -11,7 +11,7 @@
 
 namespace vantor::test {
 
-// Records every message instead of showing it.
+// Records every message instead of showing it; answers Yes to questions and Discard to "Save changes".
 class RecordedMessages final : public MessageSink {
 public:
     struct Message {

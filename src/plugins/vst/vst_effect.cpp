@@ -14,7 +14,8 @@ void flushDenormals(float* samples, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         uint32_t bits;
         std::memcpy(&bits, &samples[i], sizeof bits);
-        if ((bits & 0x7F800000u) == 0) samples[i] = 0.0f;
+        bits = (bits & 0x7F800000u) != 0 ? bits : 0u;  // branch-free, so that the loop vectorises
+        std::memcpy(&samples[i], &bits, sizeof bits);
     }
 }
 
