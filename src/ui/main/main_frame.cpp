@@ -65,6 +65,7 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_->setFrameListener(this);
     editor().setHistory(&history_);
     sequencer_.setHistory(&history_);
+    view_->machineFace().model().setHistory(&history_);
     view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
