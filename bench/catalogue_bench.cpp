@@ -1,13 +1,16 @@
 // The plug-in scan: a directory of 50 libraries scanned for the first time (each in its own child
-// process, side by side) and scanned again with nothing changed (every result from the scan cache).
+// process, side by side) and scanned again with nothing changed (every result from the scan cache);
+// then the same for every VST 2 library installed in the system's VST directories.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "config/vst_search_path.h"
 #include "engine/machine_type.h"
 #include "plugins/child_scan_prober.h"
+#include "plugins/library_listing.h"
 #include "plugins/plugin_catalogue.h"
 #include "plugins/plugin_path_map.h"
 #include "plugins/scan_cache.h"
@@ -29,16 +32,28 @@ struct ScanDirectory {
     std::string cache = (dir / "cache" / "scan.cache").string();
 };
 
-int64_t scanOnce(const std::string& directory, const std::string& cachePath) {
-    vantor::ChildScanProber child(VANTOR_SCAN_HELPER, "--native", vantor::MACHINE_PLUGIN,
-                                  vantor::ChildScanProber::DEFAULT_TIME_LIMIT,
+// The system's VST directories (/usr/local/lib and /usr/lib), without the user's.
+std::vector<std::string> systemVstDirectories() { return vantor::vstSearchDirectories("", {}); }
+
+// One catalogue build of the kind's directories through a fresh helper and the cache file.
+int64_t scan(const char* kindOption, int32_t type, const std::vector<std::string>& directories,
+             const std::string& cachePath) {
+    vantor::ChildScanProber child(VANTOR_SCAN_HELPER, kindOption, type, vantor::ChildScanProber::DEFAULT_TIME_LIMIT,
                                   vantor::ChildScanProber::defaultParallel());
     vantor::CachedProber cached(child, cachePath);
     vantor::PluginPathMap paths;
     vantor::PluginCatalogue catalogue(paths);
-    catalogue.setProber(vantor::MACHINE_PLUGIN, &cached);
-    catalogue.buildCatalogue(directory, "");
+    catalogue.setProber(type, &cached);
+    catalogue.scanDirectories(directories, type);
     return catalogue.count();
+}
+
+int64_t scanOnce(const std::string& directory, const std::string& cachePath) {
+    return scan("--native", vantor::MACHINE_PLUGIN, {directory}, cachePath);
+}
+
+int64_t scanVstOnce(const std::string& cachePath) {
+    return scan("--vst", vantor::MACHINE_VST_INSTRUMENT, systemVstDirectories(), cachePath);
 }
 
 void BM_FirstScanOf50Libraries(benchmark::State& state) {
@@ -60,6 +75,32 @@ void BM_UnchangedScanOf50Libraries(benchmark::State& state) {
         if (scanOnce(d.dir.string(), d.cache) != LIBRARIES) state.SkipWithError("not every library was found");
 }
 BENCHMARK(BM_UnchangedScanOf50Libraries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstScanOfInstalledVst(benchmark::State& state) {
+    const size_t libraries = vantor::listPluginLibraries(systemVstDirectories(), vantor::LibraryKind::Vst).size();
+    const std::string cache = (fs::temp_directory_path() / ("vantor-vst-bench-" + std::to_string(getpid()))).string();
+    int64_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(cache);
+        state.ResumeTiming();
+        found = scanVstOnce(cache);
+    }
+    fs::remove(cache);
+    if (libraries == 0) state.SkipWithError("no VST 2 library is installed (dpf-plugins-vst puts some in /usr/lib/vst)");
+    state.counters["libraries"] = static_cast<double>(libraries);
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FirstScanOfInstalledVst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnchangedScanOfInstalledVst(benchmark::State& state) {
+    const std::string cache = (fs::temp_directory_path() / ("vantor-vst-bench-" + std::to_string(getpid()))).string();
+    int64_t found = scanVstOnce(cache);
+    for (auto _ : state) found = scanVstOnce(cache);
+    fs::remove(cache);
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_UnchangedScanOfInstalledVst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a song file. A refused file must leave the song as it was; an accepted one must
-// write a file that reads back to the same bytes, and its graph must render.
+// write a file that reads back to the same bytes, and its graph must render. The test VST plug-ins
+// are in the path map, so their table entries, blocks and chunks load.
 #include <cstdlib>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/player.h"
 #include "engine/song.h"
 #include "files/song_file.h"
+#include "plugins/plugin_host.h"
+#include "plugins/plugin_path_map.h"
 
 namespace {
 
@@ -32,7 +35,11 @@ bool read(vantor::Song& song, std::vector<uint8_t> bytes) {
 
 World& world() {
     static World w;
-    if (w.current.empty()) w.current = written(w.studio.song());
+    if (w.current.empty()) {
+        for (const char* name : {"vst_tone.so", "vst_gain.so", "vst_chunks.so", "mono_fx_without_name.so"})
+            w.studio.pluginHost().pathMap().add(std::string(VANTOR_TEST_VST_DIR) + "/" + name);
+        w.current = written(w.studio.song());
+    }
     return w;
 }
 

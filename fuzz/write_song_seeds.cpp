@@ -1,5 +1,6 @@
 // Writes the song reader's seed corpus: a new song, a song using every section, an older file that
-// ends after its machines, and one naming missing native and VST plug-ins.
+// ends after its machines, one naming missing native and VST plug-ins, and one playing the test VST
+// plug-ins (an instrument through an effect with program chunks).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/file_stream.h"
 #include "engine/song.h"
 #include "files/song_file.h"
+#include "plugins/vst/vst_machine.h"
 #include "support/song_bytes.h"
 
 namespace {
@@ -81,6 +83,20 @@ int main(int argc, char** argv) {
     ok = test::makeVstBlock(plugins, 2, MACHINE_VST_EFFECT, 0) && ok;
     ok = test::addVstEntry(plugins, "missing-vst.so", {0.5f}) && ok;
     ok = put(dir, "plugins.vnt", plugins) && ok;
+    song.newSong();
+    const std::string vst = VANTOR_TEST_VST_DIR;
+    if (song.createMachine(MACHINE_VST_INSTRUMENT, 10, 10, (vst + "/vst_tone.so").c_str())) {
+        const int32_t synth = song.selectedMachine;
+        if (song.createMachine(MACHINE_VST_EFFECT, 50, 10, (vst + "/vst_chunks.so").c_str()))
+            song.connect(synth, song.selectedMachine) && song.connect(song.selectedMachine, 0);
+        song.generatorBus[0] = static_cast<uint8_t>(synth);
+        song.cell(0, 0, 0) = PatternEntry{48, 0, 0, 0x0C, 0x60};
+        song.cell(0, 2, 0) = PatternEntry{NOTE_TWEAK, 0, 0, 0x40, 0x00};
+        song.cell(0, 4, 0) = PatternEntry{NOTE_OFF, 255, 0, 0, 0};
+        ok = put(dir, "vst.vnt", written(song)) && ok;
+    } else {
+        ok = false;
+    }
     if (!ok) std::fprintf(stderr, "write_song_seeds: could not write the seeds into %s\n", argv[1]);
     return ok ? 0 : 1;
 }

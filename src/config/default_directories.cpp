@@ -49,11 +49,16 @@ std::string executableDirectory() {
     }
 }
 
-std::string defaultScanCachePath() {
+namespace {
+std::string cacheFile(const char* name) {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const std::string base = cache && *cache == '/' ? std::string(cache) : under(homeDirectory(), "/.cache");
-    return under(base, "/Vantor/plugin-scan.cache");
+    return under(base, name);
 }
+} // namespace
+
+std::string defaultScanCachePath() { return cacheFile("/Vantor/plugin-scan.cache"); }
+std::string defaultVstScanCachePath() { return cacheFile("/Vantor/vst-scan.cache"); }
 
 std::string defaultInstrumentDirectory() { return under(dataHomeDirectory(), "/Vantor/Instruments"); }
 std::string defaultSongDirectory() { return under(dataHomeDirectory(), "/Vantor/Songs"); }

@@ -19,8 +19,9 @@ std::string defaultPluginDirectory();
 std::string defaultVstDirectory();
 
 // Where the plug-in scan remembers what it found: $XDG_CACHE_HOME/Vantor/plugin-scan.cache
-// (~/.cache without it).
+// (~/.cache without it), and the VST scan: .../Vantor/vst-scan.cache.
 std::string defaultScanCachePath();
+std::string defaultVstScanCachePath();
 
 // Where the studio keeps copies of unsaved songs: $XDG_STATE_HOME/Vantor/autosave
 // (~/.local/state without it).

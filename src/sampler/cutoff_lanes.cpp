@@ -1,12 +1,12 @@
 #include "sampler/cutoff_lanes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "engine/fast_floor.h"
 #include "engine/simd.h"
-#include "sampler/voice_renderer.h"
 
 namespace vantor {
 
@@ -22,77 +22,53 @@ int32_t cutoffIndex(const CutoffLane& lane) {
         std::clamp<int64_t>(int64_t{lane.baseCutoff} + fastFloor(lane.amount * lane.value), 0, 127));
 }
 
-bool moves(EnvelopeStage stage) { return stage == Attack || stage == Decay || stage == Release || stage == FastRelease; }
-
-// What the step of a stage adds, and the bounds whose crossing ends the stage (the filter's release ends
-// only below 0). value - step is value + (-step) exactly.
-void stageTerms(const CutoffLane& lane, float& add, float& above, float& below) {
-    add = 0.0f;
-    above = INF;
-    below = -INF;
-    switch (lane.stage) {
-    case Attack: add = lane.step; above = 1.0f; break;
-    case Decay: add = -lane.step; below = lane.sustain; break;
-    case Release:
-    case FastRelease: add = -lane.step; below = 0.0f; break;
-    default: break;
-    }
-}
-
-// The crossing the vector step found, settled as the scalar step settles it.
-void endStage(CutoffLane& lane) {
-    switch (lane.stage) {
-    case Attack:
-        lane.value = 1.0f;
-        lane.stage = Decay;
-        lane.step = (1.0f - lane.sustain) / envelopeTime(lane.decayTime);
-        break;
-    case Decay:
-        lane.value = lane.sustain;
-        lane.stage = Sustain;
-        break;
-    default:
-        lane.value = 0.0f;
-        lane.stage = Idle;
-        break;
-    }
-}
-
 // fastFloor(x) + base clamped to 0..127 for W products x: x - 0.5 in double with fastFloor's NaN and
 // saturation rules and rounding to even, then the base and the clamp, all exact in double. The doubles
-// run in two halves of W / 2 lanes, each a register.
+// run four lanes at a time.
 template <int W>
 struct CutoffIndex {
     using F = typename Lanes<W>::Float;
     using I = typename Lanes<W>::Int;
-    using H = typename Lanes<W / 2>::Double;
-    using FH = typename Lanes<W / 2>::Float;
-    using IH = typename Lanes<W / 2>::Int;
+    using D = typename Lanes<4>::Double;
+    using F4 = typename Lanes<4>::Float;
+    using I4 = typename Lanes<4>::Int;
 
-    H baseLow, baseHigh;
+    D base[W / 4];
 
-    VANTOR_KERNEL IH half(FH x, H base) const {
-        H d = __builtin_convertvector(x, H) - 0.5;
+    VANTOR_KERNEL I4 four(F4 x, D b) const {
+        D d = __builtin_convertvector(x, D) - 0.5;
         const auto nan = d != d;
-        d = minOf(maxOf(d, splat<H>(-2147483648.0)), splat<H>(2147483647.0));
+        d = minOf(maxOf(d, splat<D>(-2147483648.0)), splat<D>(2147483647.0));
         d = (d + ROUNDING) - ROUNDING;
-        d = nan ? splat<H>(0.0) : d;
-        d = minOf(maxOf(d + base, splat<H>(0.0)), splat<H>(127.0));
-        return __builtin_convertvector(d, IH);
+        d = nan ? splat<D>(0.0) : d;
+        d = minOf(maxOf(d + b, splat<D>(0.0)), splat<D>(127.0));
+        return __builtin_convertvector(d, I4);
     }
 
     VANTOR_KERNEL I operator()(F x) const {
         if constexpr (W == 4) {
-            const IH low = half(__builtin_shufflevector(x, x, 0, 1), baseLow);
-            const IH high = half(__builtin_shufflevector(x, x, 2, 3), baseHigh);
-            return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+            return four(x, base[0]);
         } else {
-            const IH low = half(__builtin_shufflevector(x, x, 0, 1, 2, 3), baseLow);
-            const IH high = half(__builtin_shufflevector(x, x, 4, 5, 6, 7), baseHigh);
+            const I4 low = four(__builtin_shufflevector(x, x, 0, 1, 2, 3), base[0]);
+            const I4 high = four(__builtin_shufflevector(x, x, 4, 5, 6, 7), base[1]);
             return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
         }
     }
 };
+
+// The products x that keep cutoff index c for a lane of base b: every float with low < x < high gives c.
+// fastFloor(x) is the nearest integer of x - 0.5, so it is f throughout (f, f + 1); at the clamps the index
+// holds on beyond that. The bounds are rounded inwards to floats, so that none admits a float outside;
+// when no float fits (|f| beyond the floats' integers) every x lies outside and is computed in full.
+void keepingBounds(int32_t c, int32_t base, float& low, float& high) {
+    const double f = double(c) - double(base);
+    const double lo = c == 0 ? -double(INF) : f;
+    const double hi = c == 127 ? double(INF) : f + 1.0;
+    low = static_cast<float>(lo);
+    if (double(low) < lo) low = std::nextafter(low, INF);
+    high = static_cast<float>(hi);
+    if (double(high) > hi) high = std::nextafter(high, -INF);
+}
 
 template <int W>
 VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
@@ -102,7 +78,7 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
     bool anyMoves = false;
     for (int32_t l = 0; l < n; ++l) {
         end = std::max(end, lanes[l].count);
-        anyMoves = anyMoves || (moves(lanes[l].stage) && lanes[l].count > 0);
+        anyMoves = anyMoves || (envelopeMoves(lanes[l].stage) && lanes[l].count > 0);
         lanes[l].out->count = 0;
     }
     if (!anyMoves) {  // every envelope holds: one index each
@@ -121,17 +97,28 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
         base[l] = lanes[l].baseCutoff;
         count[l] = lanes[l].count;
         stageTerms(lanes[l], add[l], above[l], below[l]);
-        stepping[l] = moves(lanes[l].stage) ? -1 : 0;
+        stepping[l] = envelopeMoves(lanes[l].stage) ? -1 : 0;
     }
     F v = load<F>(value), a = load<F>(add), hi = load<F>(above), lo = load<F>(below);
     I steps = load<I>(stepping);  // the lanes whose stage changes the value (held ones keep its bits)
     const F amounts = load<F>(amount);
     CutoffIndex<W> cutoffIndex;
-    std::memcpy(&cutoffIndex.baseLow, base, sizeof cutoffIndex.baseLow);
-    std::memcpy(&cutoffIndex.baseHigh, base + W / 2, sizeof cutoffIndex.baseHigh);
+    std::memcpy(cutoffIndex.base, base, sizeof cutoffIndex.base);
     const I counts = load<I>(count);
     I k8{};  // the step's index in every lane
     I previous{};
+    // Between the bounds of each lane's product the index holds, so that it is computed only when a
+    // product leaves them (or a stage ends).
+    float keptLow[W], keptHigh[W];
+    F xLow = splat<F>(INF), xHigh = splat<F>(-INF);
+    const auto setBounds = [&](const I& index, const I& which) {
+        store(keptLow, xLow);
+        store(keptHigh, xHigh);
+        for (int l = 0; l < n; ++l)
+            if (which[l]) keepingBounds(index[l], lanes[l].baseCutoff, keptLow[l], keptHigh[l]);
+        xLow = load<F>(keptLow);
+        xHigh = load<F>(keptHigh);
+    };
     // The crossings a step finds are settled as the scalar step settles them, before the index is taken.
     const auto settle = [&](const I& crossed) {
         store(value, v);
@@ -141,7 +128,7 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
             endStage(lanes[l]);
             value[l] = lanes[l].value;
             stageTerms(lanes[l], add[l], above[l], below[l]);
-            stepping[l] = moves(lanes[l].stage) ? -1 : 0;
+            stepping[l] = envelopeMoves(lanes[l].stage) ? -1 : 0;
         }
         steps = load<I>(stepping);
         v = load<F>(value);
@@ -153,23 +140,22 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
         const I live = k8 < counts;
         v = (live & steps) ? v + a : v;
         const I crossed = ((v > hi) | (v < lo)) & live;
-        I index = cutoffIndex(amounts * v);
         if (k == 0) {
-            if (anyLane(crossed)) {
-                settle(crossed);
-                index = cutoffIndex(amounts * v);
-            }
+            if (anyLane(crossed)) settle(crossed);
+            const I index = cutoffIndex(amounts * v);
             for (int l = 0; l < n; ++l) lanes[l].out->first = index[l];
             previous = index;
+            setBounds(index, live);
             continue;
         }
-        // One test for both rare events: a crossing, or an index that changed.
-        if (anyLane(crossed | ((index != previous) & live))) {
-            if (anyLane(crossed)) {
-                settle(crossed);
-                index = cutoffIndex(amounts * v);
-            }
+        const F x = amounts * v;
+        const I kept = (x > xLow) & (x < xHigh);
+        // One test for both rare events: a crossing, or a product outside its bounds.
+        if (anyLane(crossed | (live & ~kept))) {
+            if (anyLane(crossed)) settle(crossed);
+            const I index = cutoffIndex(amounts * v);
             const I changed = (index != previous) & live;
+            if (anyLane(changed)) setBounds(index, changed);
             for (int l = 0; l < n; ++l) {
                 if (!changed[l]) continue;
                 CutoffChanges& out = *lanes[l].out;
@@ -187,19 +173,24 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
 void runLane(CutoffLane& lane) {
     CutoffChanges& out = *lane.out;
     out.count = 0;
-    if (lane.count <= 0 || !moves(lane.stage)) {
+    if (lane.count <= 0 || !envelopeMoves(lane.stage)) {
         out.first = cutoffIndex(lane);
         return;
     }
     float add, above, below;
     stageTerms(lane, add, above, below);
     int32_t previous = 0;
+    float low = INF, high = -INF;
     for (int32_t k = 0; k < lane.count; ++k) {
-        if (moves(lane.stage)) lane.value += add;
+        if (envelopeMoves(lane.stage)) lane.value += add;
+        bool recompute = k == 0;
         if (lane.value > above || lane.value < below) {
             endStage(lane);
             stageTerms(lane, add, above, below);
+            recompute = true;
         }
+        const float x = lane.amount * lane.value;
+        if (!recompute && x > low && x < high) continue;
         const int32_t index = cutoffIndex(lane);
         if (k == 0) {
             out.first = index;
@@ -207,6 +198,7 @@ void runLane(CutoffLane& lane) {
             out.at[out.count] = static_cast<int16_t>(k);
             out.cutoff[out.count++] = static_cast<uint8_t>(index);
         }
+        if (k == 0 || index != previous) keepingBounds(index, lane.baseCutoff, low, high);
         previous = index;
     }
 }

@@ -1,19 +1,14 @@
 #pragma once
 #include <cstdint>
 
+#include "sampler/envelope_lane.h"
 #include "sampler/filter_bank.h"
-#include "sampler/voice.h"
 
 namespace vantor {
 
 // The filter envelope of one voice over its block, and the cutoff index each sample takes from it:
 // clamp(baseCutoff + fastFloor(amount * value), 0, 127) after the envelope step of that sample.
-struct CutoffLane {
-    EnvelopeStage stage;
-    float value;
-    float step;
-    float sustain;
-    int32_t decayTime;  // the instrument's filterDecay, for the end of the attack
+struct CutoffLane : EnvelopeLane {
     float amount;
     int32_t baseCutoff;
     int32_t count;        // samples

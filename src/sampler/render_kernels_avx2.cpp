@@ -83,12 +83,22 @@ struct FloatFrames {
     }
 };
 
+VANTOR_AVX2 inline void eightFloats(const int16_t* wave, float* out) {
+    const __m128i frames = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wave));
+    _mm256_store_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(frames)));
+}
+
 // Frames first .. first + count - 1 of a wave as floats.
 VANTOR_AVX2 inline void floatFrames(const int16_t* wave, uint32_t count, float* out) {
     uint32_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        _mm256_store_ps(out + i, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(
-                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(wave + i)))));
+    for (; i + 16 <= count; i += 16) {
+        eightFloats(wave + i, out + i);
+        eightFloats(wave + i + 8, out + i + 8);
+    }
+    if (i + 8 <= count) {
+        eightFloats(wave + i, out + i);
+        i += 8;
+    }
     for (; i < count; ++i) out[i] = wave[i];
 }
 
@@ -100,15 +110,16 @@ VANTOR_AVX2 inline uint64_t splineGroups(const float* rows, const Frames& frames
                                          int32_t groups, const Sink& sink, int32_t k) {
     const Shifts s;
     const uint64_t four = 4 * speed;
+    uint64_t b = p + four;  // two chains of positions, which the compiler keeps in registers
     for (int32_t g = 0; g < groups; ++g, k += 8) {
         __m256 products[4];
-        for (int j = 0; j < 4; ++j, p += speed) {
-            const uint64_t b = p + four;
+        for (int j = 0; j < 4; ++j, p += speed, b += speed) {
             const __m256 weights = _mm256_insertf128_ps(
                 _mm256_castps128_ps256(_mm_load_ps(splineRow(rows, p, s))), _mm_load_ps(splineRow(rows, b, s)), 1);
             products[j] = _mm256_mul_ps(frames.pair(p, b, s), weights);
         }
         p += four;
+        b += four;
         const __m256 t0 = _mm256_unpacklo_ps(products[0], products[1]);
         const __m256 t1 = _mm256_unpackhi_ps(products[0], products[1]);
         const __m256 t2 = _mm256_unpacklo_ps(products[2], products[3]);

@@ -230,10 +230,9 @@ void Sampler::Work(int32_t count) {
     sampleCounter += count;
     const bool loading = song().waveLoading;
     const InterpolationMode mode = resampler.mode();
-    float* outLeft = left.get();
-    float* outRight = right.get();
     const int32_t active = activeVoices();
     bool renders[MAX_SAMPLER_VOICES] = {};
+    int32_t rendering = 0;
     for (int32_t i = 0; i < active; ++i) {
         Voice& v = voices[i];
         performSlide(v);
@@ -252,46 +251,63 @@ void Sampler::Work(int32_t count) {
             fastRelease(v);
         }
         renders[i] = true;
+        ++rendering;
     }
-    FilteredVoice filtered[MAX_SAMPLER_VOICES];
-    prepareFilteredVoices(renders, mode, count, filtered);
-    for (int32_t i = 0; i < active; ++i) {
-        Voice& v = voices[i];
-        if (!renders[i]) continue;
-        if (v.filter.active()) finishFilteredVoice(v, filtered[i], blocks_[i], outLeft, outRight);
-        else renderVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count, blocks_[i], cutoffs_[i],
-                         outLeft, outRight);
-    }
+    if (rendering > 0) renderVoices(renders, mode, count);
     levelUpdate(count, LevelForm::Generator);
     addCpu(start, count);
 }
 
-void Sampler::prepareFilteredVoices(const bool* renders, InterpolationMode mode, int32_t count,
-                                    FilteredVoice* filtered) {
-    int32_t order[MAX_SAMPLER_VOICES];
-    CutoffLane cutoffLanes[MAX_SAMPLER_VOICES];
-    int32_t sounding = 0;
+// The voice renderer's steps over every voice that renders, each lane pass across the voices at once; the
+// outputs are added voice by voice in order.
+void Sampler::renderVoices(const bool* renders, InterpolationMode mode, int32_t count) {
     const int32_t active = activeVoices();
+    PreparedVoice prepared[MAX_SAMPLER_VOICES];
+    bool direct[MAX_SAMPLER_VOICES] = {};
+    int32_t order[MAX_SAMPLER_VOICES];
+    AmpLane ampLanes[MAX_SAMPLER_VOICES];
+    int32_t moving = 0;
     for (int32_t i = 0; i < active; ++i) {
         Voice& v = voices[i];
-        if (!renders[i] || !v.filter.active()) continue;
-        filtered[i] = prepareFilteredVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count,
-                                           blocks_[i], cutoffs_[i]);
-        if (filtered[i].sounding > 0) {
-            order[sounding] = i;
-            cutoffLanes[sounding++] = filtered[i].cutoff;
-        }
+        direct[i] = renders[i] && rendersDirect(v);
+        if (!renders[i] || direct[i]) continue;
+        prepared[i] = prepareVoice(v, song().instruments[v.instrumentIndex], layerOf(v), mode, count, blocks_[i]);
+        if (!ampMoves(prepared[i])) continue;
+        order[moving] = i;
+        ampLanes[moving++] = prepared[i].amp;
     }
-    runCutoffLanes(cutoffLanes, sounding);
+    runAmpLanes(ampLanes, moving);
+    for (int32_t j = 0; j < moving; ++j) prepared[order[j]].amp = ampLanes[j];
+
+    CutoffLane cutoffLanes[MAX_SAMPLER_VOICES];
+    int32_t filtered = 0;
+    for (int32_t i = 0; i < active; ++i) {
+        Voice& v = voices[i];
+        if (!renders[i] || direct[i]) continue;
+        settleLevel(v, prepared[i]);
+        if (!v.filter.active() || prepared[i].sounding == 0) continue;
+        prepareFilter(v, song().instruments[v.instrumentIndex], prepared[i], blocks_[i], cutoffs_[i]);
+        order[filtered] = i;
+        cutoffLanes[filtered++] = prepared[i].cutoff;
+    }
+    runCutoffLanes(cutoffLanes, filtered);
     FilterLane lanes[2 * MAX_SAMPLER_VOICES];
     int32_t laneCount = 0;
-    for (int32_t j = 0; j < sounding; ++j) {
-        FilteredVoice& f = filtered[order[j]];
-        f.cutoff = cutoffLanes[j];
-        settleCutoffs(voices[order[j]], f);
-        for (int32_t c = 0; c < f.laneCount; ++c) lanes[laneCount++] = f.lanes[c];
+    for (int32_t j = 0; j < filtered; ++j) {
+        PreparedVoice& p = prepared[order[j]];
+        p.cutoff = cutoffLanes[j];
+        settleCutoffs(voices[order[j]], p);
+        for (int32_t c = 0; c < p.laneCount; ++c) lanes[laneCount++] = p.lanes[c];
     }
     runFilterLanes(lanes, laneCount);
+
+    float* outLeft = left.get();
+    float* outRight = right.get();
+    for (int32_t i = 0; i < active; ++i) {
+        if (!renders[i]) continue;
+        if (direct[i]) renderDirect(voices[i], layerOf(voices[i]), mode, count, blocks_[i], outLeft, outRight);
+        else finishVoice(voices[i], prepared[i], blocks_[i], outLeft, outRight);
+    }
 }
 
 bool Sampler::LoadData(FileStream& file) {

@@ -51,7 +51,7 @@ private:
     // The filtered voices among those that render this block, prepared into their blocks, their filter
     // envelopes and filters run side by side (voice order does not matter there); each voice's output is
     // added later, in voice order.
-    void prepareFilteredVoices(const bool* renders, InterpolationMode mode, int32_t count, FilteredVoice* filtered);
+    void renderVoices(const bool* renders, InterpolationMode mode, int32_t count);
 
     SamplerRandom random_;
     // Scratch of the block: one per voice, so that filtered voices can be prepared before their filters run.

@@ -101,23 +101,6 @@ bool levelHolds(const Voice& v) {
     return v.ampStage == Sustain || (v.ampStage == Decay && v.ampStep == 0.0f && v.ampValue >= v.ampSustainLevel);
 }
 
-// The amplitude envelope over at most n samples into b.amp; returns how many sound (the envelope may end).
-int32_t runAmpEnvelope(Voice& v, const Instrument& ins, int32_t n, VoiceBlock& b) {
-    EnvelopeStage stage = v.ampStage;
-    float value = v.ampValue, step = v.ampStep;
-    const float sustain = v.ampSustainLevel;
-    int32_t k = 0;
-    while (k < n) {
-        stepEnvelope(stage, value, step, sustain, ins.ampDecay, true);
-        b.amp[k++] = value;
-        if (stage == Idle) break;
-    }
-    v.ampStage = stage;
-    v.ampValue = value;
-    v.ampStep = step;
-    return k;
-}
-
 // The position after n samples that do not reach the end of the wave.
 uint64_t positionAfter(uint64_t position, const Motion& m, int32_t n) {
     while (n > 0) {
@@ -240,80 +223,85 @@ bool advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
 
 } // namespace
 
-FilteredVoice prepareFilteredVoice(Voice& v, const Instrument& ins, const LayerView& layer, InterpolationMode mode,
-                                   int32_t count, VoiceBlock& b, CutoffChanges& cutoff) {
-    FilteredVoice f{};
-    if (!layer.left || (v.stereo && !layer.right) || (v.samplePosition >> 32) >= layer.length) {
+bool rendersDirect(const Voice& v) { return !v.filter.active() && !v.stereo && levelHolds(v); }
+
+namespace {
+
+bool layerServes(const Voice& v, const LayerView& layer) {
+    return layer.left && (!v.stereo || layer.right) && (v.samplePosition >> 32) < layer.length;
+}
+
+} // namespace
+
+void renderDirect(Voice& v, const LayerView& layer, InterpolationMode mode, int32_t count, VoiceBlock& b,
+                  float* outLeft, float* outRight) {
+    if (!layerServes(v, layer)) {
         v.ampStage = Idle;
-        return f;
+        return;
     }
     const Motion motion(v, layer.length);
     const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
-    const uint64_t start = v.samplePosition;
-    const bool ended = advanceAndInterpolate(v, motion, mode, layer, n, b, nullptr);
+    const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
+    if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
+}
+
+PreparedVoice prepareVoice(Voice& v, const Instrument& ins, const LayerView& layer, InterpolationMode mode,
+                           int32_t count, VoiceBlock& b) {
+    PreparedVoice p{};
+    p.held = true;
+    if (!layerServes(v, layer)) {
+        v.ampStage = Idle;
+        return p;
+    }
+    const Motion motion(v, layer.length);
+    p.length = layer.length;
+    p.start = v.samplePosition;
+    p.interpolated = samplesBeforeEnd(v.samplePosition, motion, count);
+    p.sounding = p.interpolated;
+    p.ended = advanceAndInterpolate(v, motion, mode, layer, p.interpolated, b, nullptr);
     // The amplitude envelope does not depend on the filter: it runs first and tells how many samples sound.
-    f.held = levelHolds(v);
-    f.sounding = f.held ? n : runAmpEnvelope(v, ins, n, b);
-    if (f.sounding < n) v.samplePosition = positionAfter(start, motion, f.sounding);
-    else if (ended) v.ampStage = Idle;
-    f.row = v.filter.table() + filterTableIndex(v.filter.type, 0, v.filter.resonance);
-    f.cutoff = {v.filterStage, v.filterValue, v.filterStep, v.filterSustainLevel, ins.filterDecay,
-                v.envelopeAmount, v.baseCutoff, f.sounding, &cutoff};
-    f.lanes[0] = {b.left, f.sounding, f.row, &cutoff, &v.filter.left};
-    f.lanes[1] = {b.right, f.sounding, f.row, &cutoff, &v.filter.right};
-    f.laneCount = f.sounding == 0 ? 0 : v.stereo ? 2 : 1;
-    f.level = v.ampValue;
-    return f;
+    p.held = levelHolds(v);
+    p.amp = {{v.ampStage, v.ampValue, v.ampStep, v.ampSustainLevel, ins.ampDecay}, p.interpolated, b.amp, 0};
+    return p;
 }
 
-void settleCutoffs(Voice& v, const FilteredVoice& f) {
-    if (f.sounding == 0) return;
-    v.filterStage = f.cutoff.stage;
-    v.filterValue = f.cutoff.value;
-    v.filterStep = f.cutoff.step;
-    v.filter.coefficients = atCutoff(f.row, lastCutoff(*f.cutoff.out));
+void settleLevel(Voice& v, PreparedVoice& p) {
+    if (ampMoves(p)) {
+        v.ampStage = p.amp.stage;
+        v.ampValue = p.amp.value;
+        v.ampStep = p.amp.step;
+        p.sounding = p.amp.sounding;
+    }
+    // When the envelope ends first, the position is where that sample left it.
+    if (p.sounding < p.interpolated) v.samplePosition = positionAfter(p.start, Motion(v, p.length), p.sounding);
+    else if (p.ended) v.ampStage = Idle;
+    p.level = v.ampValue;
 }
 
-void finishFilteredVoice(const Voice& v, const FilteredVoice& f, const VoiceBlock& b, float* outLeft,
-                         float* outRight) {
+void prepareFilter(Voice& v, const Instrument& ins, PreparedVoice& p, VoiceBlock& b, CutoffChanges& cutoff) {
+    p.row = v.filter.table() + filterTableIndex(v.filter.type, 0, v.filter.resonance);
+    p.cutoff = {{v.filterStage, v.filterValue, v.filterStep, v.filterSustainLevel, ins.filterDecay},
+                v.envelopeAmount,
+                v.baseCutoff,
+                p.sounding,
+                &cutoff};
+    p.lanes[0] = {b.left, p.sounding, p.row, &cutoff, &v.filter.left};
+    p.lanes[1] = {b.right, p.sounding, p.row, &cutoff, &v.filter.right};
+    p.laneCount = p.sounding == 0 ? 0 : v.stereo ? 2 : 1;
+}
+
+void settleCutoffs(Voice& v, const PreparedVoice& p) {
+    if (p.sounding == 0) return;
+    v.filterStage = p.cutoff.stage;
+    v.filterValue = p.cutoff.value;
+    v.filterStep = p.cutoff.step;
+    v.filter.coefficients = atCutoff(p.row, lastCutoff(*p.cutoff.out));
+}
+
+void finishVoice(const Voice& v, const PreparedVoice& p, const VoiceBlock& b, float* outLeft, float* outRight) {
     const float* right = v.stereo ? b.right : b.left;
-    if (f.held) addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, f.level, f.sounding);
-    else addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, b.amp, f.sounding);
-}
-
-void renderVoice(Voice& v, const Instrument& ins, const LayerView& layer, InterpolationMode mode, int32_t count,
-                 VoiceBlock& b, CutoffChanges& cutoff, float* outLeft, float* outRight) {
-    if (v.filter.active()) {
-        FilteredVoice f = prepareFilteredVoice(v, ins, layer, mode, count, b, cutoff);
-        if (f.sounding > 0) runCutoffLanes(&f.cutoff, 1);
-        settleCutoffs(v, f);
-        runFilterLanes(f.lanes, f.laneCount);
-        finishFilteredVoice(v, f, b, outLeft, outRight);
-        return;
-    }
-    const bool stereo = v.stereo;
-    if (!layer.left || (stereo && !layer.right) || (v.samplePosition >> 32) >= layer.length) {
-        v.ampStage = Idle;
-        return;
-    }
-    const Motion motion(v, layer.length);
-    const bool holds = levelHolds(v);
-    const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
-    if (holds && !stereo) {
-        const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
-        if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
-        return;
-    }
-    // Interpolate up to the end of the wave, then run the envelope over that; when it ends first, the
-    // position is where that sample left it.
-    const uint64_t start = v.samplePosition;
-    const bool ended = advanceAndInterpolate(v, motion, mode, layer, n, b, nullptr);
-    const int32_t sounding = holds ? n : runAmpEnvelope(v, ins, n, b);
-    if (sounding < n) v.samplePosition = positionAfter(start, motion, sounding);
-    else if (ended) v.ampStage = Idle;
-    const float* right = stereo ? b.right : b.left;
-    if (holds) addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, v.ampValue, sounding);
-    else addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, b.amp, sounding);
+    if (p.held) addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, p.level, p.sounding);
+    else addPanned(outLeft, outRight, b.left, right, v.gainLeft, v.gainRight, b.amp, p.sounding);
 }
 
 } // namespace vantor

@@ -3,6 +3,7 @@
 
 #include "engine/instrument.h"
 #include "engine/limits.h"
+#include "sampler/amp_lanes.h"
 #include "sampler/cutoff_lanes.h"
 #include "sampler/filter_bank.h"
 #include "sampler/resampler.h"
@@ -24,38 +25,50 @@ struct VoiceBlock {
     alignas(16) float right[MAX_CHUNK_FRAMES];
 };
 
-// Renders up to `count` samples of a sounding voice and adds them to `outLeft` and `outRight`. Per sample,
-// in order: interpolation, filter envelope and filter (types 0..3), amplitude envelope, panned output,
+// A sounding voice renders up to `count` samples of a block, added to the Sampler's output. Per sample, in
+// order: interpolation, filter envelope and filter (types 0..3), amplitude envelope, panned output,
 // position advance with the loop; the voice becomes Idle at the end of the wave. The work is done in
 // passes over the block (positions with interpolation, envelopes, filter, mixing) that give the same
-// values as the sample-by-sample order. A voice whose position lies beyond the layer as it is now stops.
-void renderVoice(Voice& voice, const Instrument& instrument, const LayerView& layer, InterpolationMode mode,
-                 int32_t count, VoiceBlock& block, CutoffChanges& cutoff, float* outLeft, float* outRight);
-
-// renderVoice of a filtered voice in steps, so that the envelopes and filters of several voices can run
-// side by side: prepare (interpolation and amplitude envelope into the voice's own block; the position
-// and level move past the block), runCutoffLanes over the `cutoff` lanes of the voices that sound, then
-// settleCutoffs (the filter envelope and coefficients back into the voice), runFilterLanes over their
-// `lanes`, and finish (the output added).
-struct FilteredVoice {
-    int32_t sounding;  // samples that sound
-    bool held;         // one level for the block, `level`; otherwise the block's amp
+// values as the sample-by-sample order, and the envelopes and filters of several voices run side by side
+// in SIMD lanes. A voice whose position lies beyond the layer as it is now stops.
+//
+// The steps for a block: prepareVoice (interpolation into the voice's own block; the position moves past
+// it), runAmpLanes over the `amp` lanes of the voices whose level moves (ampMoves), settleLevel (the
+// envelope back into the voice, and the samples that sound); for a filtered voice prepareFilter,
+// runCutoffLanes over the `cutoff` lanes, settleCutoffs and runFilterLanes over the `lanes`; last, voice
+// by voice in order, finishVoice adds the output. A mono voice at a held level without filter
+// (rendersDirect) renders in one step, renderDirect, at its turn in that last pass.
+struct PreparedVoice {
+    int32_t interpolated;  // samples before the end of the wave
+    int32_t sounding;      // samples that sound
+    bool ended;            // the wave ends with the last interpolated sample
+    bool held;             // one level for the block, `level`; otherwise the block's amp
     float level;
+    uint64_t start;  // the position before the block
+    uint32_t length;
+    AmpLane amp;
     const FilterCoefficients* row;
     CutoffLane cutoff;
     FilterLane lanes[2];
     int32_t laneCount;
 };
-FilteredVoice prepareFilteredVoice(Voice& voice, const Instrument& instrument, const LayerView& layer,
-                                   InterpolationMode mode, int32_t count, VoiceBlock& block, CutoffChanges& cutoff);
-void settleCutoffs(Voice& voice, const FilteredVoice& filtered);
-void finishFilteredVoice(const Voice& voice, const FilteredVoice& filtered, const VoiceBlock& block, float* outLeft,
-                         float* outRight);
 
-// The envelope steps, one sample each; a time below 1 counts as 1.
+bool rendersDirect(const Voice& voice);
+void renderDirect(Voice& voice, const LayerView& layer, InterpolationMode mode, int32_t count, VoiceBlock& block,
+                  float* outLeft, float* outRight);
+
+PreparedVoice prepareVoice(Voice& voice, const Instrument& instrument, const LayerView& layer, InterpolationMode mode,
+                           int32_t count, VoiceBlock& block);
+inline bool ampMoves(const PreparedVoice& p) { return !p.held && p.interpolated > 0; }
+void settleLevel(Voice& voice, PreparedVoice& prepared);
+void prepareFilter(Voice& voice, const Instrument& instrument, PreparedVoice& prepared, VoiceBlock& block,
+                   CutoffChanges& cutoff);
+void settleCutoffs(Voice& voice, const PreparedVoice& prepared);
+void finishVoice(const Voice& voice, const PreparedVoice& prepared, const VoiceBlock& block, float* outLeft,
+                 float* outRight);
+
+// The envelope steps, one sample each (envelopeTime: a time below 1 counts as 1).
 void advanceAmpEnvelope(Voice& voice, const Instrument& instrument);
 void advanceFilterEnvelope(Voice& voice, const Instrument& instrument);
-
-inline float envelopeTime(int32_t samples) { return static_cast<float>(samples < 1 ? 1 : samples); }
 
 } // namespace vantor

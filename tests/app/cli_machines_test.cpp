@@ -51,6 +51,29 @@ TEST(CliMachines, ListsBuiltinsPluginsAndWhyALibraryIsMissing) {
     EXPECT_NE(again.out.find("\tskipped: crashed while loading"), std::string::npos) << again.out;
 }
 
+TEST(CliMachines, ListsVstPluginsFromTheVstPathAndWhyALibraryIsMissing) {
+    test::TempDir dir;
+    const std::string a = dir.file("vst-a"), b = dir.file("vst-b");
+    fs::create_directories(a + "/Tone.vst");
+    fs::create_directories(b);
+    const std::string vst = VANTOR_TEST_VST_DIR;
+    fs::copy_file(vst + "/vst_tone.so", a + "/Tone.vst/tone.so");
+    fs::copy_file(vst + "/mono_fx_without_name.so", b + "/mono_fx_without_name.so");
+    fs::copy_file(vst + "/vst_crash_entry.so", b + "/crash.so");
+    const CliRun run = cli(dir, "machines", a + ":" + b);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("# VST plug-ins: " + a + ":" + b), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("vst\t9\tgenerator\tTest Tone Instrument\tVST2 instrument by Vantor Tests\t1234.0\t" + a +
+                           "/Tone.vst/tone.so\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("vst\t10\teffect\tmono_fx_without_name\tVST2 effect by Vantor Tests\t1234.0\t" + b +
+                           "/mono_fx_without_name.so\n"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("missing\t-\t-\tcrash.so\t\t\t" + b + "/crash.so\tcrashed while loading"),
+              std::string::npos);
+}
+
 TEST(CliMachines, AddBuildsASongWithPluginsThatLoadsAndRenders) {
     test::TempDir dir;
     PluginSettings settings(dir);
@@ -100,7 +123,9 @@ TEST(CliMachines, AddRefusesWhatItCannotDoAndLeavesTheSongAsItWas) {
         {"builtin Gainer --to 7", 1},          // no machine there
         {"builtin Gainer --to 1", 1},          // a generator takes no input
         {"builtin Gainer --at 10", 2},
-        {"vst Something", 2},
+        {"vst Something", 1},                  // not in the catalogue
+        {"vst /no/such/library.so", 1},        // not a VST plug-in
+        {"lv2 Something", 2},
         {"builtin", 2},
     };
     for (const auto& c : cases) {

@@ -5,11 +5,13 @@
 
 #include "editor/machines/pseudo_random.h"
 #include "editor/pattern/note_keys.h"
+#include "editor/plugin_windows/edited_preset_target.h"
 #include "editor/plugin_windows/keyboard_play.h"
 #include "editor/plugin_windows/knob_panel.h"
 #include "editor/plugin_windows/parameter_edits.h"
 #include "editor/plugin_windows/parameter_source.h"
 #include "editor/virtual_keys.h"
+#include "plugins/preset_target.h"
 #include "support/test_song.h"
 
 namespace vantor {
@@ -157,6 +159,37 @@ TEST_F(KnobPanelTest, ResetAndRandomTouchEveryParameter) {
     PseudoRandom random;
     panel.randomize(random);
     EXPECT_NE(source.values, std::vector<int32_t>(10, 1));
+}
+
+TEST(EditedPresetTargetTest, AppliedPresetValuesAreReportedAsChanges) {
+    FakeSource source(2, 0, 255);
+    // Presets reach the machine on their own path, here straight into the source's values.
+    class Target final : public PresetTarget {
+    public:
+        explicit Target(FakeSource& s) : s_(&s) {}
+        bool isVst() const override { return false; }
+        const std::string& libraryPath() const override { return path_; }
+        int32_t parameterCount() const override { return 2; }
+        int32_t presetValue(int32_t i) const override { return s_->values[i]; }
+        void applyPresetValue(int32_t i, int32_t v) override {
+            if (i < 2) s_->values[i] = v;
+        }
+
+    private:
+        FakeSource* s_;
+        std::string path_ = "/x/synth.so";
+    } plain(source);
+    ParameterEdits edits;
+    std::vector<ParameterChange> changes;
+    edits.changed = [&](const ParameterChange& c) { changes.push_back(c); };
+    EditedPresetTarget target(plain, source, edits);
+    EXPECT_EQ(target.libraryPath(), "/x/synth.so");
+    target.applyPresetValue(1, 40);
+    target.applyPresetValue(5, 1);  // beyond the parameters: nothing to report
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].index, 1);
+    EXPECT_EQ(changes[0].before, 0);
+    EXPECT_EQ(changes[0].after, 40);
 }
 
 TEST(KeyboardPlayTest, OneNoteWhileHeldOffOnReleaseOctaveKeys) {

@@ -1,10 +1,13 @@
 // Every kind of song edit, undone and redone on a song with content, compared by its saved bytes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "editor/studio/selectors.h"
 #include "editor/studio/tempo_control.h"
+#include "song_commands_fixture.h"
 #include "undo_fixture.h"
 #include "undo_round_trip.h"
 
@@ -159,6 +162,56 @@ TEST(UndoEdits, UndoingAPatternsLengthKeepsTheCursorInsideIt) {
     EXPECT_EQ(f.song.patternLines[0], 16);
     f.key('Q');
     EXPECT_EQ(f.at(15, 0).note, 12 + 12 * 4) << "the note lands on the last line there is";
+}
+
+} // namespace
+} // namespace vantor::test
+
+namespace vantor::test {
+namespace {
+
+TEST(UndoSongCommands, PropertiesAreOneStepSaveKeepsTheHistoryNewAndOpenClearIt) {
+    TempDir dir;
+    CommandsFixture f;
+    UndoHistory& history = f.history;
+    const std::string title = f.song->title, author = f.song->author;
+    f.window.editProperties = [&f] {
+        std::strcpy(f.song->title, "T");
+        std::strcpy(f.song->title, "Tune");
+        std::strcpy(f.song->author, "Me");
+    };
+    f.commands->songProperties();
+    EXPECT_EQ(history.undoCount(), 1u);
+    EXPECT_EQ(history.undoText(), "Undo Song Properties");
+    history.undo();
+    EXPECT_EQ(f.song->title, title);
+    EXPECT_EQ(f.song->author, author);
+    history.redo();
+    EXPECT_STREQ(f.song->title, "Tune");
+
+    f.window.answers.push_back(FileChoice{dir.file("tune"), 0});
+    f.commands->saveAs();
+    EXPECT_FALSE(history.modified());
+    EXPECT_TRUE(history.canUndo());
+    history.undo();
+    EXPECT_TRUE(history.modified());
+    history.redo();
+    EXPECT_FALSE(history.modified());
+
+    f.commands->songProperties();  // nothing typed: no step
+    EXPECT_EQ(history.undoCount(), 1u);
+    EXPECT_FALSE(f.commands->openSong(dir.file("missing.vnt")));
+    EXPECT_TRUE(history.canUndo()) << "a failed open keeps the song and its history";
+    EXPECT_TRUE(f.commands->openSong(dir.file("tune.vnt")));
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_FALSE(history.modified());
+
+    f.window.editProperties = [&f] { std::strcpy(f.song->comments, "later"); };
+    f.commands->songProperties();
+    EXPECT_TRUE(history.modified());
+    f.commands->newSong();  // answered Yes
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_FALSE(history.modified());
 }
 
 } // namespace

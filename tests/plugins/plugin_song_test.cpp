@@ -14,19 +14,6 @@ using test::PluginFixture;
 using test::Probe;
 using test::testPlugin;
 
-// Renders about `frames` frames of the song from its start, as bytes.
-std::vector<uint8_t> render(test::PluginFixture& f, int32_t frames) {
-    f.player->start(0);
-    std::vector<uint8_t> bytes;
-    for (int32_t done = 0; done < frames; done += 2048) {
-        const float* out = f.player->render(2048);
-        const auto* raw = reinterpret_cast<const uint8_t*>(out);
-        bytes.insert(bytes.end(), raw, raw + 2048 * 2 * sizeof(float));
-    }
-    f.player->stop();
-    return bytes;
-}
-
 TEST(PluginSongFile, ASongOfEveryExampleMachineRendersTheSameBytesAfterASaveAndLoad) {
     PluginFixture f;
     Song& song = *f.song;
@@ -52,7 +39,7 @@ TEST(PluginSongFile, ASongOfEveryExampleMachineRendersTheSameBytesAfterASaveAndL
     song.cell(0, 12, 7) = PatternEntry{NOTE_TWEAK_EFFECT, 0, 64, 0, 90};  // the chorus's rate
     song.patternLines[0] = 16;
     const std::vector<uint8_t> saved = f.save();
-    const std::vector<uint8_t> before = render(f, 16 * 5292 + 44100);
+    const std::vector<uint8_t> before = test::renderBytes(f, 16 * 5292 + 44100);
 
     PluginFixture g;
     ASSERT_TRUE(g.load(saved));
@@ -64,7 +51,7 @@ TEST(PluginSongFile, ASongOfEveryExampleMachineRendersTheSameBytesAfterASaveAndL
     }
     EXPECT_EQ(g.plugin(synth).parameterValue(17), 40);
     EXPECT_EQ(g.at(synth).mode, MODE_GENERATOR);
-    const std::vector<uint8_t> after = render(g, 16 * 5292 + 44100);
+    const std::vector<uint8_t> after = test::renderBytes(g, 16 * 5292 + 44100);
     ASSERT_EQ(before.size(), after.size());
     EXPECT_TRUE(before == after);
     float loudest = 0.0f;

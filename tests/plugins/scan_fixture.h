@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "plugins/library_prober.h"
+
 namespace vantor::test {
 
 // A fresh directory per test, removed afterwards.
@@ -33,6 +35,20 @@ struct TempDirFixture : ::testing::Test {
         std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
         return path.string();
     }
+};
+
+// Counts the libraries that reach the inner prober.
+class CountingProber final : public LibraryProber {
+public:
+    explicit CountingProber(LibraryProber& inner) : inner_(&inner) {}
+    std::vector<ProbeResult> probe(const std::vector<std::string>& paths) override {
+        scanned.insert(scanned.end(), paths.begin(), paths.end());
+        return inner_->probe(paths);
+    }
+    std::vector<std::string> scanned;
+
+private:
+    LibraryProber* inner_;
 };
 
 } // namespace vantor::test

@@ -17,21 +17,8 @@ namespace vantor {
 namespace {
 
 using Status = ProbeResult::Status;
+using test::CountingProber;
 constexpr std::chrono::milliseconds HANG_LIMIT{3000};
-
-// Counts the libraries that reach the inner prober.
-class CountingProber final : public LibraryProber {
-public:
-    explicit CountingProber(LibraryProber& inner) : inner_(&inner) {}
-    std::vector<ProbeResult> probe(const std::vector<std::string>& paths) override {
-        scanned.insert(scanned.end(), paths.begin(), paths.end());
-        return inner_->probe(paths);
-    }
-    std::vector<std::string> scanned;
-
-private:
-    LibraryProber* inner_;
-};
 
 const MissingLibrary* missingOf(const PluginCatalogue& c, const std::string& path) {
     for (const MissingLibrary& m : c.missing())

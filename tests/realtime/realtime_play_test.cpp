@@ -180,6 +180,33 @@ TEST(RealtimeSafety, EveryBuiltInMachineAndTheExamplePlugInsPlay) {
     playAndStopRecording(rig, "built-in machines and native plug-ins");
 }
 
+// VST machines: notes, note-offs and tweaks become events and parameter changes, an instrument plays
+// through effects that replace, accumulate into one output, and keep chunks.
+TEST(RealtimeSafety, VstInstrumentsAndEffectsPlay) {
+    StudioRig rig;
+    Song& song = rig.song;
+    const auto add = [&](int32_t type, const char* name, int32_t destination) {
+        const std::string library = std::string(VANTOR_TEST_VST_DIR) + "/" + name;
+        EXPECT_TRUE(song.createMachine(type, 40, 40, library.c_str())) << library;
+        EXPECT_TRUE(song.connect(song.selectedMachine, destination)) << name;
+        return song.selectedMachine;
+    };
+    const int32_t mono = add(MACHINE_VST_EFFECT, "mono_fx_without_name.so", 0);
+    const int32_t chunks = add(MACHINE_VST_EFFECT, "vst_chunks.so", mono);
+    const int32_t gain = add(MACHINE_VST_EFFECT, "vst_gain.so", chunks);
+    const int32_t synth = add(MACHINE_VST_INSTRUMENT, "vst_tone.so", gain);
+    song.generatorBus[0] = uint8_t(synth);
+    song.effectBus[0] = uint8_t(gain);
+    for (int32_t line = 0; line < 64; ++line) {
+        const int32_t track = line % 8;
+        song.cell(0, line, track) = PatternEntry{uint8_t(36 + line), 0, 0, 0x0C, uint8_t(2 * line)};
+        if (line % 3 == 0) song.cell(0, line, 8 + track) = PatternEntry{NOTE_OFF, 255, 0, 0, 0};
+        if (line % 5 == 0) song.cell(0, line, 9) = PatternEntry{NOTE_TWEAK_EFFECT, 0, 0, uint8_t(4 * line), 0};
+        if (line % 7 == 0) song.cell(0, line, 10) = PatternEntry{NOTE_TWEAK, 0, 0, 0x80, uint8_t(line)};
+    }
+    playAndStopRecording(rig, "VST machines");
+}
+
 // Both ALSA back ends feed a PCM from their own threads, with alsa-lib's locks switched off, while
 // notes played on a MIDI keyboard go through the player's chunk hook (and reach the demo song's
 // first Sampler where the MIDI input follows the output's clock: ALSA Output).

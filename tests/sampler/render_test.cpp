@@ -5,7 +5,6 @@
 
 #include "engine/fast_floor.h"
 #include "engine/player.h"
-#include "engine/simd.h"
 #include "sampler_fixture.h"
 
 namespace vantor {
@@ -82,15 +81,8 @@ struct RenderCase {
     int32_t voices;
 };
 
-// Both builds of the kernels: the baseline and, on a processor that has it, the AVX2 one.
-class SamplerKernels : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { simd::forceBaseline(GetParam()); }
-    void TearDown() override { simd::forceBaseline(false); }
-};
-
-INSTANTIATE_TEST_SUITE_P(SamplerRender, SamplerKernels, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Baseline" : "Chosen"; });
+class SamplerKernels : public test::BothKernelBuilds {};
+VANTOR_BOTH_KERNEL_BUILDS(SamplerRender, SamplerKernels);
 
 TEST_P(SamplerKernels, MatchesTheSampleBySampleAlgorithm) {
     std::vector<RenderCase> cases;

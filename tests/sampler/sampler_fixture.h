@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "engine/simd.h"
 #include "sampler/sampler.h"
 #include "support/test_song.h"
 
@@ -62,6 +63,17 @@ struct SamplerFixture : SongFixture {
 
     int32_t slot = -1;
 };
+
+// A test run with both builds of the kernels: the one chosen for this processor ("Chosen") and the
+// baseline ("Baseline"), which any processor runs.
+class BothKernelBuilds : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { simd::forceBaseline(GetParam()); }
+    void TearDown() override { simd::forceBaseline(false); }
+};
+#define VANTOR_BOTH_KERNEL_BUILDS(Prefix, Suite)                                                           \
+    INSTANTIATE_TEST_SUITE_P(Prefix, Suite, ::testing::Values(false, true),                              \
+                             [](const auto& info) { return info.param ? "Baseline" : "Chosen"; })
 
 inline std::vector<int16_t> ramp(int32_t frames, int32_t step = 1) {
     std::vector<int16_t> out(frames);

@@ -6,12 +6,13 @@
 //             it has no product name
 //   CHUNKS    an effect keeping its state in program chunks: the chunk is the state text
 //   SILENT    an effect whose processing does nothing
+//   WIDE      an effect stating 100 outputs and writing every one of them
 //   NULL_ENTRY, BAD_MAGIC, CRASH_ENTRY, NO_ENTRY  libraries that are not usable plug-ins
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "plugins/vst/vst_abi.h"
 #include "test_vst_log.h"
@@ -36,7 +37,8 @@ struct Instance {
     int note = -1;
     int velocity = 0;
     long phase = 0;
-    std::string state = "initial";
+    char state[64] = "initial";  // the chunk; fixed, so that no call allocates
+    size_t stateSize = 7;
 };
 
 Instance* instanceOf(Effect* e) { return reinterpret_cast<Instance*>(e); }
@@ -45,8 +47,10 @@ void copyText(void* ptr, const char* text) { std::strcpy(static_cast<char*>(ptr)
 
 void receive(Instance* in, const EventList<2>* list) {
     if (logged.eventListCount < TestVstLog::MOST) logged.eventListCounts[logged.eventListCount++] = list->count;
+    // The list is longer than its declared two entries.
+    Event* const* events = &list->events[0];
     for (int i = 0; i < list->count; ++i) {
-        const auto* midi = reinterpret_cast<const MidiEvent*>(list->events[i]);
+        const auto* midi = reinterpret_cast<const MidiEvent*>(events[i]);
         if (midi->type != EVENT_MIDI) continue;
         const uint8_t status = static_cast<uint8_t>(midi->midiData[0]);
         const uint8_t key = static_cast<uint8_t>(midi->midiData[1]);
@@ -90,9 +94,12 @@ intptr_t dispatcher(Effect* e, int32_t opcode, int32_t index, intptr_t value, vo
     case EFF_SET_SAMPLE_RATE: logged.sampleRate = opt; return 0;
     case EFF_SET_BLOCK_SIZE: logged.blockSize = value; return 0;
     case EFF_GET_CHUNK:
-        *static_cast<void**>(ptr) = in->state.data();
-        return static_cast<intptr_t>(in->state.size());
-    case EFF_SET_CHUNK: in->state.assign(static_cast<const char*>(ptr), static_cast<size_t>(value)); return 0;
+        *static_cast<void**>(ptr) = in->state;
+        return static_cast<intptr_t>(in->stateSize);
+    case EFF_SET_CHUNK:
+        in->stateSize = std::min(static_cast<size_t>(value), sizeof in->state);
+        std::memcpy(in->state, ptr, in->stateSize);
+        return 0;
     case EFF_PROCESS_EVENTS: receive(in, static_cast<const EventList<2>*>(ptr)); return 1;
     case EFF_CAN_BE_AUTOMATED: return index == 0 ? 1 : 0;
     case EFF_GET_PROGRAM_NAME_INDEXED: {
@@ -119,7 +126,7 @@ intptr_t dispatcher(Effect* e, int32_t opcode, int32_t index, intptr_t value, vo
 void setParameter(Effect* e, int32_t index, float value) {
     Instance* in = instanceOf(e);
     in->parameters[index] = value;
-    in->state = "state " + std::to_string(value);
+    in->stateSize = static_cast<size_t>(std::snprintf(in->state, sizeof in->state, "state %f", static_cast<double>(value)));
 }
 
 float getParameter(Effect* e, int32_t index) { return instanceOf(e)->parameters[index]; }
@@ -154,6 +161,10 @@ void render(Instance* in, float** inputs, float** outputs, int32_t frames, bool 
 #elif defined(TEST_VST_CHUNKS)
         l = inputs[0][n];
         r = inputs[1][n];
+#elif defined(TEST_VST_WIDE)
+        for (int c = 0; c < in->effect.outputCount; ++c) outputs[c][n] = 1.0f;
+        (void)inputs;
+        continue;
 #else
         (void)in;
         (void)inputs;
@@ -215,6 +226,8 @@ void processReplacing(Effect* e, float** inputs, float** outputs, int32_t frames
     e.processReplacing = nullptr;
 #elif defined(TEST_VST_CHUNKS)
     e.flags |= FLAG_PROGRAM_CHUNKS;
+#elif defined(TEST_VST_WIDE)
+    e.outputCount = 100;
 #endif
     ++logged.instances;
     return &e;
@@ -227,10 +240,11 @@ EXPORT TestVstLog* testVstLog() { return &logged; }
 #if defined(TEST_VST_NULL_ENTRY)
 EXPORT Effect* VSTPluginMain(HostCallbackProc) { return nullptr; }
 #elif defined(TEST_VST_BAD_MAGIC)
-EXPORT Effect* VSTPluginMain(HostCallbackProc host) {
-    Effect* e = create(host);
-    e->magic = fourCharacters('V', 's', 't', 'X');
-    return e;
+// A host never calls into a record of the wrong magic, so nothing would free one made anew.
+EXPORT Effect* VSTPluginMain(HostCallbackProc) {
+    static Effect wrong{};
+    wrong.magic = fourCharacters('V', 's', 't', 'X');
+    return &wrong;
 }
 #elif defined(TEST_VST_CRASH_ENTRY)
 EXPORT Effect* VSTPluginMain(HostCallbackProc) {

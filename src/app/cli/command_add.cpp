@@ -10,6 +10,9 @@
 #include "files/song_file.h"
 #include "plugins/builtin_machines.h"
 #include "plugins/plugin_catalogue.h"
+#include "plugins/plugin_host.h"
+#include "plugins/plugin_path_map.h"
+#include "plugins/vst/vst_plugin.h"
 
 namespace vantor::cli {
 
@@ -29,9 +32,19 @@ bool sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
+// A VST library by its path: an instrument or an effect as the plug-in says.
+bool chooseVstPath(const std::string& path, VstHost& host, Choice& out) {
+    VstPlugin plugin(host);
+    if (plugin.load(path) != VstPlugin::LOADED) return false;
+    out.type = plugin.isSynth() ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT;
+    out.path = path;
+    return true;
+}
+
 // A built-in machine by its tree text or name; a plug-in by its name, type name or file name (with
-// or without ".so"), in any case.
-bool choose(const std::string& kind, const std::string& name, const PluginCatalogue& catalogue, Choice& out) {
+// or without ".so"), in any case; a VST plug-in also by the path of its library.
+bool choose(const std::string& kind, const std::string& name, const PluginCatalogue& catalogue, VstHost& vst,
+            Choice& out) {
     if (kind == "builtin") {
         for (const BuiltinMachine& m : BUILTIN_MACHINES) {
             if (sameText(name, m.treeText) || sameText(name, m.name)) {
@@ -41,12 +54,14 @@ bool choose(const std::string& kind, const std::string& name, const PluginCatalo
         }
         return false;
     }
+    const bool vstKind = kind == "vst";
+    if (vstKind && name.find('/') != std::string::npos) return chooseVstPath(name, vst, out);
     for (const CatalogueEntry& e : catalogue.entries()) {
-        if (isVstType(e.type)) continue;  // VST plug-ins are not scanned yet
+        if (isVstType(e.type) != vstKind) continue;
         const std::string file = e.path.substr(e.path.find_last_of('/') + 1);
         if (sameText(name, e.name) || sameText(name, e.typeName) || sameText(name, file) ||
             sameText(name + ".so", file)) {
-            out.type = MACHINE_PLUGIN;
+            out.type = !vstKind ? MACHINE_PLUGIN : e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT;
             out.path = e.path;
             return true;
         }
@@ -71,8 +86,8 @@ int runAdd(const std::vector<std::string>& args) {
     const std::string& songPath = a.positional[0];
     const std::string& kind = a.positional[1];
     const std::string& name = a.positional[2];
-    if (kind != "builtin" && kind != "native") {
-        reportError("KIND must be builtin or native");
+    if (kind != "builtin" && kind != "native" && kind != "vst") {
+        reportError("KIND must be builtin, native or vst");
         return EXIT_USAGE;
     }
     int64_t destination = 0;
@@ -92,10 +107,14 @@ int runAdd(const std::vector<std::string>& args) {
     Studio studio(messages);
     studio.buildCatalogue();
     Choice choice;
-    if (!choose(kind, name, studio.catalogue(), choice)) {
+    if (!choose(kind, name, studio.catalogue(), studio.pluginHost().vst(), choice)) {
         reportError("no " + kind + " machine \"" + name + "\" (see vantor-cli machines)");
         return EXIT_FAILED;
     }
+    // Songs find their plug-ins only where the catalogue looks.
+    if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path)) != choice.path)
+        reportError("note: " + choice.path +
+                    " is not where the catalogue finds VST plug-ins; songs will not load it from there");
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     if (!song.machine(static_cast<int32_t>(destination))) {
@@ -137,8 +156,8 @@ int runAdd(const std::vector<std::string>& args) {
 const CliCommand ADD_COMMAND{
     "add", "SONG.vnt KIND NAME [--to SLOT] [--at X,Y]",
     "Add a built-in machine or a plug-in to a song, wire it and save the song.",
-    "KIND is builtin or native; NAME is a name `vantor-cli machines` lists (any case; a plug-in also\n"
-    "by its type name or file name). The new machine's output is wired to machine SLOT (default 0, the\n"
+    "KIND is builtin, native or vst; NAME is a name `vantor-cli machines` lists (any case; a plug-in\n"
+    "also by its type name or file name; a VST plug-in also by its library's path). The new machine's output is wired to machine SLOT (default 0, the\n"
     "Master); --at places it (default: a free spot). A generator goes on the first free generator\n"
     "bus, an effect on the first free effect bus, as the machine view does. The song is saved only\n"
     "when everything succeeded.",

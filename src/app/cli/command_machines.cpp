@@ -30,15 +30,22 @@ int runMachines(const std::vector<std::string>& args) {
     Studio studio(messages);
     studio.buildCatalogue();
     const Configuration& config = studio.configuration();
-    std::printf("# plug-ins: %s\n# VST plug-ins: %s (not scanned yet)\n", config.currentPluginDir().c_str(),
-                config.currentVstDir().c_str());
+    std::string vstDirs;
+    for (const std::string& d : studio.vstDirectories()) vstDirs += (vstDirs.empty() ? "" : ":") + d;
+    std::printf("# plug-ins: %s\n# VST plug-ins: %s\n", config.currentPluginDir().c_str(), vstDirs.c_str());
     std::printf("kind\ttype\tmode\tname\tdescription\tversion\tfile\treason\n");
     for (const BuiltinMachine& m : BUILTIN_MACHINES)
         printLine("builtin", m.type, modeText(m.generator), m.treeText, m.description, m.version, "");
     const PluginCatalogue& catalogue = studio.catalogue();
-    for (const CatalogueEntry& e : catalogue.entries())
-        printLine(isVstType(e.type) ? "vst" : "native", e.type, modeText(e.mode == 0), e.name, e.description,
-                  e.version, e.path);
+    for (const CatalogueEntry& e : catalogue.entries()) {
+        if (!isVstType(e.type)) {
+            printLine("native", e.type, modeText(e.mode == 0), e.name, e.description, e.version, e.path);
+            continue;
+        }
+        // The machine type the entry makes: a VST instrument or a VST effect.
+        printLine("vst", e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT, modeText(e.mode == 0), e.name,
+                  e.description, e.version, e.path);
+    }
     for (const MissingLibrary& m : catalogue.missing())
         printLine("missing", -1, "-", m.path.substr(m.path.find_last_of('/') + 1), "", "", m.path, m.reason);
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
@@ -48,11 +55,15 @@ int runMachines(const std::vector<std::string>& args) {
 
 const CliCommand MACHINES_COMMAND{
     "machines", "", "List the machines a song can hold: the built-in ones and the plug-ins found.",
-    "One line per machine, fields separated by tabs: kind (builtin, native, or missing for a library\n"
-    "in the plug-in directory that is not listed), type code, mode, name, description, version, file,\n"
-    "and for a missing library the reason. The plug-in directory is the configured \"PluginDir\"\n"
-    "(by default the example plug-ins' folder beside the programs). Each library is scanned in a\n"
-    "child process; a library that crashed or hung is remembered and skipped until it changes.",
+    "One line per machine, fields separated by tabs: kind (builtin, native, vst, or missing for a\n"
+    "library in a plug-in directory that is not listed), type code, mode, name, description, version,\n"
+    "file, and for a missing library the reason (also for those left out because the catalogue holds\n"
+    "256 libraries at most). The plug-in directory is the configured \"PluginDir\" (by default the\n"
+    "example plug-ins' folder beside the programs). VST 2 libraries are looked for in the directories\n"
+    "of $LXVST_PATH, else of $VST_PATH, else in ~/.vst, ~/.lxvst, /usr/local/lib/vst,\n"
+    "/usr/local/lib/lxvst, /usr/lib/vst and /usr/lib/lxvst, and then in the configured \"VstDir\"\n"
+    "(by default ~/.vst). Each library is scanned in a child process; a library that crashed or hung\n"
+    "is remembered and skipped until it changes.",
     runMachines};
 
 } // namespace vantor::cli

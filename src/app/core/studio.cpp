@@ -63,12 +63,18 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
     };
     song_->newSong();
     // The scanning helper is installed beside the programs.
-    nativeScanner_ = std::make_unique<ChildScanProber>(executableDirectory() + "/vantor-plugin-scan", "--native",
-                                                       MACHINE_PLUGIN, ChildScanProber::DEFAULT_TIME_LIMIT,
+    const std::string helper = executableDirectory() + "/vantor-plugin-scan";
+    nativeScanner_ = std::make_unique<ChildScanProber>(helper, "--native", MACHINE_PLUGIN,
+                                                       ChildScanProber::DEFAULT_TIME_LIMIT,
                                                        ChildScanProber::defaultParallel());
     nativeProber_ = std::make_unique<CachedProber>(*nativeScanner_, defaultScanCachePath());
+    vstScanner_ = std::make_unique<ChildScanProber>(helper, "--vst", MACHINE_VST_INSTRUMENT,
+                                                    ChildScanProber::DEFAULT_TIME_LIMIT,
+                                                    ChildScanProber::defaultParallel());
+    vstProber_ = std::make_unique<CachedProber>(*vstScanner_, defaultVstScanCachePath());
     catalogue_ = std::make_unique<PluginCatalogue>(pluginHost_->pathMap());
     catalogue_->setProber(MACHINE_PLUGIN, nativeProber_.get());
+    catalogue_->setProber(MACHINE_VST_INSTRUMENT, vstProber_.get());
 }
 
 void Studio::buildCatalogue() {

@@ -67,6 +67,8 @@ private:
     std::unique_ptr<Resampler> resampler_;
     std::unique_ptr<LibraryProber> nativeScanner_;  // a child process per library
     std::unique_ptr<LibraryProber> nativeProber_;   // the scan cache in front of it
+    std::unique_ptr<LibraryProber> vstScanner_;
+    std::unique_ptr<LibraryProber> vstProber_;
     std::unique_ptr<PluginCatalogue> catalogue_;
 };
 

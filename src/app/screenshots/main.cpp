@@ -1,5 +1,6 @@
 // vantor-screenshots: writes a PNG of every registered window and dialog, on the offscreen platform
-// so that the pictures are the same from run to run.
+// so that the pictures are the same from run to run. With VANTOR_SCREENSHOTS_X11 set it takes the
+// shots named "x11-..." instead (windows that need an X server, such as plug-in editors), on xcb.
 //   vantor-screenshots OUTPUT_DIR DEMO_SONG [NAME ...]   (names pick some of the shots)
 #include <QApplication>
 #include <QDir>
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantor-screenshots OUTPUT_DIR DEMO_SONG [NAME ...]\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool x11 = !qEnvironmentVariableIsEmpty("VANTOR_SCREENSHOTS_X11");
+    qputenv("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen");
     QApplication app(argc, argv);
     QApplication::setFont(QFont("DejaVu Sans", 8));
     const QString outputDir = QString::fromLocal8Bit(argv[1]);
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     int written = 0;
     for (const Shot& shot : registeredShots()) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), shot.name) == wanted.end()) continue;
+        if (x11 != (shot.name.rfind("x11-", 0) == 0)) continue;
         ShotContext context(demoSong);
         const QImage image = shot.take(context);
         const QString path = outputDir + "/" + QString::fromStdString(shot.name) + ".png";

@@ -66,6 +66,7 @@ public:
     KnobPanel(ParameterSource& source, ParameterEdits& edits, int32_t columns);
 
     ParameterSource& source() const { return *source_; }
+    ParameterEdits& edits() const { return *edits_; }
     int32_t columns() const { return columns_; }
     int32_t rows() const;
     int32_t cellCount() const { return columns_ * rows(); }

@@ -20,14 +20,18 @@ void ParameterEdits::set(ParameterSource& source, int32_t index, int64_t value) 
     const int64_t held = std::max<int64_t>(low, std::min<int64_t>(high, value));
     const int32_t before = source.value(index);
     source.setValue(index, static_cast<int32_t>(held));
-    if (changed) changed({source.machineSlot(), index, before, source.value(index)});
+    report(source, index, before);
 }
 
 void ParameterEdits::setRandom(ParameterSource& source, int32_t index, int32_t random) {
     if (!valid(source, index)) return;
     const int32_t before = source.value(index);
     source.setRandom(index, random);
-    if (changed) changed({source.machineSlot(), index, before, source.value(index)});
+    report(source, index, before);
+}
+
+void ParameterEdits::report(const ParameterSource& source, int32_t index, int32_t before) {
+    if (changed && valid(source, index)) changed({source.machineSlot(), index, before, source.value(index)});
 }
 
 } // namespace vantor

@@ -20,6 +20,8 @@ class ParameterEdits {
 public:
     void set(ParameterSource& source, int32_t index, int64_t value);
     void setRandom(ParameterSource& source, int32_t index, int32_t random);
+    // A change already sent another way (a preset): only reported.
+    void report(const ParameterSource& source, int32_t index, int32_t before);
 
     // Called after every change, with the value read back from the machine.
     std::function<void(const ParameterChange&)> changed;

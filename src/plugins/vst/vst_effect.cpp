@@ -14,7 +14,8 @@ void flushDenormals(float* samples, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         uint32_t bits;
         std::memcpy(&bits, &samples[i], sizeof bits);
-        if ((bits & 0x7F800000u) == 0) samples[i] = 0.0f;
+        bits = (bits & 0x7F800000u) != 0 ? bits : 0u;  // branch-free, so that the loop vectorises
+        std::memcpy(&samples[i], &bits, sizeof bits);
     }
 }
 
@@ -50,7 +51,8 @@ void VstEffect::processPlugin(int32_t count) {
         std::memset(outLeft_.get(), 0, bytes);
         std::memset(outRight_.get(), 0, bytes);
     }
-    p.process(count, replacing);
+    // A plug-in that cannot process passes its input through.
+    if (!p.process(count, replacing)) return;
     if (p.outputCount() == 1) std::memcpy(outRight_.get(), outLeft_.get(), bytes);
     std::swap(left, outLeft_);
     std::swap(right, outRight_);

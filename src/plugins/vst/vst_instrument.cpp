@@ -1,5 +1,7 @@
 #include "plugins/vst/vst_instrument.h"
 
+#include <cstring>
+
 namespace vantor {
 
 VstInstrument::VstInstrument(Song& song, VstHost& host)
@@ -30,6 +32,8 @@ void VstInstrument::Work(int32_t count) {
         p.outputList()[0] = left.get();
         p.outputList()[1] = right.get();
         p.process(count, false);
+        // A mono instrument (many are) sounds on both channels.
+        if (p.outputCount() == 1) std::memcpy(right.get(), left.get(), sizeof(float) * static_cast<size_t>(count));
         meterLevel(count);
     }
     worked = true;

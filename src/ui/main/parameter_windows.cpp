@@ -2,10 +2,12 @@
 #include "engine/machine_type.h"
 #include "engine/song.h"
 #include "plugins/plugin_machine.h"
+#include "plugins/vst/vst_machine.h"
 #include "ui/editor_view.h"
 #include "ui/machine_dialogs/builtin_dialog.h"
 #include "ui/main/main_frame.h"
 #include "ui/plugins/frame_machine.h"
+#include "ui/vst_editor/vst_editor_dlg.h"
 
 namespace vantor {
 
@@ -18,9 +20,16 @@ void CMainFrame::openParameterWindow(int32_t slot) {
         return;
     }
     if (parameterWindows_.activate(slot)) return;
-    if (machine->type != MACHINE_PLUGIN) return;
-    auto& plugin = static_cast<PluginMachine&>(*machine);
-    auto* window = new CFrameMachine(context_.song, context_.configuration, slot, plugin, parameterWindows_.edits(), this);
+    QWidget* window = nullptr;
+    if (machine->type == MACHINE_PLUGIN) {
+        auto& plugin = static_cast<PluginMachine&>(*machine);
+        window = new CFrameMachine(context_.song, context_.configuration, slot, plugin, parameterWindows_.edits(), this);
+    } else if (isVstType(machine->type)) {
+        VstPlugin& plugin = static_cast<VstMachine&>(*machine).plugin();
+        if (!plugin.isLoaded()) return;
+        window = new CVstEditorDlg(context_.song, context_.configuration, slot, plugin, parameterWindows_.edits(), this);
+    }
+    if (!window) return;
     parameterWindows_.add(slot, window);
     window->move(view_->mapToGlobal(QPoint(machine->x, machine->y)));
     window->show();

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "config/configuration.h"
+#include "editor/plugin_windows/edited_preset_target.h"
 #include "plugins/native_preset_target.h"
 #include "ui/message_box_sink.h"
 #include "ui/plugins/knob_panel_widget.h"
@@ -69,7 +70,8 @@ void CFrameMachine::randomParameters() {
 }
 
 void CFrameMachine::openPresetDialog() {
-    NativePresetTarget target(model_.machine());
+    NativePresetTarget native(model_.machine());
+    EditedPresetTarget target(native, model_.panel().source(), model_.panel().edits());
     runPresetDialog(target, *configuration_, [this] { panel_->repaint(); }, this);
     panel_->update();
     panel_->setFocus();

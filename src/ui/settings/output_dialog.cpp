@@ -50,6 +50,7 @@ COutputDlg::COutputDlg(OutputPage& page, Configuration& configuration, QWidget* 
     headroom_ = new RangeSpinBox(0, OutputPage::MOST_HEADROOM, OutputPage::HEADROOM_STEP, midi);
     headroom_->setObjectName("midiHeadroom");
     headroom_->setValue(page.headroom());
+    headroom_->setMaximumWidth(headroom_->fontMetrics().horizontalAdvance("9999999") + 40);
     auto* midiForm = new QFormLayout(midi);
     midiForm->addRow("MIDI System:", system_);
     midiForm->addRow("Input Device:", input_);

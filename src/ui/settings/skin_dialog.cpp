@@ -41,6 +41,7 @@ QWidget* CSkinDlg::backgroundGroup() {
         path->setObjectName(QString("skinPath%1").arg(r));
         path->setMaxLength(static_cast<int>(SkinPage::PAGE_PATH_LENGTH));
         path->setMinimumWidth(220);
+        path->setCursorPosition(0);
         auto* browse = new QPushButton("..", group);
         browse->setObjectName(QString("browseSkin%1").arg(r));
         browse->setFixedWidth(32);
@@ -98,6 +99,7 @@ void CSkinDlg::browse(SkinPage::Row r) {
     if (!chosen) return;
     page_->chooseBitmap(r, *chosen);
     paths_[r]->setText(QFile::decodeName(page_->path(r).c_str()));
+    paths_[r]->setCursorPosition(0);
     active_[r]->setChecked(true);
 }
 

@@ -75,10 +75,17 @@ void CDefaultVstGui::refresh() {
 
 void CDefaultVstGui::showCurrentParameter() {
     showing_ = true;
-    if (model_.currentParameter() < parameters_->count()) parameters_->setCurrentRow(model_.currentParameter());
+    if (model_.currentParameter() < parameters_->count() && parameters_->currentRow() != model_.currentParameter())
+        parameters_->setCurrentRow(model_.currentParameter());
     slider_->setValue(model_.sliderPosition());
-    text_->setText(QString::fromStdString(model_.textLine()));
+    const QString text = QString::fromStdString(model_.textLine());
+    if (text_->text() != text) text_->setText(text);
     showing_ = false;
+}
+
+void CDefaultVstGui::paintEvent(QPaintEvent* event) {
+    showCurrentParameter();
+    QWidget::paintEvent(event);
 }
 
 } // namespace vantor

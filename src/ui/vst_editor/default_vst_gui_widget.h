@@ -27,6 +27,11 @@ public:
     // Shows the plug-in's programs, parameters and the current parameter's value anew.
     void refresh();
 
+protected:
+    // The form shows the plug-in's current value whenever it is drawn (the plug-in's own editor and
+    // pattern tweaks change it); drawing never changes the plug-in.
+    void paintEvent(QPaintEvent* event) override;
+
 signals:
     // The user chose a program or a parameter, or moved the slider (the window focuses its left pane).
     void acted();

@@ -30,10 +30,13 @@ signals:
     void resized();
 
 protected:
+    // The plug-in paints the window itself.
+    QPaintEngine* paintEngine() const override { return nullptr; }
     void paintEvent(QPaintEvent*) override {}
 
 private:
     bool resizeEditor(int32_t width, int32_t height) override;
+    void fitTo(PaneSize size);
     void idle();
 
     VstControls* plugin_;

@@ -26,6 +26,7 @@
 #include "ui/main/main_frame.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
+#include "ui/pattern/pattern_command_actions.h"
 #include "ui/midi/midi_monitor_dialog.h"
 #include "ui/audio/range_spin_box.h"
 #include "ui/settings/config_dialog.h"
@@ -81,7 +82,7 @@ TEST_F(MainFrameTest, TitleMenusAndTheirAccelerators) {
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Configuration", "&Performance", "&Help"}));
     EXPECT_EQ(frame->action(ID_FILE_SAVE_AS)->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_TRUE(frame->action(ID_FILE_SAVE)->shortcut().isEmpty());
-    for (int32_t never : {ID_EDIT_UNDO, ID_EDIT_PASTE, ID_FREE_AUDIO, ID_PATTERN_SEQUENCER})
+    for (int32_t never : {ID_EDIT_PASTE, ID_FREE_AUDIO, ID_PATTERN_SEQUENCER})
         EXPECT_FALSE(frame->action(never)->isEnabled()) << never;
     EXPECT_EQ(frame->action(ID_PLAY)->toolTip(), "Play");
     EXPECT_EQ(frame->action(ID_PLAY)->statusTip(), "Play song");
@@ -205,6 +206,49 @@ TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     EXPECT_EQ(song().playLength, 2);
     EXPECT_EQ(control<QLabel>(1180).text(), "02");
     EXPECT_EQ(control<QLabel>(1215).text(), "00:16");  // two 64-line patterns at 125 bpm, 4 ticks
+}
+
+TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
+    QAction* undo = frame->action(ID_EDIT_UNDO);
+    QAction* redo = frame->action(ID_EDIT_REDO);
+    PatternCommandActions& pattern = frame->view()->patternCommands();
+    const auto shows = [&](bool canUndo, const char* undoText, bool canRedo, const char* redoText) {
+        EXPECT_EQ(undo->isEnabled(), canUndo);
+        EXPECT_EQ(undo->text(), QString("&%1\tCtrl+Z").arg(undoText));
+        EXPECT_EQ(redo->isEnabled(), canRedo);
+        EXPECT_EQ(redo->text(), QString("&%1\tCtrl+Y").arg(redoText));
+        EXPECT_EQ(pattern.action(ID_PATTERN_UNDO)->isEnabled(), canUndo);
+        EXPECT_EQ(pattern.action(ID_PATTERN_UNDO)->text(), QString("&%1 \tCTRL+Z").arg(undoText));
+        EXPECT_EQ(pattern.action(ID_PATTERN_REDO)->text(), QString("&%1 \tCTRL+Y").arg(redoText));
+    };
+    key(Qt::Key_F3);
+    shows(false, "Undo", false, "Redo");
+
+    frame->editor().cursorLine = 3;
+    key(Qt::Key_Q);  // a note
+    ASSERT_EQ(song().cell(0, 3, 0).note, 60);
+    shows(true, "Undo Typing", false, "Redo");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(song().cell(0, 3, 0).isEmpty());
+    shows(false, "Undo", true, "Redo Typing");
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(song().cell(0, 3, 0).note, 60);
+    pattern.action(ID_PATTERN_UNDO)->trigger();  // the context menu's item
+    EXPECT_TRUE(song().cell(0, 3, 0).isEmpty());
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(song().cell(0, 3, 0).note, 60);
+
+    auto& list = control<QListWidget>(1171);
+    control(1172).click();  // "+"
+    EXPECT_EQ(list.item(0)->text(), "00: 01");
+    shows(true, "Undo Next Pattern", false, "Redo");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list.item(0)->text(), "00: 00") << "the sequencer bar shows the undone sequence";
+    control(1012).click();  // tempo
+    EXPECT_EQ(control<QLabel>(1025).text(), "135");
+    undo->trigger();
+    EXPECT_EQ(control<QLabel>(1025).text(), "125");
+    shows(true, "Undo Typing", true, "Redo Tempo");
 }
 
 TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {

@@ -77,7 +77,7 @@ TEST_F(EditorViewTest, RightPressMovesTheCursorAndOpensTheContextMenu) {
         enabled += action->isEnabled() && !action->isSeparator();
     }
     EXPECT_EQ(texts.join("|"),
-              "&Undo \tCTRL+Z|-|&Cut \tCTRL+X|C&opy \tCTRL+C|&Paste \tCTRL+V|&Mix Paste\tCTRL+M|-|"
+              "&Undo \tCTRL+Z|&Redo \tCTRL+Y|-|&Cut \tCTRL+X|C&opy \tCTRL+C|&Paste \tCTRL+V|&Mix Paste\tCTRL+M|-|"
               "&Interpolate Effect\tCTRL+I|Change &Generator \tCTRL+G|Change I&nstrument \tCTRL+T|-|"
               "Transpose +1 \tCTRL+Q|Transpose-1 \tCTRL+A|Transpose +12 \tCTRL+SHIFT+Q|Transpose -12\tCTRL+SHIFT+A|-|"
               "Pattern Properties \tCTRL+ENTER");

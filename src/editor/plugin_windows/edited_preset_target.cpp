@@ -1,0 +1,15 @@
+#include "editor/plugin_windows/edited_preset_target.h"
+
+#include "editor/plugin_windows/parameter_edits.h"
+#include "editor/plugin_windows/parameter_source.h"
+
+namespace vantor {
+
+void EditedPresetTarget::applyPresetValue(int32_t index, int32_t value) {
+    const bool shown = index >= 0 && index < source_->parameterCount();
+    const int32_t before = shown ? source_->value(index) : 0;
+    target_->applyPresetValue(index, value);
+    if (shown) edits_->report(*source_, index, before);
+}
+
+} // namespace vantor
