@@ -52,12 +52,12 @@ test-sanitize: deps
 # Threads under ThreadSanitizer: the audio drivers (start, stop and destruction while running),
 # sample loads beside a rendering audio thread, plug-in parameter changes beside it, the built-in
 # machines' dialogs and the machine view's gestures beside it, the instrument and wave editors'
-# writes beside it, undo and redo of the locked pattern edits beside it, the MIDI event ring
-# between the back end's thread and the audio thread, and the recorder's writer thread.
+# writes and the autosave copy beside it, undo and redo of the locked pattern edits beside it, the
+# MIDI event ring between the back end's thread and the audio thread, and the recorder's writer thread.
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine test_vst
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_engine \
 	  --gtest_filter='WavRecorder.*:Player.Record*:Player.ARecording*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_audio \
@@ -66,8 +66,10 @@ test-tsan: deps
 	  --gtest_filter='WaveLoadingFrame.*:PreviewSlot.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_plugins \
 	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_vst \
+	  --gtest_filter='VstMachine.ParameterAndProgramCallsFromTheInterfaceThread*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_editor \
-	  --gtest_filter='MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*'
+	  --gtest_filter='MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_midi \
 	  --gtest_filter='MidiInput.RingCarriesEventsBetweenTwoThreads'
 
@@ -97,6 +99,7 @@ bench: build
 	./build/bin/vst_bench
 	./build/bin/pattern_view_bench
 	./build/bin/machine_view_bench
+	./build/bin/undo_bench
 	./build/bin/studio_ui_load 10
 
 # Plays SONG through the sound card for PLAY_SECONDS when the machine has one (the last step of

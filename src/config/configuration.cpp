@@ -133,6 +133,9 @@ bool Configuration::readSettings() {
         midiInputHeadroom = value;
         midi_->headroomMs = value;
     }
+    if (store_->readInt(key, "AutosaveSeconds", value) && value >= MIN_AUTOSAVE_SECONDS &&
+        value <= MAX_AUTOSAVE_SECONDS)
+        autosaveSeconds = value;
 
     for (int d = 0; d < DIRECTORY_COUNT; ++d) {
         std::string text;
@@ -152,7 +155,8 @@ void Configuration::writeSettings() {
          store_->writeInt(key, "MidiInputDriver", midiInputDriver) &&
          store_->writeInt(key, "MidiSyncDriver", midiSyncDriver) &&
          store_->writeInt(key, "MidiInputHeadroom", midiInputHeadroom) &&
-         store_->writeInt(key, "MidiBackend", midiBackend_);
+         store_->writeInt(key, "MidiBackend", midiBackend_) &&
+         store_->writeInt(key, "AutosaveSeconds", autosaveSeconds);
     for (int d = 0; d < DIRECTORY_COUNT && ok; ++d)
         if (directories_[d]) ok = store_->writeText(key, DIRECTORY_VALUES[d], *directories_[d]);
     if (!ok || !store_->commit()) messages_->show("Unable to write configuration to the registry", "Vantor");

@@ -75,6 +75,10 @@ public:
     int32_t midiInputDriver = 0;  // device number plus one, 0 = none
     int32_t midiSyncDriver = 0;
     int32_t midiInputHeadroom = 100;  // ms
+    // How long unsaved changes wait before a copy of the song is written ("AutosaveSeconds").
+    static constexpr int32_t MIN_AUTOSAVE_SECONDS = 5;
+    static constexpr int32_t MAX_AUTOSAVE_SECONDS = 3600;
+    int32_t autosaveSeconds = 180;
     bool settingsRead = false;
 
     // For one run only.

@@ -28,6 +28,13 @@ std::string dataHomeDirectory() {
     return under(homeDirectory(), "/.local/share");
 }
 
+std::string stateHomeDirectory() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') return state;
+    return under(homeDirectory(), "/.local/state");
+}
+
+std::string defaultAutosaveDirectory() { return under(stateHomeDirectory(), "/Vantor/autosave"); }
+
 std::string executableDirectory() {
     std::vector<char> buffer(4096);
     for (;;) {

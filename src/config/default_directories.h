@@ -23,6 +23,11 @@ std::string defaultVstDirectory();
 std::string defaultScanCachePath();
 std::string defaultVstScanCachePath();
 
+// Where the studio keeps copies of unsaved songs: $XDG_STATE_HOME/Vantor/autosave
+// (~/.local/state without it).
+std::string stateHomeDirectory();
+std::string defaultAutosaveDirectory();
+
 // Creates a directory and its parents when missing; true when it exists afterwards.
 bool ensureDirectory(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "config/vst_search_path.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "config/default_directories.h"
@@ -45,7 +46,12 @@ std::vector<std::string> vstSearchDirectories(const std::string& currentVstDir, 
         for (const char* d : DEFAULT_SYSTEM_DIRS) out.push_back(d);
     }
     if (!currentVstDir.empty()) out.push_back(currentVstDir);
-    return out;
+    // A directory named twice counts at its last place, where its libraries take precedence.
+    std::vector<std::string> once;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(i) + 1, out.end(), out[i]) == out.end())
+            once.push_back(out[i]);
+    return once;
 }
 
 } // namespace vantor

@@ -9,6 +9,7 @@ MessageButton SilentMessages::show(std::string_view, std::string_view, MessageSt
     switch (style) {
     case MessageStyle::YesNo:
     case MessageStyle::YesNoCancel: return MessageButton::Yes;
+    case MessageStyle::SaveDiscardCancel: return MessageButton::Save;
     default: return MessageButton::Ok;
     }
 }

@@ -4,9 +4,9 @@
 
 namespace vantor {
 
-enum class MessageStyle { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageStyle { Ok, OkCancel, YesNo, YesNoCancel, SaveDiscardCancel };
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButton { Ok, Cancel, Yes, No };
+enum class MessageButton { Ok, Cancel, Yes, No, Save, Discard };
 
 // Where the system's message boxes go: a dialog in the studio, standard error in the command-line tool,
 // a record in tests. Called on the user-interface thread.

@@ -15,6 +15,7 @@ QMessageBox::StandardButtons buttonsFor(MessageStyle style) {
     case MessageStyle::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageStyle::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case MessageStyle::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageStyle::SaveDiscardCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -41,6 +42,7 @@ QMessageBox* MessageBoxSink::build(QWidget* parent, std::string_view text, std::
     case MessageStyle::OkCancel: box->setDefaultButton(QMessageBox::Ok); break;
     case MessageStyle::YesNo:
     case MessageStyle::YesNoCancel: box->setDefaultButton(QMessageBox::Yes); break;
+    case MessageStyle::SaveDiscardCancel: box->setDefaultButton(QMessageBox::Save); break;
     }
     return box;
 }
@@ -50,6 +52,8 @@ MessageButton MessageBoxSink::answer(int standardButton) {
     case QMessageBox::Yes: return MessageButton::Yes;
     case QMessageBox::No: return MessageButton::No;
     case QMessageBox::Cancel: return MessageButton::Cancel;
+    case QMessageBox::Save: return MessageButton::Save;
+    case QMessageBox::Discard: return MessageButton::Discard;
     default: return MessageButton::Ok;
     }
 }

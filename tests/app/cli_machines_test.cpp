@@ -123,7 +123,9 @@ TEST(CliMachines, AddRefusesWhatItCannotDoAndLeavesTheSongAsItWas) {
         {"builtin Gainer --to 7", 1},          // no machine there
         {"builtin Gainer --to 1", 1},          // a generator takes no input
         {"builtin Gainer --at 10", 2},
-        {"vst Something", 2},
+        {"vst Something", 1},                  // not in the catalogue
+        {"vst /no/such/library.so", 1},        // not a VST plug-in
+        {"lv2 Something", 2},
         {"builtin", 2},
     };
     for (const auto& c : cases) {

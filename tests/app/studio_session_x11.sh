@@ -12,23 +12,11 @@ dir=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$dir/alsa.conf"
 
-XDG_CONFIG_HOME="$dir/config" ALSA_CONFIG_PATH="$dir/alsa.conf" QT_QPA_PLATFORM=xcb \
+XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" ALSA_CONFIG_PATH="$dir/alsa.conf" QT_QPA_PLATFORM=xcb \
   "$vantor" "$song" >"$dir/log" 2>&1 &
 pid=$!
 
-fail() { echo "FAILED: $*"; echo "windows: $(windows)"; cat "$dir/log"; exit 1; }
-windows() { xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done | tr '\n' '|'; }
-# Waits up to 10 s for a visible window whose name matches, and gives it the keyboard.
-focus() {
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    if [ -n "$w" ]; then xdotool windowfocus "$w" 2>/dev/null; sleep 0.2; return 0; fi
-    kill -0 "$pid" 2>/dev/null || fail "the studio ended while waiting for \"$1\""
-    sleep 0.1
-  done
-  fail "no window \"$1\""
-}
-key() { xdotool key "$@"; sleep 0.3; }
+. "$(dirname "$0")/x11_session.sh"
 
 focus "Vantor configuration"; key Return                 # a first run: the settings sheet, OK
 focus "About Vantor"; key Return                        # "Start Vantor"

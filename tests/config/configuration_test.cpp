@@ -7,6 +7,7 @@
 
 #include "audio/alsa_output_driver.h"
 #include "config/configuration.h"
+#include "config/default_directories.h"
 #include "config/memory_settings.h"
 #include "app/core/studio.h"
 #include "engine/engine_settings.h"
@@ -115,6 +116,7 @@ TEST(Configuration, OutOfRangeStoredValuesKeepTheDefaults) {
         {"OutputDriver", 4, false},     {"OutputDriver", -1, false},   {"OutputDriver", 3, true},
         {"MidiInputDriver", 2, true},   {"MidiInputDriver", 3, false}, {"MidiSyncDriver", -1, false},
         {"KeyboardMode", 3, false},     {"MidiInputHeadroom", 10000, false}, {"MidiInputHeadroom", 0, true},
+        {"AutosaveSeconds", 4, false},  {"AutosaveSeconds", 3601, false},    {"AutosaveSeconds", 5, true},
     };
     for (const Case& k : cases) {
         ConfigFixture f;
@@ -126,8 +128,9 @@ TEST(Configuration, OutOfRangeStoredValuesKeepTheDefaults) {
                             : n == "MidiInputDriver" ? f.config->midiInputDriver
                             : n == "MidiSyncDriver"  ? f.config->midiSyncDriver
                             : n == "KeyboardMode"    ? f.config->keyboardMode
+                            : n == "AutosaveSeconds" ? f.config->autosaveSeconds
                                                      : f.config->midiInputHeadroom;
-        const int32_t fallback = n == "MidiInputHeadroom" ? 100 : 0;
+        const int32_t fallback = n == "MidiInputHeadroom" ? 100 : n == "AutosaveSeconds" ? 180 : 0;
         EXPECT_EQ(got, k.accepted ? k.value : fallback) << k.name << " " << k.value;
     }
     ConfigFixture wrongType;
@@ -149,7 +152,7 @@ TEST(Configuration, DirectorySetters) {
     EXPECT_EQ(c.currentVstDir(), "/vst");
 }
 
-TEST(Configuration, DefaultDataDirectoriesFollowTheEnvironmentAndAreCreatedWhenUsed) {
+TEST(Configuration, DefaultDirectoriesFollowTheEnvironmentAndDataOnesAreCreatedWhenUsed) {
     const std::string tmp = ::testing::TempDir() + "vantor-data-" + std::to_string(getpid());
     {
         ScopedEnv home("HOME", tmp.c_str());
@@ -172,6 +175,15 @@ TEST(Configuration, DefaultDataDirectoriesFollowTheEnvironmentAndAreCreatedWhenU
         EXPECT_EQ(*f.config->directory(Configuration::SONGS), tmp + "/.local/share/Vantor/Songs");
         f.config->useCurrentDirectory(Configuration::INSTRUMENTS);
         EXPECT_FALSE(std::filesystem::exists(tmp + "/stored"));  // only the defaults are created
+    }
+    {
+        ScopedEnv home("HOME", tmp.c_str());
+        ScopedEnv state("XDG_STATE_HOME", nullptr);
+        EXPECT_EQ(defaultAutosaveDirectory(), tmp + "/.local/state/Vantor/autosave");
+        ScopedEnv relative("XDG_STATE_HOME", "relative/is/ignored");
+        EXPECT_EQ(defaultAutosaveDirectory(), tmp + "/.local/state/Vantor/autosave");
+        ScopedEnv absolute("XDG_STATE_HOME", "/state");
+        EXPECT_EQ(defaultAutosaveDirectory(), "/state/Vantor/autosave");
     }
     std::filesystem::remove_all(tmp);
 }

@@ -12,6 +12,9 @@ TEST(VstSearchPath, EnvironmentListsThenDefaultsThenTheUsersDirectory) {
     Dirs withHome = {"/home/u/.vst", "/home/u/.lxvst"};
     withHome.insert(withHome.end(), system.begin(), system.end());
     withHome.push_back("/mine");
+    Dirs homeVstLast = {"/home/u/.lxvst"};
+    homeVstLast.insert(homeVstLast.end(), system.begin(), system.end());
+    homeVstLast.push_back("/home/u/.vst");
     Dirs noHome = system;
     noHome.push_back("/mine");
     const struct {
@@ -25,7 +28,9 @@ TEST(VstSearchPath, EnvironmentListsThenDefaultsThenTheUsersDirectory) {
         {{"::rel:/a::./b:/c", "", "/home/u"}, "", {"/a", "/c"}},
         {{":", "/v", "/home/u"}, "/mine", {"/mine"}},  // set, but lists nothing usable
         {{"", "", "/home/u"}, "/mine", withHome},
+        {{"", "", "/home/u"}, "/home/u/.vst", homeVstLast},
         {{"", "", ""}, "/mine", noHome},
+        {{"/a:/b:/a", "", ""}, "/b", {"/a", "/b"}},  // each named once, at its last place
     };
     for (const auto& c : cases)
         EXPECT_EQ(vstSearchDirectories(c.vstDir, c.env), c.expected) << c.env.lxvstPath << " | " << c.env.vstPath;

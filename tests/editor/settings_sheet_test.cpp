@@ -130,6 +130,16 @@ TEST(SettingsSheet, AnotherMidiSystemListsItsOwnDevices) {
     EXPECT_EQ(page.inputDevice(), 0);
     page.selectMidiSystem(0);
     EXPECT_EQ(page.inputDevice(), 2);  // back to what the page opened with
+
+    f.configuration->midiInput().setDevice(1, 1);
+    page.selectMidiSystem(1);
+    page.selectInputDevice(1);
+    ASSERT_EQ(sheet.accept(), "");
+    EXPECT_EQ(f.configuration->midiBackend(), 1);
+    EXPECT_EQ(f.configuration->midiInput().inputDevice, 0);
+    EXPECT_EQ(f.configuration->midiInput().syncDevice, -1);  // numbers of the old list do not carry over
+    EXPECT_EQ(f.configuration->midiInputDriver, 1);
+    EXPECT_EQ(f.configuration->midiSyncDriver, 0);
 }
 
 TEST(SettingsSheet, SwitchingTheOutputLeavesOnlyTheNewDriverRunning) {

@@ -14,6 +14,7 @@
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
 #include "editor/undo/undo_history.h"
+#include "editor/undo/undo_step.h"
 #include "support/test_song.h"
 
 namespace vantor::test {
@@ -53,13 +54,15 @@ struct RecordingWindow final : SongWindow, SongDialogs {
     bool settings() override { return settingsSheet(); }
 };
 
-// Answers Yes/No questions with `answer` and records everything.
+// Answers Yes/No questions with `answer`, "Save changes" with `saveAnswer`, and records everything.
 struct AnsweringMessages final : MessageSink {
     RecordedMessages record;
     MessageButton answer = MessageButton::Yes;
+    MessageButton saveAnswer = MessageButton::Discard;
     MessageButton show(std::string_view text, std::string_view caption, MessageStyle style,
                        MessageIcon icon) override {
         record.show(text, caption, style, icon);
+        if (style == MessageStyle::SaveDiscardCancel) return saveAnswer;
         return style == MessageStyle::YesNo ? answer : MessageButton::Ok;
     }
     std::vector<std::string> texts() const {
@@ -68,6 +71,14 @@ struct AnsweringMessages final : MessageSink {
         return t;
     }
 };
+
+// An edit recorded as the pattern editor records one: a note typed into a cell (a different one
+// each time, or nothing changes).
+inline void typeNote(UndoHistory& history, Song& song, uint8_t note) {
+    UndoStep step(history, "Type");
+    step.field(song.cell(0, 3, 1).note, UNDO_REFRESH_PATTERN);
+    song.cell(0, 3, 1).note = note;
+}
 
 // A private ALSA configuration: "vantor_null" plays into nothing, "vantor_broken" names a card that
 // does not exist (a machine without a sound card).

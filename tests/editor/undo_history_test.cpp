@@ -169,8 +169,14 @@ TEST(CellsChange, KeepsOnlyTheChangedRectangleAndWritesItBack) {
         song.cell(3, 10, 5).note = 40;
         song.cell(3, 12, 6).command = 7;
     }
-    // Three lines of two tracks, before and after.
-    EXPECT_LT(history.bytes(), 2 * 3 * 2 * sizeof(PatternEntry) + 200);
+    // Three lines of two tracks, before and after: five cells more than a step of one cell.
+    UndoHistory oneCell;
+    {
+        UndoStep step(oneCell, "Paste");
+        step.record<CellsChange>(song, 4, CellRect{0, 127, 0, 31}, &song.songLock);
+        song.cell(4, 0, 0).note = 1;
+    }
+    EXPECT_EQ(history.bytes() - oneCell.bytes(), 5 * 2 * sizeof(PatternEntry));
     history.undo();
     EXPECT_EQ(song.cell(3, 10, 5), before);
     EXPECT_EQ(song.cell(3, 12, 6), PatternEntry{});

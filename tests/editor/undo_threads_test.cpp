@@ -26,7 +26,11 @@ TEST(UndoWhilePlaying, UndoAndRedoOfLockedEditsNeverRaceTheAudioThread) {
         }
     });
     const std::vector<uint8_t> start = f.saved();
-    for (int round = 0; round < 30; ++round) {
+    while (chunks == 0) std::this_thread::yield();
+    // At least 30 rounds, and as many more as it takes for the audio thread to render 50 chunks
+    // beside them.
+    const uint64_t first = chunks;
+    for (int round = 0; round < 30 || chunks < first + 50; ++round) {
         f.select(0, 0, 31, 7);
         f.editor.runCommand(ID_BLOCK_TRANSPOSE_UP_12);
         f.editor.runCommand(ID_BLOCK_COPY);
@@ -49,7 +53,6 @@ TEST(UndoWhilePlaying, UndoAndRedoOfLockedEditsNeverRaceTheAudioThread) {
     stop = true;
     audio.join();
     f.song.audioAttached = false;
-    EXPECT_GT(chunks.load(), 0u);
     EXPECT_EQ(f.saved(), start);
 }
 

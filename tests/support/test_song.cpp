@@ -10,6 +10,7 @@ namespace vantor::test {
 MessageButton RecordedMessages::show(std::string_view text, std::string_view caption, MessageStyle style,
                                      MessageIcon) {
     messages.push_back({std::string(text), std::string(caption)});
+    if (style == MessageStyle::SaveDiscardCancel) return MessageButton::Discard;  // a test writes no file unasked
     return style == MessageStyle::YesNo || style == MessageStyle::YesNoCancel ? MessageButton::Yes
                                                                               : MessageButton::Ok;
 }
@@ -61,6 +62,17 @@ TempDir::~TempDir() {
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> renderBytes(SongFixture& f, int32_t frames) {
+    f.player->start(0);
+    std::vector<uint8_t> bytes;
+    for (int32_t done = 0; done < frames; done += 2048) {
+        const auto* raw = reinterpret_cast<const uint8_t*>(f.player->render(2048));
+        bytes.insert(bytes.end(), raw, raw + 2048 * 2 * sizeof(float));
+    }
+    f.player->stop();
+    return bytes;
 }
 
 } // namespace vantor::test

@@ -11,7 +11,7 @@
 
 namespace vantor::test {
 
-// Records every message instead of showing it.
+// Records every message instead of showing it; answers Yes to questions and Discard to "Save changes".
 class RecordedMessages final : public MessageSink {
 public:
     struct Message {
@@ -66,6 +66,10 @@ struct SongFixture {
         return static_cast<T&>(*song->machines[slot]);
     }
 };
+
+// Renders about `frames` frames of the song from its start (whole passes of 2048), as the bytes of
+// the Player's output.
+std::vector<uint8_t> renderBytes(SongFixture& f, int32_t frames);
 
 // A fresh temporary directory, removed with its content at destruction.
 class TempDir {

@@ -18,6 +18,8 @@ TEST(MessageBoxSink, StylesGiveTheirButtonsWithTheFirstAsDefault) {
             {MessageStyle::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok},
             {MessageStyle::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes},
             {MessageStyle::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes},
+            {MessageStyle::SaveDiscardCancel, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+             QMessageBox::Save},
         };
     for (const auto& c : cases) {
         std::unique_ptr<QMessageBox> box(
@@ -38,6 +40,8 @@ TEST(MessageBoxSink, ShowReturnsThePressedButton) {
     });
     EXPECT_EQ(sink.show("Are you sure?", "Quit Vantor", MessageStyle::YesNo, MessageIcon::None),
               MessageButton::No);
+    EXPECT_EQ(MessageBoxSink::answer(QMessageBox::Save), MessageButton::Save);
+    EXPECT_EQ(MessageBoxSink::answer(QMessageBox::Discard), MessageButton::Discard);
 }
 
 TEST(StudioFont, SansSerifResolvesToAnInstalledFont) {

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -47,6 +48,14 @@ bool waitFor(const std::function<bool()>& done, int ms = 3000) {
 
 class VstEditorOnX11 : public ::testing::Test {
 protected:
+    // The DPF editor draws with OpenGL. The system's GL driver modules, which come and go with each
+    // editor, stay mapped: what they keep stays reachable instead of counting as a leak of code that
+    // is gone.
+    static void SetUpTestSuite() {
+        for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
+
     int32_t addMachine(const std::string& library, int32_t type = MACHINE_VST_EFFECT) {
         if (!song().createMachine(type, 40, 30, library.c_str())) return -1;
         return song().selectedMachine;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/core/studio.h"
+#include "config/default_directories.h"
 #include "audio/alsa_setup.h"
 #include "editor/audio/driver_message_filter.h"
 #include "editor/song/about_text.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     vantor::MessageBoxSink boxes;
     vantor::DriverMessageFilter messages(boxes);
     vantor::Studio studio(messages);
-    vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages, &messages});
+    vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages, &messages,
+                              vantor::defaultAutosaveDirectory()});
     boxes.setParent(&frame);
     frame.view()->machineFace().setCatalogue({[&studio] { return studio.catalogue().entries(); },
                                               [&studio] { studio.refreshCatalogue(); }});

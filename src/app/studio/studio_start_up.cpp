@@ -31,7 +31,8 @@ private:
 void startStudio(CMainFrame& frame, Studio& studio, const std::string& songPath) {
     FrameStartUp steps(frame, studio);
     startUp(studio.configuration(), frame.audio(), steps);
-    if (songPath.empty()) return;
+    // A recovered song is what the user was working on: it takes the place of the one named.
+    if (frame.offerRecovery() || songPath.empty()) return;
     frame.songCommands().openSong(songPath);
 }
 

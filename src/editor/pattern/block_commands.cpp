@@ -103,12 +103,14 @@ void PatternEditor::transposeBlock(int32_t delta) {
 
 void PatternEditor::changeBlockGenerator() {
     const auto machine = static_cast<uint8_t>(std::clamp(song_.selectedGeneratorBus, 0, MAX_BUSES - 1));
-    rewriteBlock("Change Generator", [machine](PatternRows rows, const BlockRange& r) { setMachines(rows, r, machine); });
+    rewriteBlock("Change Generator",
+                 [machine](PatternRows rows, const BlockRange& r) { setMachines(rows, r, machine); });
 }
 
 void PatternEditor::changeBlockInstrument() {
     const auto instrument = static_cast<uint8_t>(std::clamp(song_.currentInstrument, 0, 255));
-    rewriteBlock("Change Instrument", [instrument](PatternRows rows, const BlockRange& r) { setInstruments(rows, r, instrument); });
+    rewriteBlock("Change Instrument",
+                 [instrument](PatternRows rows, const BlockRange& r) { setInstruments(rows, r, instrument); });
 }
 
 void PatternEditor::interpolateBlock() { rewriteBlock("Interpolate Effect", interpolateEffect); }
@@ -139,7 +141,8 @@ void PatternEditor::copyPattern() {
 
 void PatternEditor::cutPattern() {
     copyPattern();
-    rewritePattern("Cut Pattern", [&](PatternRows rows) { clearCells(rows, {0, patternBufferLines - 1, 0, MAX_TRACKS - 1}); });
+    rewritePattern("Cut Pattern",
+                   [&](PatternRows rows) { clearCells(rows, {0, patternBufferLines - 1, 0, MAX_TRACKS - 1}); });
     redraw(RedrawKind::Edit);
 }
 

@@ -60,7 +60,8 @@ void PatternEditor::acceptPatternProperties(const PatternPropertiesForm& form) {
         UndoStep step(history_, "Pattern Properties");
         step.record<CellsChange>(song_, pattern, CellRect{0, MAX_LINES - 1, 0, MAX_TRACKS - 1}, lock);
         step.field(song_.patternLines[pattern], UNDO_REFRESH_PATTERN | UNDO_REFRESH_SEQUENCE, lock);
-        step.record<BytesChange>(song_.patternName[pattern], sizeof song_.patternName[pattern], UNDO_REFRESH_PATTERN, lock);
+        step.record<BytesChange>(song_.patternName[pattern], sizeof song_.patternName[pattern], UNDO_REFRESH_PATTERN,
+                                 lock);
         step.field(song_.lastPatternLines, UNDO_REFRESH_NOTHING, lock);
         step.record<BytesChange>(song_.lastPatternName, sizeof song_.lastPatternName, UNDO_REFRESH_NOTHING, lock);
         std::lock_guard guard(song_.songLock);

@@ -62,19 +62,14 @@ void OutputPage::apply(Configuration& configuration) const {
     if (driver_ != openedDriver_) configuration.driver(openedDriver_).Enable(false);
     configuration.selectDriver(driver_);
     MidiInput& midi = configuration.midiInput();
+    // Device numbers belong to a system's list: a new system sets both devices anew.
     const bool newSystem = midiSystem_ != openedSystem_;
-    if (newSystem) {
-        midi.close();
-        configuration.selectMidiBackend(midiSystem_);
-    }
-    if (newSystem || input_ != openedInput_) {
-        midi.close();
-        midi.setDevice(0, input_ - 1);
-    }
-    if (newSystem || sync_ != openedSync_) {
-        midi.close();
-        midi.setDevice(1, sync_ - 1);
-    }
+    const bool newInput = newSystem || input_ != openedInput_;
+    const bool newSync = newSystem || sync_ != openedSync_;
+    if (newInput || newSync) midi.close();
+    if (newSystem) configuration.selectMidiBackend(midiSystem_);
+    if (newInput) midi.setDevice(0, input_ - 1);
+    if (newSync) midi.setDevice(1, sync_ - 1);
     configuration.midiInputDriver = input_;
     configuration.midiSyncDriver = sync_;
     configuration.midiInputHeadroom = headroom_;

@@ -4,17 +4,20 @@
 #include <thread>
 
 #include "config/configuration.h"
+#include "editor/autosave/autosave_info.h"
 #include "editor/song/audio_switch.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/song/file_names.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/window_title.h"
 #include "editor/undo/undo_step.h"
+#include "engine/file_stream.h"
 #include "engine/messages.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
 #include "files/song_file.h"
+#include "files/song_format.h"
 #include "midi/midi_input.h"
 
 namespace vantor {
@@ -85,7 +88,9 @@ bool SongCommands::run(int command) {
     return true;
 }
 
-std::string SongCommands::title() const { return mainWindowTitle(parts_.song); }
+std::string SongCommands::title() const {
+    return mainWindowTitle(parts_.song, parts_.history && parts_.history->modified());
+}
 
 std::string SongCommands::songDirectory() const {
     return parts_.configuration.useCurrentDirectory(Configuration::SONGS);  // a default one is made now
@@ -105,7 +110,18 @@ void SongCommands::quietSwitchOver(const std::function<void()>& replace) {
     parts_.window.songReplaced();
 }
 
+bool SongCommands::settleChanges() {
+    if (!parts_.history || !parts_.history->modified()) return true;
+    const std::string question = "Save changes to " + std::string(textOf(parts_.song.fileName)) + "?";
+    switch (parts_.song.messages().show(question, "Vantor", MessageStyle::SaveDiscardCancel, MessageIcon::Warning)) {
+    case MessageButton::Save: return save();
+    case MessageButton::Discard: return true;
+    default: return false;
+    }
+}
+
 void SongCommands::newSong() {
+    if (!settleChanges()) return;
     if (parts_.song.messages().show("Are you sure?", "New song", MessageStyle::YesNo, MessageIcon::Warning) !=
         MessageButton::Yes)
         return;
@@ -126,7 +142,7 @@ void SongCommands::open() {
         parts_.window.setTitle(title());
         return;
     }
-    openSong(choice->path);
+    if (settleChanges()) openSong(choice->path);
 }
 
 bool SongCommands::openSong(const std::string& chosen) {
@@ -149,19 +165,40 @@ bool SongCommands::openSong(const std::string& chosen) {
     return loaded;
 }
 
-void SongCommands::save() {
-    Song& song = parts_.song;
-    if (!song.hasFile) {
-        saveAs();
-        return;
+bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info) {
+    bool loaded = false;
+    quietSwitchOver([&] {
+        Song& song = parts_.song;
+        FileStream file;
+        if (!file.openRead(path, MAX_SONG_FILE_BYTES)) {
+            song.messages().showWithDetail("Error reading file", path + ": " + fileErrorText(file.error()), "Error");
+        } else if (readSong(song, file)) {
+            loaded = true;
+            setText(song.fileName, info.fileName);
+            song.hasFile = info.hasFile;
+            if (!info.directory.empty()) parts_.configuration.setCurrentDirectory(Configuration::SONGS, info.directory);
+        }
+        song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
+    });
+    if (loaded && parts_.history) {
+        parts_.history->clear();
+        parts_.history->noteUnrecordedChange();  // no file holds it
     }
-    if (saveSong(song, joinPath(songDirectory(), textOf(song.fileName)))) {
-        if (parts_.history) parts_.history->markSaved();
-        song.messages().show("Song Saved", "Vantor", MessageStyle::Ok, MessageIcon::Information);
-    }
+    parts_.window.setTitle(title());
+    return loaded;
 }
 
-void SongCommands::saveAs() {
+bool SongCommands::save() {
+    Song& song = parts_.song;
+    if (!song.hasFile) return saveAs();
+    if (!saveSong(song, joinPath(songDirectory(), textOf(song.fileName)))) return false;
+    if (parts_.history) parts_.history->markSaved();
+    parts_.window.setTitle(title());
+    song.messages().show("Song Saved", "Vantor", MessageStyle::Ok, MessageIcon::Information);
+    return true;
+}
+
+bool SongCommands::saveAs() {
     Song& song = parts_.song;
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
@@ -169,7 +206,8 @@ void SongCommands::saveAs() {
     request.directory = songDirectory();
     request.proposedName = proposedSongName(textOf(song.title), textOf(song.fileName));
     const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
-    if (!choice) return;
+    if (!choice) return false;
+    bool saved = false;
     if (choice->filterIndex == BLOCK_FILTER_INDEX) {
         parts_.editor.saveBlock(choice->path);
     } else {
@@ -177,10 +215,12 @@ void SongCommands::saveAs() {
         const PathParts parts = splitPath(path);
         parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
         setText(song.fileName, parts.name);
-        if (saveSong(song, path) && parts_.history) parts_.history->markSaved();
+        saved = saveSong(song, path);
+        if (saved && parts_.history) parts_.history->markSaved();
     }
     parts_.window.setTitle(title());
     parts_.window.redrawFull();
+    return saved;
 }
 
 void SongCommands::diskRecord() {

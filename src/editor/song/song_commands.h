@@ -13,6 +13,7 @@ class PatternEditor;
 class Player;
 class Song;
 class UndoHistory;
+struct AutosaveInfo;
 
 // The commands that act on the song as a whole: New, Open, Save, Save as, disk recording,
 // AutoStop, settings, keyboard layout, and the small dialogs of the main menu. Every command runs on
@@ -40,8 +41,9 @@ public:
 
     void newSong();
     void open();
-    void save();
-    void saveAs();
+    // True when the song was written.
+    bool save();
+    bool saveAs();
     void diskRecord();
     void toggleAutoStop();
     void settings();
@@ -54,11 +56,20 @@ public:
     // with the loader. False when the file did not load.
     bool openSong(const std::string& path);
 
+    // "Save changes to NAME?" (Save / Discard / Cancel) while the song holds unsaved changes, before
+    // anything replaces it. True when the command may go on: saved, discarded, or nothing unsaved.
+    // Quitting settles them before "Are you sure?".
+    bool settleChanges();
+
+    // A copy of an unsaved song left by an earlier run replaces the song (the quiet switch-over): it
+    // takes back the file name and songs folder it had and stays unsaved. False when it did not load.
+    bool recoverSong(const std::string& path, const AutosaveInfo& info);
+
     // The periodic update: a disk recording that stopped by itself because the file could not take
     // more (disk full, the largest WAV size) is reported, once.
     void reportRecordingFailure();
 
-    // The main window's title for the current file name.
+    // The main window's title for the current file name, marked while changes are unsaved.
     std::string title() const;
 
     // The pause of the quiet switch-over, in milliseconds (tests pass one that only records).

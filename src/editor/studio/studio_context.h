@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace vantor {
 
@@ -16,6 +17,8 @@ struct StudioContext {
     MessageSink& messages;
     // The filter in `messages` that shows an audio driver's failure once (none in tests).
     DriverMessageFilter* driverMessages = nullptr;
+    // Where copies of unsaved songs go (config/default_directories.h); empty: none are written.
+    std::string autosaveDirectory = {};
 };
 
 } // namespace vantor

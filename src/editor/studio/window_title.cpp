@@ -6,9 +6,9 @@
 
 namespace vantor {
 
-std::string mainWindowTitle(const Song& song) {
+std::string mainWindowTitle(const Song& song, bool modified) {
     const std::string name(song.fileName, strnlen(song.fileName, sizeof song.fileName));
-    return "[" + name + "] Vantor Modular Music Creation Studio";
+    return (modified ? "*[" : "[") + name + "] Vantor Modular Music Creation Studio";
 }
 
 } // namespace vantor

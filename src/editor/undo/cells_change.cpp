@@ -53,6 +53,8 @@ bool CellsChange::capture() {
     // Keep only the changed rectangle of both states.
     const auto trim = [&](const std::vector<PatternEntry>& cells) {
         std::vector<PatternEntry> kept;
+        kept.reserve(static_cast<size_t>(changed.lastLine - changed.firstLine + 1) *
+                     (changed.lastTrack - changed.firstTrack + 1));
         for (int32_t line = changed.firstLine; line <= changed.lastLine; ++line) {
             const auto row = cells.begin() + static_cast<ptrdiff_t>(line - rect_.firstLine) * w +
                              (changed.firstTrack - rect_.firstTrack);

@@ -25,8 +25,14 @@ void UndoHistory::end() {
     open_ = Step{};
     std::erase_if(step.changes, [](const std::unique_ptr<Change>& c) { return !c->capture(); });
     if (step.changes.empty()) return;
-    for (const auto& c : step.changes) step.bytes += c->bytes();
+    step.bytes = stepBytes(step);
     push(std::move(step));
+}
+
+size_t UndoHistory::stepBytes(const Step& step) {
+    size_t bytes = sizeof(Step) + step.name.capacity() + step.changes.capacity() * sizeof(step.changes[0]);
+    for (const auto& c : step.changes) bytes += c->bytes();
+    return bytes;
 }
 
 void UndoHistory::push(Step step) {
@@ -55,8 +61,7 @@ bool UndoHistory::mergeIntoTop(Step& step) {
         if (same == top.changes.rend()) top.changes.push_back(std::move(later));
     }
     bytes_ -= top.bytes;
-    top.bytes = 0;
-    for (const auto& c : top.changes) top.bytes += c->bytes();
+    top.bytes = stepBytes(top);
     bytes_ += top.bytes;
     return true;
 }

@@ -102,6 +102,7 @@ private:
         std::vector<std::unique_ptr<Change>> changes;
     };
 
+    static size_t stepBytes(const Step& step);
     void push(Step step);
     bool mergeIntoTop(Step& step);
     void dropOldest();

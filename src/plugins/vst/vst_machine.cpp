@@ -43,7 +43,8 @@ void VstMachine::Tick(int32_t, PatternEntry& entry) {
     if (!plugin_.isLoaded()) return;
     if (entry.note == NOTE_TWEAK || entry.note == NOTE_TWEAK_EFFECT) {
         const float value = static_cast<float>(entry.command * 256 + entry.parameter) * TWEAK_STEP;
-        plugin_.applyParameter(entry.instrument, value);
+        // Open parameter windows show the new value.
+        if (plugin_.applyParameter(entry.instrument, value)) song().tweakRepaint = true;
     }
 }
 

@@ -54,7 +54,8 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
       output_(context.song, context.configuration, context.driverMessages),
       audio_(output_, context.player, context.configuration),
       sequencer_(context.song),
-      transport_(context.song, context.player) {
+      transport_(context.song, context.player),
+      autosaveStore_(context.autosaveDirectory) {
     setObjectName("CMainFrame");
     setWindowIcon(studioIcon());
 
@@ -64,6 +65,7 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_->setFrameListener(this);
     editor().setHistory(&history_);
     sequencer_.setHistory(&history_);
+    view_->machineFace().model().setHistory(&history_);
     view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
@@ -81,10 +83,12 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     waveEditor_->hide();
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
     dialogs_->setSettingsDialog([this] { return runSettings(); });
+    autosave_ = std::make_unique<Autosave>(context_.song, history_, context_.configuration, autosaveStore_);
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
         context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor(), &history_});
     connectCommands();
     connectHistory();
+    connectAutosave();
     connectBars();
 
     chooseMachineKind(context_.song, 0);
@@ -265,10 +269,11 @@ void CMainFrame::returnFocus() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!confirmQuit(context_.messages)) {
+    if (!commands_->settleChanges() || !confirmQuit(context_.messages)) {
         event->ignore();
         return;
     }
+    autosave_->quit();
     audio_.quit();
     event->accept();
 }

@@ -7,6 +7,8 @@
 
 #include "editor/machines/machine_view_listener.h"
 #include "editor/pattern/pattern_editor_listener.h"
+#include "editor/autosave/autosave.h"
+#include "editor/autosave/autosave_store.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
 #include "editor/song/song_window.h"
@@ -106,6 +108,11 @@ public:
     // One run of the 10 ms update (the timer calls it).
     void periodicUpdate();
 
+    // The copy of unsaved changes that autosave keeps (main_frame_autosave.cpp).
+    Autosave& autosave() { return *autosave_; }
+    // At start-up: a song an earlier run left unsaved is offered; true when it was recovered.
+    bool offerRecovery();
+
     // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy), or
     // the plug-in's parameter window, brought to the front when it is open already.
     void openParameterWindow(int32_t slot) override;
@@ -135,6 +142,11 @@ private:
     void connectHistory();
     void historyChanged(uint32_t refresh);
     void showUndoCommands();
+    // The title's mark follows the unsaved changes; autosave follows the history.
+    void connectAutosave();
+    void showTitleMark();
+    // The periodic update's part: the copy is written when it is due.
+    void keepChangesSafe();
 
     // PatternEditorListener
     void redraw(RedrawKind kind) override { redrawView(kind); }
@@ -181,6 +193,9 @@ private:
     CInstrumentEditorDlg* instrumentEditor_ = nullptr;
     CSubMarco* waveEditor_ = nullptr;
     std::unique_ptr<SongDialogBoxes> dialogs_;
+    bool titleMarked_ = false;
+    AutosaveStore autosaveStore_;
+    std::unique_ptr<Autosave> autosave_;
     std::unique_ptr<SongCommands> commands_;
     ParameterWindowTable parameterWindows_;  // last: its windows close before the rest goes
 };

@@ -55,6 +55,7 @@ void CMainFrame::periodicUpdate() {
     action(ID_PLAY_BLOCK)->setChecked(player.playBlock);
     action(ID_RECORD)->setChecked(player.recording);  // a recording ends by itself at the song's end
     commands_->reportRecordingFailure();               // a recording whose file could take no more
+    keepChangesSafe();
 
     PatternEditor& e = editor();
     // MIDI notes for the pattern editor (the view's mode switch sends them here); Shift counts as it

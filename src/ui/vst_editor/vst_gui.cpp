@@ -1,7 +1,8 @@
 #include "ui/vst_editor/vst_gui.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QtMath>
+#include <algorithm>
 
 #include "editor/vst_editor/vst_controls.h"
 #include "ui/vst_editor/x_error_trap.h"
@@ -13,7 +14,7 @@ CVstGui::CVstGui(VstControls& plugin, PaneSize size, QWidget* parent) : QWidget(
     setAttribute(Qt::WA_PaintOnScreen);  // the plug-in draws into the window, not Qt's backing store
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(size.width, size.height);
+    fitTo(size);
     const uintptr_t window = winId();
     {
         XErrorTrap trap;
@@ -46,9 +47,14 @@ void CVstGui::idle() {
     inIdle_ = false;
 }
 
+// Editors count physical pixels; the window's layout counts device-independent ones.
+void CVstGui::fitTo(PaneSize size) {
+    const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1.0);
+    setFixedSize(qCeil(size.width / ratio), qCeil(size.height / ratio));
+}
+
 bool CVstGui::resizeEditor(int32_t width, int32_t height) {
-    const PaneSize size = editorPaneSize(width, height);
-    setFixedSize(size.width, size.height);
+    fitTo(editorPaneSize(width, height));
     emit resized();
     return true;
 }

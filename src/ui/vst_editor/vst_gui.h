@@ -36,6 +36,7 @@ protected:
 
 private:
     bool resizeEditor(int32_t width, int32_t height) override;
+    void fitTo(PaneSize size);
     void idle();
 
     VstControls* plugin_;

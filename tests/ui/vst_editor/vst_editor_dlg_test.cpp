@@ -8,7 +8,12 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QSplitter>
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -16,11 +21,14 @@
 #include "config/memory_settings.h"
 #include "editor/plugin_windows/parameter_edits.h"
 #include "engine/machine_type.h"
+#include "engine/pattern_entry.h"
 #include "engine/song.h"
 #include "plugins/preset.h"
 #include "plugins/vst/vst_machine.h"
 #include "plugins/vst/vst_preset_target.h"
 #include "support/test_song.h"
+#include "ui/dialog_driver.h"
+#include "ui/plugins/preset_dialog.h"
 #include "ui/main/main_frame.h"
 #include "ui/plugins/knob_panel_widget.h"
 #include "ui/vst_editor/default_vst_gui_widget.h"
@@ -154,6 +162,63 @@ TEST_F(VstEditorDlgTest, PresetValuesAreSixteenBitFractionsOfTheParameters) {
     EXPECT_EQ(target.presetValue(2), 32767);
     target.applyPresetValue(1, 65535);
     EXPECT_FLOAT_EQ(plugin(slot).getParameter(1), 1.0f);
+}
+
+TEST_F(VstEditorDlgTest, PresetsDialogSavesTheParametersAndUseSendsThemBack) {
+    TempDir dir;
+    const std::string library = dir.file("knobs_4.so");
+    std::filesystem::copy_file(testVst("knobs_4.so"), library);
+    ASSERT_TRUE(song().createMachine(MACHINE_VST_EFFECT, 40, 30, library.c_str()));
+    const int32_t slot = song().selectedMachine;
+    plugin(slot).setParameter(0, 1.0f);
+    const auto window = open(slot);
+    whenShown<CPresetDialog>([](CPresetDialog* d) {
+        d->nameEdit().setText("Full");
+        d->saveButton().click();
+        d->closeButton().click();
+    });
+    window->presetsAction()->trigger();
+
+    std::ifstream file(dir.file("knobs_4.prs"), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 8u + 32u + 4u * 4u);
+    auto word = [&](size_t at) {
+        int32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    EXPECT_EQ(word(0), 1);
+    EXPECT_EQ(word(4), 4);
+    EXPECT_EQ(std::string(bytes.data() + 8), "Full");
+    EXPECT_EQ(word(40), 65535);
+    EXPECT_EQ(word(48), 32767);  // 0.5
+
+    plugin(slot).setParameter(0, 0.0f);
+    whenShown<CPresetDialog>([](CPresetDialog* d) {
+        d->names().setCurrentRow(0);
+        d->useButton().click();
+    });
+    window->presetsAction()->trigger();
+    EXPECT_FLOAT_EQ(plugin(slot).getParameter(0), 1.0f);
+    EXPECT_EQ(window->form().slider()->value(), 0);  // the form shows it at once
+}
+
+TEST_F(VstEditorDlgTest, PatternTweaksRepaintTheOpenWindow) {
+    CMainFrame frame(StudioContext{song(), studio.player(), studio.configuration(), messages});
+    frame.audio().setPause([](int) {});
+    const int32_t slot = addMachine("knobs_4.so");
+    frame.openParameterWindow(slot);
+    auto* window = qobject_cast<CVstEditorDlg*>(frame.parameterWindows().window(slot));
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(window->form().slider()->value(), 1000);
+    PatternEntry tweak{NOTE_TWEAK, 0, 0, 0xFF, 0xFF};  // parameter 0 to 1.0
+    song().machine(slot)->Tick(0, tweak);
+    EXPECT_TRUE(song().tweakRepaint);
+    frame.periodicUpdate();
+    EXPECT_FALSE(song().tweakRepaint);
+    QApplication::processEvents();
+    EXPECT_EQ(window->form().slider()->value(), 0);
 }
 
 // The main window's table: one window per VST machine, gone with the machine.

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "app/core/studio.h"
+#include "config/configuration.h"
+#include "config/memory_settings.h"
+#include "editor/studio/main_commands.h"
+#include "engine/song.h"
+#include "support/test_song.h"
+#include "ui/dialog_driver.h"
+#include "ui/editor_view.h"
+#include "ui/main/main_frame.h"
+#include "ui/message_box_sink.h"
+
+namespace vantor {
+namespace {
+
+// One answer to the message box that comes up next: its text must start with `text`.
+struct Answer {
+    QString text;
+    QMessageBox::StandardButton button;
+};
+
+// Answers the boxes as they come, in order; what each said goes into `seen`.
+void answerInTurn(std::vector<Answer> answers, QStringList& seen) {
+    if (answers.empty()) return;
+    test::whenShown<QMessageBox>([answers, &seen](QMessageBox* box) mutable {
+        seen << box->text();
+        const Answer next = answers.front();
+        answers.erase(answers.begin());
+        EXPECT_TRUE(box->text().startsWith(next.text)) << box->text().toStdString();
+        if (QAbstractButton* b = box->button(next.button)) b->click();
+        else box->reject();
+        answerInTurn(answers, seen);
+    });
+}
+
+// The main window with the studio's real message boxes.
+class UnsavedChangesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame = std::make_unique<CMainFrame>(StudioContext{studio.song(), studio.player(), studio.configuration(), boxes});
+        boxes.setParent(frame.get());
+        frame->audio().setPause([](int) {});
+        frame->songCommands().pause = [](int32_t) {};
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        frame->view()->setFocus();
+    }
+    void typeNote() {
+        QTest::keyClick(frame->view(), Qt::Key_F3);
+        QTest::keyClick(frame->view(), Qt::Key_Z);
+    }
+
+    MessageBoxSink boxes;
+    Studio studio{boxes, std::make_unique<MemorySettings>()};
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(UnsavedChangesTest, TheTitleMarksThemAndQuittingAsksToSaveThemFirst) {
+    typeNote();
+    EXPECT_EQ(frame->windowTitle(), "*[Untitled.vnt] Vantor Modular Music Creation Studio");
+
+    QStringList seen;
+    answerInTurn({{"Save changes to Untitled.vnt?", QMessageBox::Cancel}}, seen);
+    frame->close();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(seen, QStringList{"Save changes to Untitled.vnt?"});
+
+    seen.clear();
+    answerInTurn({{"Save changes to Untitled.vnt?", QMessageBox::Discard}, {"Are you sure?", QMessageBox::No}}, seen);
+    frame->close();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(seen.size(), 2);
+
+    frame->action(ID_EDIT_UNDO)->trigger();  // back to the state of the new song: nothing to ask
+    EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
+    seen.clear();
+    answerInTurn({{"Are you sure?", QMessageBox::Yes}}, seen);
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(seen, QStringList{"Are you sure?"});
+}
+
+TEST_F(UnsavedChangesTest, SaveInTheQuestionWritesTheSongBeforeNewReplacesIt) {
+    test::TempDir dir;
+    std::strcpy(studio.song().fileName, "tune.vnt");
+    studio.song().hasFile = true;
+    studio.configuration().setCurrentDirectory(Configuration::SONGS, dir.path());
+    typeNote();
+
+    QStringList seen;
+    answerInTurn({{"Save changes to tune.vnt?", QMessageBox::Save},
+                  {"Song Saved", QMessageBox::Ok},
+                  {"Are you sure?", QMessageBox::Yes}},
+                 seen);
+    QTest::keyClick(frame->view(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("tune.vnt")));
+    EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
+    EXPECT_FALSE(frame->history().canUndo());
+}
+
+} // namespace
+} // namespace vantor
