@@ -276,4 +276,46 @@ void MachineSlotChange::put(const std::vector<uint8_t>& state) {
     song_.installMachine(slot_, std::move(m));
 }
 
+namespace {
+
+class PluginParameterChange final : public Change {
+public:
+    PluginParameterChange(Song& song, int32_t slot, int32_t index, int32_t before, int32_t after)
+        : Change(nullptr, UNDO_REFRESH_MACHINES), song_(song), slot_(slot), index_(index), before_(before),
+          after_(after) {}
+    bool capture() override { return before_ != after_; }
+    void revert() override { write(before_); }
+    void apply() override { write(after_); }
+    size_t bytes() const override { return sizeof(*this); }
+    bool absorb(Change& later) override {
+        auto* same = dynamic_cast<PluginParameterChange*>(&later);
+        if (!same || same->slot_ != slot_ || same->index_ != index_) return false;
+        after_ = same->after_;
+        return true;
+    }
+
+private:
+    void write(int32_t value) {
+        Machine* m = song_.machine(slot_);
+        if (m && m->type == MACHINE_PLUGIN) static_cast<PluginMachine*>(m)->setParameter(index_, value);
+    }
+
+    Song& song_;
+    int32_t slot_, index_, before_, after_;
+};
+
+} // namespace
+
+void recordPluginParameter(UndoHistory* history, Song& song, int32_t slot, int32_t index, int32_t before, int32_t after) {
+    const Machine* m = song.machine(slot);
+    if (!history || !m || before == after) return;
+    if (m->type != MACHINE_PLUGIN) {
+        history->noteUnrecordedChange();
+        return;
+    }
+    UndoStep step(history, "Plug-in Parameter",
+                  undoMergeKey(UNDO_RUN_SLIDER, static_cast<uint64_t>(slot) << 16 | static_cast<uint64_t>(index)));
+    step.record<PluginParameterChange>(song, slot, index, before, after);
+}
+
 } // namespace vantor

@@ -61,4 +61,10 @@ private:
     std::vector<uint8_t> after_;
 };
 
+// A native plug-in parameter a window changed, from `before` to `after` (as ParameterEdits reports
+// it), as a step of its own; the moves of one knob in a row are one step. Written back through the
+// machine's setParameter, which takes the song lock as the edit did. VST parameters, whose values
+// the windows show rounded, only mark the song changed.
+void recordPluginParameter(UndoHistory* history, Song& song, int32_t slot, int32_t index, int32_t before, int32_t after);
+
 } // namespace vantor
