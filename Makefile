@@ -57,7 +57,7 @@ test-sanitize: deps
 test-tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine test_vst
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_engine \
 	  --gtest_filter='WavRecorder.*:Player.Record*:Player.ARecording*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_audio \
@@ -66,6 +66,8 @@ test-tsan: deps
 	  --gtest_filter='WaveLoadingFrame.*:PreviewSlot.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_plugins \
 	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_vst \
+	  --gtest_filter='VstMachine.ParameterAndProgramCallsFromTheInterfaceThread*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_editor \
 	  --gtest_filter='MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_midi \

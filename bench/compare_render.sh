@@ -4,7 +4,8 @@
 # linear (benchN-linear.vnt against --filter 2). The time is CPU time (perf's task clock), so waiting for
 # the disk does not count. The two programs run alternately, so that both see the same load; each pair
 # gives a ratio (peer time / our time). Prints the medians of the times, the median ratio and the spread
-# of the ratios (lowest and highest).
+# of the ratios (lowest and highest), then the median CPU time of rendering the demo song (SONGS/demo.vnt,
+# which has no peer module).
 # Usage: bench/compare_render.sh [RUNS] (default 11).
 # MODULES names the folder of the modules (default ../shared/bench beside the repository, or beside its
 # parent); CLI the vantor-cli to time (default build/bin/vantor-cli); SONGS the folder of the songs
@@ -47,3 +48,11 @@ for mode in spline linear; do
             "$mode" "$voices" "$o" "$filter" "$p" "$r" "$lo" "$hi" "$runs"
     done
 done
+if [[ -f $songs/demo.vnt ]]; then
+    times=()
+    for ((i = 0; i < runs; ++i)); do
+        rm -f "$work/demo.wav"
+        times+=("$(seconds "$cli" render "$songs/demo.vnt" "$work/demo.wav")")
+    done
+    printf 'demo song: vantor-cli %.3f s of CPU (median of %d)\n' "$(printf '%s\n' "${times[@]}" | median)" "$runs"
+fi

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Instructions (callgrind) instead of time, for comparisons that the machine's load does not disturb:
 #   per voice and output sample of the Sampler's Work (sampler_bench, 16 voices, each mode, filter off,
-#   held, moving), and per call of the player's work for 256 frames (engine_bench).
-# Usage: bench/count_instructions.sh [BIN] (default build/bin; the programs sampler_bench and engine_bench).
-# Benchmarks that a build does not have are left out.
+#   held, moving), per call of the player's work for 256 frames (engine_bench), and the player's rendering
+#   of the demo song (vantor-cli render of SONGS/demo.vnt).
+# Usage: bench/count_instructions.sh [BIN] (default build/bin; the programs sampler_bench, engine_bench and
+# vantor-cli). SONGS names the folder of the demo song (default BIN/../songs). Benchmarks that a build does
+# not have are left out.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$here/build/bin}
+songs=${SONGS:-$bin/../songs}
 command -v valgrind >/dev/null || { echo "valgrind is not installed (Debian package valgrind)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,3 +36,9 @@ for name in 'BM_Work/0' 'BM_Work/64' 'BM_OneSampler'; do
     n=$(perCall engine_bench 'vantor::Player::work(void*, int&)' "$name\$")
     [[ -n $n ]] && printf '  %-14s %.0f\n' "$name" "$n"
 done
+if [[ -x $bin/vantor-cli && -f $songs/demo.vnt ]]; then
+    valgrind --tool=callgrind --callgrind-out-file="$work/demo" --toggle-collect='vantor::Player::render(int)' \
+        "$bin/vantor-cli" render "$songs/demo.vnt" "$work/demo.wav" >/dev/null 2>&1
+    n=$(callgrind_annotate "$work/demo" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
+    [[ -n $n ]] && printf 'Demo song render: %.3f G instructions in the player\n' "$(echo "$n / 1000000000" | bc -l)"
+fi

@@ -148,7 +148,8 @@ void SongLoader::vstEntry(int32_t index, const VstTableEntry& entry, const uint8
     }
     // Values past the plug-in's parameters are dropped; damaged ones are held to 0..1.
     ByteReader stored(values, size_t(entry.parameterCount) * 4);
-    for (int32_t i = 0; i < entry.parameterCount; ++i) {
+    const int32_t count = std::min(entry.parameterCount, holder->parameterCount());
+    for (int32_t i = 0; i < count; ++i) {
         float value = 0.0f;
         stored.readF32(value);
         holder->setParameter(i, std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f);
@@ -204,16 +205,20 @@ void SongLoader::restoreNative(const MachineRecordSpan& span) {
     auto* plugin = dynamic_cast<PluginMachine*>(machine.get());
     if (!plugin) return replaceMissingNative(span);
     // The plug-in reads its data within the length the walk found, and the common fields follow it.
-    const bool loaded = plugin->loadBlock(file_, span.pluginData);
-    if (loaded) {
-        plugin->x = span.x;
-        plugin->y = span.y;
+    // A missing library is reported by the machine.
+    installRestored(span, std::move(machine), plugin->loadBlock(file_, span.pluginData));
+}
+
+void SongLoader::installRestored(const MachineRecordSpan& span, std::unique_ptr<Machine> machine, bool restored) {
+    if (restored) {
+        machine->x = span.x;
+        machine->y = span.y;
         song_.installMachine(span.slot, std::move(machine));
         return;
     }
-    // A missing library (reported by the machine): a Dummy keeps its place, name and wires.
+    // A Dummy keeps the place, name and wires of a machine whose plug-in is missing.
     auto dummy = newDummy(span);
-    dummy->takeOverFrom(*plugin);
+    dummy->takeOverFrom(*machine);
     song_.installMachine(span.slot, std::move(dummy));
 }
 
@@ -238,17 +243,10 @@ void SongLoader::restoreVst(const MachineRecordSpan& span) {
     const bool present = vst->LoadData(file_);
     const int32_t entry = vst->tableIndex;
     VstPlugin* holder = present && entry >= 0 && entry < VST_TABLE_ENTRIES ? holders_[entry].get() : nullptr;
-    if (holder && holder->isLoaded()) {
-        vst->attach(*holder);
-        vst->x = span.x;
-        vst->y = span.y;
-        song_.installMachine(span.slot, std::move(machine));
-        return;
-    }
-    // The plug-in is missing (reported with the table): a Dummy keeps its place, name and wires.
-    auto dummy = newDummy(span);
-    dummy->takeOverFrom(*vst);
-    song_.installMachine(span.slot, std::move(dummy));
+    // A missing plug-in was reported with the table.
+    const bool restored = holder && holder->isLoaded();
+    if (restored) vst->attach(*holder);
+    installRestored(span, std::move(machine), restored);
 }
 
 void SongLoader::replaceMissingVst(const MachineRecordSpan& span) {

@@ -9,6 +9,7 @@ namespace vantor {
 
 class Dummy;
 class FileStream;
+class Machine;
 class Song;
 class WaveMemory;
 
@@ -43,6 +44,8 @@ private:
     void restoreMachine(const MachineRecordSpan& span);
     std::unique_ptr<Dummy> newDummy(const MachineRecordSpan& span);
     void restoreNative(const MachineRecordSpan& span);
+    // Installs a machine read from its block, or, when it could not be restored, a Dummy in its place.
+    void installRestored(const MachineRecordSpan& span, std::unique_ptr<Machine> machine, bool restored);
     void replaceMissingNative(const MachineRecordSpan& span);
     void restoreVst(const MachineRecordSpan& span);
     void replaceMissingVst(const MachineRecordSpan& span);

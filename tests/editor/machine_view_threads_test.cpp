@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "editor/undo/undo_history.h"
 #include "machine_view_fixture.h"
 
 namespace vantor::test {
@@ -93,6 +94,46 @@ TEST(MachineViewWhilePlaying, GesturesNeverRaceTheAudioThread) {
     }
     EXPECT_EQ(f.at(gen).outputCount, 0);
     EXPECT_EQ(f.at(fx).outputCount, 1);
+}
+
+// Undo and redo of those gestures write under the same lock as the gestures: machines deleted come
+// back and go again while the audio thread renders.
+TEST(MachineViewWhilePlaying, UndoAndRedoNeverRaceTheAudioThread) {
+    MachineViewFixture f;
+    // The test effect stores itself as a Dummy: that is the type a deleted one is built again from.
+    f.fixture.factory.add(MACHINE_DUMMY, [](Song& s, const char*) { return std::make_unique<TestEffect>(s); });
+    UndoHistory history;
+    RenderingWindow window(f.fixture);
+    f.view.setListener(&window);
+    f.view.setHistory(&history);
+    f.fixture.player->start(0);
+    f.at(0).x = 600;
+    f.at(0).y = 0;
+    const int32_t gen = f.addGenerator("gen", 0, 0);
+    const int32_t fx = f.addEffect("fx", 200, 0);
+    f.shiftDrag(gen, 274, 24);
+    f.shiftDrag(fx, 674, 24);
+    f.clickAt(gen, 140, 18);  // solo
+    f.view.pointerDown(10, 40, false);
+    f.view.pointerMove(100, 40, true, false);
+    f.view.pointerUp(100, 40);
+    window.onProperties = [](MachineProperties& p) { return p.confirmDelete(); };
+    f.view.rightPointerDown(210, 10);  // the effect, wired on both sides
+    ASSERT_FALSE(f.song.isActive(fx));
+    const size_t steps = history.undoCount();
+    for (int round = 0; round < 10; ++round) {
+        while (history.canUndo()) history.undo();
+        ASSERT_TRUE(f.song.isActive(fx));  // it was there before the history began, unwired
+        EXPECT_EQ(f.at(gen).outputCount, 0);
+        while (history.canRedo()) history.redo();
+        EXPECT_EQ(history.undoCount(), steps);
+        history.undo();  // the deletion
+        ASSERT_TRUE(f.song.isActive(fx));
+        EXPECT_EQ(f.at(fx).inputCount, 1);
+        EXPECT_EQ(f.at(fx).outputCount, 1);
+        history.redo();
+        while (window.chunks() < static_cast<uint64_t>(round + 1) * 4) std::this_thread::yield();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "editor/studio/tempo_control.h"
 #include "song_commands_fixture.h"
 #include "undo_fixture.h"
+#include "undo_round_trip.h"
 
 namespace vantor::test {
 namespace {
@@ -132,19 +133,7 @@ TEST(UndoEdits, EveryEditIsOneStepThatUndoAndRedoRestoreByteForByte) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - EDITS) << " " << c.step);
         UndoFixture f;
         c.setup(f);
-        const std::vector<uint8_t> before = f.saved();
-        c.act(f);
-        const std::vector<uint8_t> after = f.saved();
-        ASSERT_NE(before, after) << "the edit changed nothing";
-        ASSERT_EQ(f.history.undoCount(), 1u);
-        EXPECT_EQ(f.history.undoName(), c.step);
-        f.history.undo();
-        EXPECT_EQ(f.saved(), before);
-        EXPECT_FALSE(f.history.modified());
-        f.history.redo();
-        EXPECT_EQ(f.saved(), after);
-        f.history.undo();
-        EXPECT_EQ(f.saved(), before);
+        checkOneStep(f.history, c.step, [&f] { return f.saved(); }, [&] { c.act(f); });
     }
 }
 

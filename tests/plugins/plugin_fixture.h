@@ -31,18 +31,6 @@ struct PluginFixture : FileFixture {
     PluginHost host;
 };
 
-// Renders about `frames` frames of the song from its start, as the bytes of the Player's output.
-inline std::vector<uint8_t> renderBytes(PluginFixture& f, int32_t frames) {
-    f.player->start(0);
-    std::vector<uint8_t> bytes;
-    for (int32_t done = 0; done < frames; done += 2048) {
-        const auto* raw = reinterpret_cast<const uint8_t*>(f.player->render(2048));
-        bytes.insert(bytes.end(), raw, raw + 2048 * 2 * sizeof(float));
-    }
-    f.player->stop();
-    return bytes;
-}
-
 // Keeps a probe library loaded and gives its call record, cleared.
 struct Probe {
     explicit Probe(const std::string& name) {

@@ -64,4 +64,15 @@ std::vector<uint8_t> readFile(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<uint8_t> renderBytes(SongFixture& f, int32_t frames) {
+    f.player->start(0);
+    std::vector<uint8_t> bytes;
+    for (int32_t done = 0; done < frames; done += 2048) {
+        const auto* raw = reinterpret_cast<const uint8_t*>(f.player->render(2048));
+        bytes.insert(bytes.end(), raw, raw + 2048 * 2 * sizeof(float));
+    }
+    f.player->stop();
+    return bytes;
+}
+
 } // namespace vantor::test

@@ -67,6 +67,10 @@ struct SongFixture {
     }
 };
 
+// Renders about `frames` frames of the song from its start (whole passes of 2048), as the bytes of
+// the Player's output.
+std::vector<uint8_t> renderBytes(SongFixture& f, int32_t frames);
+
 // A fresh temporary directory, removed with its content at destruction.
 class TempDir {
 public:

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "vst_fixture.h"
 
@@ -168,6 +170,17 @@ TEST(VstEffectWork, TheOutputsBecomeTheBuffersAndAOneOutputPluginFillsBoth) {
     }
 }
 
+TEST(VstEffectWork, APluginStatingMoreChannelsThanTheHostHoldsIsNotRunAndPassesItsInputThrough) {
+    VstFixture f;
+    const int32_t slot = f.addVst(MACHINE_VST_EFFECT, "vst_wide.so");
+    ASSERT_GE(slot, 0);
+    Machine& m = f.at(slot);
+    m.PreWork(8);
+    for (int n = 0; n < 8; ++n) m.left[n] = m.right[n] = 0.25f;
+    m.Work(8);
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(m.left[n], 0.25f) << n;
+}
+
 TEST(VstEffectWork, DenormalInputsReachThePluginAsZero) {
     VstFixture f;
     const int32_t slot = f.addVst(MACHINE_VST_EFFECT, "vst_gain.so");
@@ -214,6 +227,37 @@ TEST(VstMachine, InitOpensThePluginAgainAndGivesInputsTheScaleOfNativeMachines) 
     const int32_t synth = f.addVst(MACHINE_VST_INSTRUMENT, "vst_tone.so");
     EXPECT_EQ(f.at(synth).mode, MODE_GENERATOR);
     EXPECT_FALSE(f.song->createMachine(MACHINE_VST_EFFECT, 0, 0, test::testVst("vst_null_entry.so").c_str()));
+}
+
+TEST(VstMachine, ParameterAndProgramCallsFromTheInterfaceThreadWaitForTheChunkBeingRendered) {
+    VstFixture f;
+    const int32_t synth = f.addVst(MACHINE_VST_INSTRUMENT, "vst_tone.so");
+    const int32_t fx = f.addVst(MACHINE_VST_EFFECT, "vst_gain.so");
+    ASSERT_TRUE(f.song->connect(synth, fx) && f.song->connect(fx, 0));
+    f.song->generatorBus[0] = uint8_t(synth);
+    for (int32_t line = 0; line < 16; ++line) f.song->cell(0, line, line % 4) = PatternEntry{uint8_t(40 + line), 0, 0, 0, 0};
+    f.song->cell(0, 3, 5) = PatternEntry{NOTE_TWEAK, 0, 0, 0x40, 0};
+    f.player->start(0);
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        for (int i = 0; i < 200; ++i) f.player->render(512);
+        done = true;
+    });
+    std::string text;
+    // At least one round, however soon the audio thread is through.
+    for (int32_t i = 0; i == 0 || !done; ++i) {
+        for (int32_t slot : {synth, fx}) {
+            VstPlugin& p = f.vst(slot).plugin();
+            p.setParameter(i % 4, static_cast<float>(i % 100) * 0.01f);
+            p.getParameter(0);
+            p.parameterText(i % 4, text);
+            p.setProgram(i % 3);
+            p.programName(i % 3);
+        }
+    }
+    audio.join();
+    f.player->stop();
+    EXPECT_FALSE(text.empty());
 }
 
 } // namespace

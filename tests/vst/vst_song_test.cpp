@@ -11,17 +11,6 @@ namespace {
 
 using test::VstFixture;
 
-std::vector<uint8_t> render(VstFixture& f, int32_t frames) {
-    f.player->start(0);
-    std::vector<uint8_t> bytes;
-    for (int32_t done = 0; done < frames; done += 2048) {
-        const auto* raw = reinterpret_cast<const uint8_t*>(f.player->render(2048));
-        bytes.insert(bytes.end(), raw, raw + 2048 * 2 * sizeof(float));
-    }
-    f.player->stop();
-    return bytes;
-}
-
 size_t find(const std::vector<uint8_t>& bytes, const std::string& text) {
     const auto it = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
     return it == bytes.end() ? std::string::npos : size_t(it - bytes.begin());
@@ -53,7 +42,7 @@ TEST(VstSongFile, ASongOfAnInstrumentThroughAnEffectSavesLoadsAndRendersTheSameB
     VstFixture f;
     InstrumentThroughEffect setup(f);
     const std::vector<uint8_t> saved = f.save();
-    const std::vector<uint8_t> before = render(f, 16 * 5292);
+    const std::vector<uint8_t> before = test::renderBytes(f, 16 * 5292);
 
     VstFixture g;
     ASSERT_TRUE(g.load(saved));
@@ -70,7 +59,7 @@ TEST(VstSongFile, ASongOfAnInstrumentThroughAnEffectSavesLoadsAndRendersTheSameB
         EXPECT_EQ(g.wireVolume(source, destination), f.wireVolume(source, destination)) << source;
     EXPECT_EQ(g.wireVolume(setup.fx, 0), 32768.0f);
     EXPECT_EQ(g.save(), saved);
-    const std::vector<uint8_t> after = render(g, 16 * 5292);
+    const std::vector<uint8_t> after = test::renderBytes(g, 16 * 5292);
     EXPECT_EQ(after, before);
     EXPECT_NE(std::count(before.begin(), before.end(), 0), ptrdiff_t(before.size()));
 }

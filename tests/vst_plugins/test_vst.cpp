@@ -6,6 +6,7 @@
 //             it has no product name
 //   CHUNKS    an effect keeping its state in program chunks: the chunk is the state text
 //   SILENT    an effect whose processing does nothing
+//   WIDE      an effect stating 100 outputs and writing every one of them
 //   NULL_ENTRY, BAD_MAGIC, CRASH_ENTRY, NO_ENTRY  libraries that are not usable plug-ins
 #include <algorithm>
 #include <cmath>
@@ -160,6 +161,10 @@ void render(Instance* in, float** inputs, float** outputs, int32_t frames, bool 
 #elif defined(TEST_VST_CHUNKS)
         l = inputs[0][n];
         r = inputs[1][n];
+#elif defined(TEST_VST_WIDE)
+        for (int c = 0; c < in->effect.outputCount; ++c) outputs[c][n] = 1.0f;
+        (void)inputs;
+        continue;
 #else
         (void)in;
         (void)inputs;
@@ -221,6 +226,8 @@ void processReplacing(Effect* e, float** inputs, float** outputs, int32_t frames
     e.processReplacing = nullptr;
 #elif defined(TEST_VST_CHUNKS)
     e.flags |= FLAG_PROGRAM_CHUNKS;
+#elif defined(TEST_VST_WIDE)
+    e.outputCount = 100;
 #endif
     ++logged.instances;
     return &e;

@@ -81,14 +81,14 @@ int32_t EnvelopeEditor::value(EnvelopeControl control) const { return edited().*
 
 void EnvelopeEditor::setValue(EnvelopeControl control, int32_t value) {
     const SliderRange range = sliderRange(control);
-    storeUnderSongLock(song_, edited().*fieldOf(control), std::clamp(value, range.minimum, range.maximum));
+    storeRecorded(history_, "Envelope", song_, edited().*fieldOf(control), std::clamp(value, range.minimum, range.maximum));
 }
 
 int32_t EnvelopeEditor::filterMode() const { return edited().filterType; }
 
 void EnvelopeEditor::setFilterMode(int32_t item) {
     if (item < 0 || item >= static_cast<int32_t>(FILTER_MODE_TEXTS.size())) return;
-    storeUnderSongLock(song_, edited().filterType, item);
+    storeRecorded(history_, "Envelope", song_, edited().filterType, item);
 }
 
 EnvelopeShape EnvelopeEditor::amplitudeShape() const {

@@ -5,6 +5,8 @@
 
 namespace vantor {
 
+class UndoHistory;
+
 class Song;
 struct Instrument;
 
@@ -54,10 +56,14 @@ public:
     EnvelopeShape amplitudeShape() const;
     EnvelopeShape filterShape() const;
 
+    // Where its edits are recorded as undo steps (none: not recorded).
+    void setHistory(UndoHistory* history) { history_ = history; }
+
 private:
     Instrument& edited() const;
     Song& song_;
     int32_t instrument_;
+    UndoHistory* history_ = nullptr;
 };
 
 } // namespace vantor

@@ -73,50 +73,50 @@ void InstrumentEditor::nextInstrument() {
 }
 
 void InstrumentEditor::kill() {
-    killInstrument(song_, std::clamp<int32_t>(song_.currentInstrument, 0, MAX_INSTRUMENTS - 1));
+    killInstrument(song_, std::clamp<int32_t>(song_.currentInstrument, 0, MAX_INSTRUMENTS - 1), history_);
 }
 
 void InstrumentEditor::setInstrumentName(std::string_view text) {
-    setTextWholeCharacters(editedInstrument(song_).name, text);
+    renameRecorded(history_, "Rename Instrument", editedInstrument(song_).name, text);
 }
 
 void InstrumentEditor::setNewNoteAction(int32_t item) {
     if (item < 0 || item >= static_cast<int32_t>(NEW_NOTE_ACTION_TEXTS.size())) return;
-    storeUnderSongLock(song_, editedInstrument(song_).newNoteAction, item);
+    storeRecorded(history_, "Instrument Properties", song_, editedInstrument(song_).newNoteAction, item);
 }
 
 void InstrumentEditor::setPan(int32_t pan) {
-    storeUnderSongLock(song_, editedInstrument(song_).pan, std::clamp(pan, PAN_MIN, PAN_MAX));
+    storeRecorded(history_, "Instrument Properties", song_, editedInstrument(song_).pan, std::clamp(pan, PAN_MIN, PAN_MAX));
 }
 
-void InstrumentEditor::setRandomPan(bool on) { storeUnderSongLock(song_, editedInstrument(song_).randomPan, on); }
+void InstrumentEditor::setRandomPan(bool on) { storeRecorded(history_, "Instrument Properties", song_, editedInstrument(song_).randomPan, on); }
 void InstrumentEditor::setRandomCutoff(bool on) {
-    storeUnderSongLock(song_, editedInstrument(song_).randomCutoff, on);
+    storeRecorded(history_, "Instrument Properties", song_, editedInstrument(song_).randomCutoff, on);
 }
 void InstrumentEditor::setRandomResonance(bool on) {
-    storeUnderSongLock(song_, editedInstrument(song_).randomResonance, on);
+    storeRecorded(history_, "Instrument Properties", song_, editedInstrument(song_).randomResonance, on);
 }
-void InstrumentEditor::setTempoSync(bool on) { storeUnderSongLock(song_, editedInstrument(song_).tempoSync, on); }
+void InstrumentEditor::setTempoSync(bool on) { storeRecorded(history_, "Instrument Properties", song_, editedInstrument(song_).tempoSync, on); }
 
 void InstrumentEditor::setSyncLinesText(std::string_view text) {
-    storeUnderSongLock(song_, editedInstrument(song_).syncLines, syncLinesFromText(text));
+    storeRecorded(history_, "Instrument Properties", song_, editedInstrument(song_).syncLines, syncLinesFromText(text));
 }
 
-void InstrumentEditor::setWaveName(std::string_view text) { setTextWholeCharacters(editedLayer(song_).name, text); }
+void InstrumentEditor::setWaveName(std::string_view text) { renameRecorded(history_, "Rename Wave", editedLayer(song_).name, text); }
 
 void InstrumentEditor::setVolume(int32_t volume) {
-    storeUnderSongLock(song_, editedLayer(song_).volume, std::clamp(volume, VOLUME_MIN, VOLUME_MAX));
+    storeRecorded(history_, "Wave Properties", song_, editedLayer(song_).volume, std::clamp(volume, VOLUME_MIN, VOLUME_MAX));
 }
 
 void InstrumentEditor::setTune(int32_t tune) {
-    storeUnderSongLock(song_, editedLayer(song_).tune, std::clamp(tune, TUNE_MIN, TUNE_MAX));
+    storeRecorded(history_, "Wave Properties", song_, editedLayer(song_).tune, std::clamp(tune, TUNE_MIN, TUNE_MAX));
 }
 
 bool InstrumentEditor::setLoopType(int32_t type) {
     if (type != LOOP_OFF && type != LOOP_FORWARD) return false;
     WaveLayer& layer = editedLayer(song_);
     if (layer.loopType == type) return false;
-    storeUnderSongLock(song_, layer.loopType, type);
+    storeRecorded(history_, "Wave Properties", song_, layer.loopType, type);
     return true;
 }
 

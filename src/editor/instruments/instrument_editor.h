@@ -6,6 +6,8 @@
 
 namespace vantor {
 
+class UndoHistory;
+
 class Song;
 
 // What the instrument editor shows after a refresh.
@@ -74,8 +76,13 @@ public:
     // loop points stay as they are.
     bool setLoopType(int32_t type);
 
+    // Where its edits are recorded as undo steps (none: not recorded).
+    void setHistory(UndoHistory* history) { history_ = history; }
+    UndoHistory* history() const { return history_; }
+
 private:
     Song& song_;
+    UndoHistory* history_ = nullptr;
 };
 
 } // namespace vantor

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "editor/instruments/instrument_change.h"
+
 namespace vantor {
 
 Instrument& editedInstrument(Song& song) {
@@ -13,8 +15,10 @@ WaveLayer& editedLayer(Song& song) {
     return editedInstrument(song).layers[std::clamp<int32_t>(song.currentLayer, 0, MAX_WAVE_LAYERS - 1)];
 }
 
-void killInstrument(Song& song, int32_t instrument) {
+void killInstrument(Song& song, int32_t instrument, UndoHistory* history) {
     if (instrument < 0 || instrument >= MAX_INSTRUMENTS) return;
+    UndoStep step(history, "Kill Instrument");
+    step.record<InstrumentChange>(song, instrument);
     WaveLayer released[MAX_WAVE_LAYERS];
     {
         std::lock_guard guard(song.songLock);

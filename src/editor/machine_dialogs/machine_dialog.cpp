@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "editor/machines/machine_changes.h"
+#include "editor/undo/undo_step.h"
+
 namespace vantor {
 
 int MachineDialog::addSlider(SliderSpec spec) {
@@ -21,6 +24,13 @@ int MachineDialog::addButton(ButtonSpec spec) {
     return static_cast<int>(buttons_.size()) - 1;
 }
 
+template <typename Edit>
+void MachineDialog::recorded(uint64_t mergeKey, Edit edit) {
+    UndoStep step(song_ ? history_ : nullptr, "Machine Parameters", mergeKey);
+    if (song_) recordMachineState(step, *song_, slot_);
+    edit();
+}
+
 void MachineDialog::open() {
     ready_ = false;
     for (size_t c = 0; c < combos_.size(); ++c) {
@@ -36,7 +46,9 @@ void MachineDialog::moveSlider(int slider, int64_t reported) {
     const SliderSpec& spec = sliders_.at(slider);
     const auto position = static_cast<int32_t>(std::clamp<int64_t>(reported, spec.minimum, spec.maximum));
     positions_[slider] = position;
-    if (ready_) sliderChanged(slider, position);
+    if (ready_)
+        recorded(undoMergeKey(UNDO_RUN_SLIDER, static_cast<uint64_t>(slot_) << 16 | 0x8000u | uint64_t(slider)),
+                 [&] { sliderChanged(slider, position); });
     sliderReported(slider);
 }
 
@@ -49,12 +61,12 @@ void MachineDialog::chooseComboItem(int combo, int32_t item) {
     const auto count = static_cast<int32_t>(combos_.at(combo).items.size());
     if (item < 0 || item >= count) return;
     comboIndices_[combo] = item;
-    if (ready_) comboChosen(combo, item);
+    if (ready_) recorded(0, [&] { comboChosen(combo, item); });
 }
 
 void MachineDialog::pressButton(int button) {
     if (button < 0 || button >= static_cast<int>(buttons_.size())) return;
-    if (ready_) buttonPressed(button);
+    if (ready_) recorded(0, [&] { buttonPressed(button); });
 }
 
 } // namespace vantor

@@ -5,6 +5,9 @@
 
 namespace vantor {
 
+class Song;
+class UndoHistory;
+
 class Machine;
 class Song;
 
@@ -72,6 +75,14 @@ public:
     void chooseComboItem(int combo, int32_t item);
     void pressButton(int button);
 
+    // Every change the dialog makes is recorded in `history` as an undo step holding the state of the
+    // machine in `slot` (none: not recorded); the moves of one slider in a row are one step.
+    void recordInto(UndoHistory* history, Song& song, int32_t slot) {
+        history_ = history;
+        song_ = &song;
+        slot_ = slot;
+    }
+
 protected:
     explicit MachineDialog(std::string title) : title_(std::move(title)) {}
 
@@ -106,6 +117,12 @@ private:
     std::vector<int32_t> positions_;
     std::vector<int32_t> comboIndices_;
     bool ready_ = false;
+    // An undo step around one change of the dialog (nothing without a history).
+    template <typename Edit>
+    void recorded(uint64_t mergeKey, Edit edit);
+    UndoHistory* history_ = nullptr;
+    Song* song_ = nullptr;
+    int32_t slot_ = -1;
 };
 
 } // namespace vantor

@@ -26,20 +26,28 @@ std::unique_ptr<MachineDialog> dialogFor(Machine& machine) {
 
 bool hasMachineDialog(int32_t type) { return type >= MACHINE_MASTER && type <= MACHINE_FLANGER; }
 
-std::unique_ptr<MachineDialog> makeMachineDialog(Song& song, int32_t type, int32_t slot) {
-    Machine* machine = song.machine(slot);
-    if (!machine || machine->type != type) return nullptr;
-    switch (type) {
-    case MACHINE_MASTER: return dialogFor<MasterDialog, Master>(*machine);
-    case MACHINE_VANTOSC: return dialogFor<VantOscDialog, VantOsc>(*machine);
-    case MACHINE_DISTORTION: return dialogFor<DistortionDialog, Distortion>(*machine);
-    case MACHINE_SAMPLER: return dialogFor<SamplerDialog, Sampler>(*machine);
-    case MACHINE_DELAY: return dialogFor<DelayDialog, Delay>(*machine);
-    case MACHINE_FILTER_2P: return dialogFor<Filter2pDialog, Filter2p>(*machine);
-    case MACHINE_GAINER: return dialogFor<GainerDialog, Gainer>(*machine);
-    case MACHINE_FLANGER: return dialogFor<FlangerDialog, Flanger>(*machine);
+namespace {
+std::unique_ptr<MachineDialog> dialogOf(Machine& machine) {
+    switch (machine.type) {
+    case MACHINE_MASTER: return dialogFor<MasterDialog, Master>(machine);
+    case MACHINE_VANTOSC: return dialogFor<VantOscDialog, VantOsc>(machine);
+    case MACHINE_DISTORTION: return dialogFor<DistortionDialog, Distortion>(machine);
+    case MACHINE_SAMPLER: return dialogFor<SamplerDialog, Sampler>(machine);
+    case MACHINE_DELAY: return dialogFor<DelayDialog, Delay>(machine);
+    case MACHINE_FILTER_2P: return dialogFor<Filter2pDialog, Filter2p>(machine);
+    case MACHINE_GAINER: return dialogFor<GainerDialog, Gainer>(machine);
+    case MACHINE_FLANGER: return dialogFor<FlangerDialog, Flanger>(machine);
     default: return nullptr;
     }
+}
+} // namespace
+
+std::unique_ptr<MachineDialog> makeMachineDialog(Song& song, int32_t type, int32_t slot, UndoHistory* history) {
+    Machine* machine = song.machine(slot);
+    if (!machine || machine->type != type) return nullptr;
+    std::unique_ptr<MachineDialog> dialog = dialogOf(*machine);
+    if (dialog) dialog->recordInto(history, song, slot);
+    return dialog;
 }
 
 } // namespace vantor

@@ -1,7 +1,9 @@
 #include "editor/machines/machine_properties.h"
 
+#include "editor/machines/machine_changes.h"
 #include "editor/machines/machine_flags.h"
 #include "editor/machines/machine_view_listener.h"
+#include "editor/undo/undo_step.h"
 #include "engine/messages.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
@@ -38,17 +40,29 @@ bool MachineProperties::showsSolo() const {
 }
 
 void MachineProperties::setMute(bool mute) {
-    setMachineMute(*song_, slot_, mute);
+    {
+        UndoStep step(history_, "Mute");
+        recordFlags(step, *song_);
+        setMachineMute(*song_, slot_, mute);
+    }
     listener_->redrawMachine(slot_);
 }
 
 void MachineProperties::setBypass(bool bypass) {
-    setMachineBypass(*song_, slot_, bypass);
+    {
+        UndoStep step(history_, "Bypass");
+        recordFlags(step, *song_);
+        setMachineBypass(*song_, slot_, bypass);
+    }
     listener_->redrawMachine(slot_);
 }
 
 void MachineProperties::setSolo(bool solo) {
-    setMachineSolo(*song_, slot_, solo);
+    {
+        UndoStep step(history_, "Solo");
+        recordFlags(step, *song_);
+        setMachineSolo(*song_, slot_, solo);
+    }
     listener_->redrawFull();
 }
 
@@ -62,15 +76,26 @@ void MachineProperties::finish(bool accepted) {
     Machine* m = song_->machine(slot_);
     if (!m) return;
     if (accepted) {
+        UndoStep step(history_, "Rename Machine");
+        recordName(step, *song_, slot_);
         setTextWholeCharacters(m->name, edited_);
         listener_->showStatusText(m->name);
         listener_->machinesChanged();
     }
     if (delete_) {
         listener_->closeParameterWindow(slot_);
-        // A new machine in this slot must not come up soloed.
-        if (song_->soloMachine == slot_) song_->soloMachine = 0;
-        song_->deleteMachine(slot_);
+        const bool undoable = rebuildableType(m->type);
+        {
+            UndoStep step(undoable ? history_ : nullptr, "Delete Machine");
+            step.record<MachineSlotChange>(*song_, slot_);
+            recordWiringAround(step, *song_, slot_);
+            recordBuses(step, *song_);
+            recordFlags(step, *song_);
+            // A new machine in this slot must not come up soloed.
+            if (song_->soloMachine == slot_) song_->soloMachine = 0;
+            song_->deleteMachine(slot_);
+        }
+        if (!undoable) forgetUndoHistory(history_);
         listener_->machinesChanged();
     }
     listener_->redrawFull();

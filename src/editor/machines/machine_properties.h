@@ -7,6 +7,7 @@ namespace vantor {
 
 class MachineViewListener;
 class Song;
+class UndoHistory;
 
 // The machine properties dialog's model for the machine in one slot (never the Master). Mute,
 // Bypass and Solo act at once and stay whatever the dialog's result; the name changes on OK; the
@@ -16,6 +17,8 @@ public:
     static constexpr size_t NAME_CHARS = 15;
 
     MachineProperties(Song& song, int32_t slot, MachineViewListener& listener);
+    // Where its edits are recorded as undo steps (none: not recorded).
+    void setHistory(UndoHistory* history) { history_ = history; }
 
     int32_t slot() const { return slot_; }
     // "%s Properties" with the machine's name.
@@ -46,6 +49,7 @@ private:
     Song* song_;
     int32_t slot_;
     MachineViewListener* listener_;
+    UndoHistory* history_ = nullptr;
     std::string name_;
     std::string edited_;
     bool delete_ = false;

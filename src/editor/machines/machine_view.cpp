@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <mutex>
 
+#include "editor/machines/machine_changes.h"
 #include "editor/machines/machine_flags.h"
 #include "editor/machines/machine_properties.h"
 #include "editor/machines/wire_volume.h"
 #include "engine/messages.h"
+#include "editor/undo/undo_step.h"
 #include "engine/song.h"
 
 namespace vantor {
@@ -68,6 +70,7 @@ void MachineView::pointerDown(int32_t x, int32_t y, bool shift) {
     Machine& m = *song_.machine(slot);
     grabDx_ = x - m.x;
     grabDy_ = y - m.y;
+    ++drag_;
     if (machine_zone::inPanBand(grabDy_)) {
         panDrag_ = true;
         grabbed_ = slot;
@@ -76,16 +79,22 @@ void MachineView::pointerDown(int32_t x, int32_t y, bool shift) {
     }
     if (slot != 0 && machine_zone::inButtonColumn(grabDx_)) {
         if (machine_zone::inMuteButton(grabDy_)) {
+            UndoStep step(history_, "Mute");
+            recordFlags(step, song_);
             setMachineMute(song_, slot, !m.mute);
             listener_->redrawMachine(slot);
             return;
         }
         if (!m.isGenerator() && machine_zone::inBypassButton(grabDy_)) {
+            UndoStep step(history_, "Bypass");
+            recordFlags(step, song_);
             setMachineBypass(song_, slot, !m.bypass);
             listener_->redrawMachine(slot);
             return;
         }
         if (m.isGenerator() && machine_zone::inSoloButton(grabDy_)) {
+            UndoStep step(history_, "Solo");
+            recordFlags(step, song_);
             setMachineSolo(song_, slot, song_.soloMachine != slot);
             listener_->redrawFull();
             return;
@@ -105,6 +114,7 @@ void MachineView::openConnectionsAt(int32_t x, int32_t y) {
             if (!handleContains(handle, x, y)) continue;
             WireVolume wire(song_, slot, k);
             if (!wire.valid()) continue;
+            wire.setHistory(history_);
             listener_->editConnection(wire);
             opened = true;
         }
@@ -114,6 +124,8 @@ void MachineView::openConnectionsAt(int32_t x, int32_t y) {
 
 void MachineView::dragPan(Machine& m, int32_t x) {
     if (m.type == MACHINE_MASTER) return;
+    UndoStep step(history_, "Pan", undoMergeKey(UNDO_RUN_DRAG, drag_));
+    recordPan(step, song_, grabbed_);
     m.SetPan(x - m.x - PAN_POINTER_OFFSET);
     listener_->showStatusText(panText(m));
     listener_->redrawMachine(grabbed_);
@@ -132,6 +144,8 @@ void MachineView::pointerMove(int32_t x, int32_t y, bool leftButton, bool shift)
         dragPan(*m, x);
         return;
     }
+    UndoStep step(history_, "Move Machine", undoMergeKey(UNDO_RUN_DRAG, drag_));
+    recordPosition(step, song_, grabbed_);
     m->x = x - grabDx_;
     m->y = y - grabDy_;
     listener_->showStatusText(positionText(*m));
@@ -146,6 +160,9 @@ void MachineView::pointerUp(int32_t x, int32_t y) {
     if (target >= 0 && target != source) {
         bool connected;
         {
+            UndoStep step(history_, "Connect Machines");
+            recordWiring(step, song_, source);
+            recordWiring(step, song_, target);
             std::lock_guard guard(song_.songLock);
             connected = song_.connect(source, target);
         }
@@ -177,18 +194,25 @@ void MachineView::createChosenMachine(int32_t x, int32_t y, bool selectAnyBus) {
     listener_->pauseAudio();
     // A machine no bus entry could name is not created: the kind's 64 entries are all in use.
     const int32_t bus = choice->generator ? song_.firstFreeGeneratorBus() : song_.firstFreeEffectBus();
-    const bool created =
-        bus >= 0 && song_.createMachine(choice->type, x, y, choice->path.empty() ? nullptr : choice->path.c_str());
-    if (created) {
-        const int32_t slot = song_.selectedMachine;
-        {
-            std::lock_guard guard(song_.songLock);
-            (choice->generator ? song_.generatorBus : song_.effectBus)[bus] = static_cast<uint8_t>(slot);
+    const bool undoable = rebuildableType(choice->type);
+    bool created = false;
+    {
+        UndoStep step(undoable ? history_ : nullptr, "New Machine");
+        step.record<MachineSlotChange>(song_, nextMachineSlot(song_));
+        recordBuses(step, song_);
+        created =
+            bus >= 0 && song_.createMachine(choice->type, x, y, choice->path.empty() ? nullptr : choice->path.c_str());
+        if (created) {
+            const int32_t slot = song_.selectedMachine;
+            {
+                std::lock_guard guard(song_.songLock);
+                (choice->generator ? song_.generatorBus : song_.effectBus)[bus] = static_cast<uint8_t>(slot);
+            }
+            if (choice->generator || selectAnyBus) song_.selectedGeneratorBus = bus;
         }
-        if (choice->generator || selectAnyBus) song_.selectedGeneratorBus = bus;
-    } else {
-        song_.messages().show("Machine Creation Failed", "Error!", MessageStyle::Ok, MessageIcon::Error);
     }
+    if (created && !undoable) forgetUndoHistory(history_);
+    if (!created) song_.messages().show("Machine Creation Failed", "Error!", MessageStyle::Ok, MessageIcon::Error);
     listener_->machinesChanged();
     listener_->resumeAudio();
     listener_->redrawFull();
@@ -200,6 +224,7 @@ void MachineView::rightPointerDown(int32_t x, int32_t y) {
     const int32_t slot = hitMachine(x, y);
     if (slot <= 0) return;
     MachineProperties properties(song_, slot, *listener_);
+    properties.setHistory(history_);
     const bool accepted = listener_->editMachineProperties(properties);
     properties.finish(accepted);
 }

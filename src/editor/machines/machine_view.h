@@ -8,6 +8,7 @@
 namespace vantor {
 
 class Song;
+class UndoHistory;
 
 // The machine view's model: the pointer gestures on machines and wires, machine creation from the
 // New Machine dialog (double click and F9) and the right press that opens a machine's properties.
@@ -21,6 +22,9 @@ public:
     MachineView& operator=(const MachineView&) = delete;
 
     void setListener(MachineViewListener* listener) { listener_ = listener ? listener : &noListener_; }
+    // Where its edits are recorded as undo steps (none: not recorded). A drag is one step.
+    void setHistory(UndoHistory* history) { history_ = history; }
+    UndoHistory* history() const { return history_; }
 
     // The lowest active slot whose box contains the point, or -1.
     int32_t hitMachine(int32_t x, int32_t y) const;
@@ -53,6 +57,8 @@ private:
     MachineViewListener noListener_;
     MachineViewListener* listener_ = &noListener_;
     PseudoRandom random_;
+    UndoHistory* history_ = nullptr;
+    uint64_t drag_ = 0;  // counts the drags, so that the moves of one merge into one step
 
     int32_t grabbed_ = -1;
     int32_t grabDx_ = 0, grabDy_ = 0;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "editor/machines/machine_changes.h"
+#include "editor/undo/undo_step.h"
 #include "engine/song.h"
 
 namespace vantor {
@@ -47,6 +49,9 @@ void WireVolume::setPosition(int32_t position) {
     Machine* d = song_->machine(destination_);
     if (!valid() || !d) return;
     const float gain = static_cast<float>(std::clamp(position, 0, SLIDER_MAX)) / 128.0f;
+    UndoStep step(history_, "Wire Volume",
+                  undoMergeKey(UNDO_RUN_SLIDER, static_cast<uint64_t>(destination_) << 8 | uint64_t(inputSlot_)));
+    recordWiring(step, *song_, destination_);
     d->inputVolume[inputSlot_] = gain * k_;
 }
 
@@ -59,6 +64,9 @@ std::string WireVolume::levelText(int32_t position) {
 }
 
 void WireVolume::deleteConnection() {
+    UndoStep step(history_, "Disconnect Machines");
+    recordWiring(step, *song_, source_);
+    recordWiring(step, *song_, destination_);
     std::lock_guard guard(song_->songLock);
     Machine* s = song_->machine(source_);
     Machine* d = song_->machine(destination_);

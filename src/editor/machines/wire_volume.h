@@ -5,6 +5,7 @@
 namespace vantor {
 
 class Song;
+class UndoHistory;
 
 // The connection dialog's model: one wire's volume as a slider position 0..128 (128 x the linear
 // gain), the level text, and removing the wire. The stored volume m is the gain times k, the
@@ -32,6 +33,8 @@ public:
 
     // "Delete Connection": both ends of the wire are cleared under the song's lock.
     void deleteConnection();
+    // Where its edits are recorded as undo steps (none: not recorded); a slider's run is one step.
+    void setHistory(UndoHistory* history) { history_ = history; }
 
     int32_t source() const { return source_; }
     int32_t destination() const { return destination_; }
@@ -39,6 +42,7 @@ public:
 
 private:
     Song* song_;
+    UndoHistory* history_ = nullptr;
     int32_t source_;
     int32_t outputSlot_;
     int32_t destination_ = -1;

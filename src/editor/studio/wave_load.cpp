@@ -1,12 +1,14 @@
 #include "editor/studio/wave_load.h"
 
 #include "config/configuration.h"
+#include "editor/instruments/instrument_change.h"
+#include "editor/undo/undo_step.h"
 #include "engine/song.h"
 #include "files/sample_preview.h"
 
 namespace vantor {
 
-bool loadWave(Song& song, Configuration& configuration, const SampleDialog& dialog) {
+bool loadWave(Song& song, Configuration& configuration, const SampleDialog& dialog, UndoHistory* history) {
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
     request.filter = WAVE_FILTER;
@@ -21,6 +23,8 @@ bool loadWave(Song& song, Configuration& configuration, const SampleDialog& dial
     }
     const size_t slash = chosen->find_last_of('/');
     if (slash != std::string::npos) configuration.setCurrentDirectory(Configuration::INSTRUMENTS, chosen->substr(0, slash));
+    UndoStep step(history, "Load Wave");
+    step.record<InstrumentChange>(song, song.currentInstrument, song.currentLayer, 1);
     return loadWaveCommand(song, song.currentInstrument, song.currentLayer, *chosen);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/instruments/instrument_change.h"
+#include "editor/undo/undo_step.h"
 #include "editor/wave/wave_fade.h"
 #include "engine/messages.h"
 #include "engine/song.h"
@@ -139,6 +141,8 @@ WaveRedraw WaveEditor::zoomOut() {
 WaveRedraw WaveEditor::fade(bool in) {
     if (!hasData() || !selectionExists_) return WaveRedraw::None;
     clampSelection();
+    UndoStep step(history_, in ? "Fade In" : "Fade Out");
+    step.record<InstrumentChange>(song_, instrument_, layer_, 1);
     fadeLayer(song_, song_.instruments[instrument_].layers[layer_], selectionStart_, selectionLength_, in);
     return WaveRedraw::Whole;
 }

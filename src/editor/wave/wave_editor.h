@@ -4,6 +4,8 @@
 
 namespace vantor {
 
+class UndoHistory;
+
 class Song;
 
 // What a change asks the wave editor's window to redraw.
@@ -69,10 +71,14 @@ public:
 
     void clampSelection();
 
+    // Where its fades are recorded as undo steps (none: not recorded).
+    void setHistory(UndoHistory* history) { history_ = history; }
+
 private:
     const int16_t* channelData(int32_t channel) const;
     WaveRedraw fade(bool in);
     Song& song_;
+    UndoHistory* history_ = nullptr;
     bool hasData_ = false;
     const int16_t* left_ = nullptr;
     const int16_t* right_ = nullptr;

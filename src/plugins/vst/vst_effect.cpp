@@ -51,7 +51,8 @@ void VstEffect::processPlugin(int32_t count) {
         std::memset(outLeft_.get(), 0, bytes);
         std::memset(outRight_.get(), 0, bytes);
     }
-    p.process(count, replacing);
+    // A plug-in that cannot process passes its input through.
+    if (!p.process(count, replacing)) return;
     if (p.outputCount() == 1) std::memcpy(outRight_.get(), outLeft_.get(), bytes);
     std::swap(left, outLeft_);
     std::swap(right, outRight_);

@@ -263,14 +263,17 @@ void VstPlugin::sendEvents() {
     eventCount_ = 0;
 }
 
-void VstPlugin::process(int32_t count, bool replacing) {
-    if (!effect_ || effect_->inputCount > MAX_CHANNELS || effect_->outputCount > MAX_CHANNELS) return;
+bool VstPlugin::process(int32_t count, bool replacing) {
+    if (!effect_ || effect_->inputCount > MAX_CHANNELS || effect_->outputCount > MAX_CHANNELS) return false;
     // The spare channels are inputs too: they start every block silent.
     std::memset(spare_.data(), 0, sizeof(float) * BLOCK_FRAMES);
-    if ((replacing && canReplace()) || (!effect_->process && effect_->processReplacing))
+    if ((replacing && canReplace()) || (!effect_->process && effect_->processReplacing)) {
         effect_->processReplacing(effect_, inputs_.data(), outputs_.data(), count);
-    else if (effect_->process)
-        effect_->process(effect_, inputs_.data(), outputs_.data(), count);
+        return true;
+    }
+    if (!effect_->process) return false;
+    effect_->process(effect_, inputs_.data(), outputs_.data(), count);
+    return true;
 }
 
 bool VstPlugin::saveChunk(FileStream& file, bool& markerPending) {

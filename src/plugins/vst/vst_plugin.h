@@ -143,8 +143,9 @@ public:
     float** outputList() { return outputs_.data(); }
     float* spareBuffer() { return spare_.data(); }
     // Runs the replacing function when the plug-in has one and `replacing` is asked, otherwise the
-    // accumulating one (song's lock held).
-    void process(int32_t count, bool replacing);
+    // accumulating one (song's lock held). False when nothing ran: no plug-in, no process function,
+    // or more channels than the lists hold.
+    bool process(int32_t count, bool replacing);
 
     VstHost& host() const { return *host_; }
     // The time record the callback answers this plug-in; `wantTempo` adds the song's tempo.

@@ -260,6 +260,7 @@ void CInstrumentEditorDlg::refresh() {
 
 void CInstrumentEditorDlg::openEnvelopeEditor() {
     CEnvelopeEditorDlg dialog(song_, this);
+    dialog.model().setHistory(model_.history());
     dialog.exec();
 }
 

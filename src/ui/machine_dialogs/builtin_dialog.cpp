@@ -15,8 +15,9 @@ namespace vantor {
 
 bool hasBuiltinDialog(int32_t type) { return hasMachineDialog(type); }
 
-std::unique_ptr<CBuiltinMachineDlg> createBuiltinDialog(int32_t type, int32_t slot, Song& song, QWidget* parent) {
-    std::unique_ptr<MachineDialog> model = makeMachineDialog(song, type, slot);
+std::unique_ptr<CBuiltinMachineDlg> createBuiltinDialog(int32_t type, int32_t slot, Song& song, QWidget* parent,
+                                                        UndoHistory* history) {
+    std::unique_ptr<MachineDialog> model = makeMachineDialog(song, type, slot, history);
     if (!model) return nullptr;
     switch (type) {
     case MACHINE_MASTER: return std::make_unique<CMasterDlg>(std::move(model), parent);
@@ -31,8 +32,8 @@ std::unique_ptr<CBuiltinMachineDlg> createBuiltinDialog(int32_t type, int32_t sl
     }
 }
 
-bool openBuiltinDialog(int32_t type, int32_t slot, Song& song, QWidget* parent) {
-    std::unique_ptr<CBuiltinMachineDlg> dialog = createBuiltinDialog(type, slot, song, parent);
+bool openBuiltinDialog(int32_t type, int32_t slot, Song& song, QWidget* parent, UndoHistory* history) {
+    std::unique_ptr<CBuiltinMachineDlg> dialog = createBuiltinDialog(type, slot, song, parent, history);
     if (!dialog) return false;
     dialog->exec();
     return true;

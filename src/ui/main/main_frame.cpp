@@ -12,6 +12,8 @@
 
 #include "config/configuration.h"
 #include "editor/pattern/pattern_editor.h"
+#include "editor/machines/machine_changes.h"
+#include "editor/plugin_windows/parameter_edits.h"
 #include "editor/studio/lifecycle.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/selectors.h"
@@ -65,6 +67,10 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     view_->setFrameListener(this);
     editor().setHistory(&history_);
     sequencer_.setHistory(&history_);
+    view_->machineFace().model().setHistory(&history_);
+    parameterWindows_.edits().changed = [this](const ParameterChange& c) {
+        recordPluginParameter(&history_, context_.song, c.slot, c.index, c.before, c.after);
+    };
     view_->machineFace().setFrame(this);
     setCentralWidget(view_);
     // Whenever the view takes the focus back, the output starts when it is meant to run.
@@ -80,6 +86,8 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     midiMonitor_->hide();
     waveEditor_ = new CSubMarco(context_.song, this);
     waveEditor_->hide();
+    instrumentEditor_->model().setHistory(&history_);
+    waveEditor_->model().setHistory(&history_);
     dialogs_ = std::make_unique<SongDialogBoxes>(this, context_.song, cpuMonitor_);
     dialogs_->setSettingsDialog([this] { return runSettings(); });
     autosave_ = std::make_unique<Autosave>(context_.song, history_, context_.configuration, autosaveStore_);

@@ -153,7 +153,7 @@ void CMainFrame::loadWaveFile() {
                                        const std::function<void(const std::string&)>& preview) {
         return CWavFileDlg(this, request, preview).choose();
     };
-    const bool loaded = loadWave(context_.song, context_.configuration, dialog);
+    const bool loaded = loadWave(context_.song, context_.configuration, dialog, &history_);
     if (loaded) {
         refillInstrumentSelector();
         setStatusText("New wave loaded");

@@ -16,7 +16,7 @@ void CMainFrame::openParameterWindow(int32_t slot) {
     if (!machine) return;
     // Built-in dialogs are modal and are not entered in the table of open windows.
     if (hasBuiltinDialog(machine->type)) {
-        openBuiltinDialog(machine->type, slot, context_.song, this);
+        openBuiltinDialog(machine->type, slot, context_.song, this, &history_);
         return;
     }
     if (parameterWindows_.activate(slot)) return;

@@ -5,6 +5,11 @@ namespace vantor {
 bool ParameterWindowTable::activate(int32_t slot) {
     QWidget* w = window(slot);
     if (!w) return false;
+    // A window closed by the user goes at the next turn of the event loop: it counts as gone.
+    if (!w->isVisible()) {
+        windows_.remove(slot);
+        return false;
+    }
     w->show();
     w->raise();
     w->activateWindow();

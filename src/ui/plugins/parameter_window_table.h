@@ -20,7 +20,8 @@ public:
 
     bool isOpen(int32_t slot) const { return window(slot) != nullptr; }
     QWidget* window(int32_t slot) const { return windows_.value(slot).data(); }
-    // Brings the slot's window to the front; false when none is open.
+    // Brings the slot's window to the front; false when none is open (a closed window that is not
+    // destroyed yet is forgotten).
     bool activate(int32_t slot);
     // Marks the slot open with `window`, a top-level window that deletes itself when closed.
     void add(int32_t slot, QWidget* window);

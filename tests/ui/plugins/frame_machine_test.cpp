@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -73,6 +74,8 @@ TEST_F(FrameMachineTest, OneWindowPerMachineWithTheMenusAndSizeOfItsPanel) {
     EXPECT_EQ(window->randomAction()->shortcut(), QKeySequence("Ctrl+R"));
     // 18 parameters in 5 columns: 4 rows.
     EXPECT_EQ(window->panel().size(), QSize(5 * 134, 4 * 28));
+    EXPECT_EQ(QFontInfo(window->panel().font()).family(), "DejaVu Sans");
+    EXPECT_EQ(window->panel().font().pointSize(), 8);
 
     // A second open brings the same window forward.
     EXPECT_EQ(open(), window);
@@ -82,7 +85,16 @@ TEST_F(FrameMachineTest, OneWindowPerMachineWithTheMenusAndSizeOfItsPanel) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frame->parameterWindows().isOpen(slot));
     EXPECT_EQ(windowCount(), 0);
-    ASSERT_NE(open(), nullptr);
+    window = open();
+    ASSERT_NE(window, nullptr);
+    // Opened again before the closed one is gone: the new window keeps the mark.
+    window->close();
+    CFrameMachine* again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, window);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->parameterWindows().window(slot), again);
+    EXPECT_EQ(windowCount(), 1);
     // Deleting the machine closes its window; a new song closes them all.
     frame->parameterWindows().close(slot);
     EXPECT_EQ(windowCount(), 0);
@@ -106,8 +118,16 @@ TEST_F(FrameMachineTest, DragAndNewValueChangeTheMachineAndReachTheUndoPath) {
     QTest::mouseMove(&panel, CUTOFF_AT - QPoint(0, 63));
     EXPECT_EQ(ember().parameterValue(CUTOFF), 127);
     EXPECT_TRUE(window->model().panel().dragging());
+    // The dragged cell's boxes take the second colours; the others and the empty cells keep theirs.
+    const auto pixel = [&](int x, int y) { return panel.grab().toImage().pixel(x, y) & 0xFFFFFF; };
+    const int right = 134 + 131;
+    EXPECT_EQ(pixel(right, 28 + 2), 0x93AFBCu);
+    EXPECT_EQ(pixel(right, 28 + 16), 0x839FACu);
+    EXPECT_EQ(pixel(right, 2), 0x938D78u);
+    EXPECT_EQ(pixel(4 * 134 + 131, 3 * 28 + 16), 0x837D68u);
     QTest::mouseRelease(&panel, Qt::LeftButton, {}, CUTOFF_AT - QPoint(0, 63));
     EXPECT_FALSE(window->model().panel().dragging());
+    EXPECT_EQ(pixel(right, 28 + 2), 0x938D78u);
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back().slot, slot);
     EXPECT_EQ(changes.back().index, CUTOFF);
@@ -139,7 +159,7 @@ TEST_F(FrameMachineTest, RightClickOnAnEmptyCellOpensNothing) {
     EXPECT_FALSE(opened);
 }
 
-TEST_F(FrameMachineTest, ResetRandomAndAbout) {
+TEST_F(FrameMachineTest, ResetRandomAboutCommandAndPresets) {
     CFrameMachine* window = open();
     ASSERT_NE(window, nullptr);
     window->show();
@@ -169,6 +189,17 @@ TEST_F(FrameMachineTest, ResetRandomAndAbout) {
     window->aboutAction()->trigger();
     EXPECT_EQ(caption, "About Ember Synth");
     EXPECT_EQ(text, "Machine coded by Vantor");
+
+    // The plug-in's own command shows its box over the window.
+    QWidget* boxOwner = nullptr;
+    test::whenShown<QMessageBox>([&](QMessageBox* box) {
+        caption = box->windowTitle();
+        boxOwner = box->parentWidget();
+        box->accept();
+    });
+    window->commandAction()->trigger();
+    EXPECT_EQ(caption, "About Ember");
+    EXPECT_EQ(boxOwner, window);
 
     // The preset dialog opens over the window and closes without touching the machine.
     QWidget* owner = nullptr;
