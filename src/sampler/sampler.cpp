@@ -258,8 +258,6 @@ void Sampler::Work(int32_t count) {
     addCpu(start, count);
 }
 
-// The voice renderer's steps over every voice that renders, each lane pass across the voices at once; the
-// outputs are added voice by voice in order.
 void Sampler::renderVoices(const bool* renders, InterpolationMode mode, int32_t count) {
     const int32_t active = activeVoices();
     PreparedVoice prepared[MAX_SAMPLER_VOICES];

@@ -48,13 +48,12 @@ private:
     void applyVolumeAndPan(Voice& voice, const Instrument& instrument, uint8_t command, uint8_t parameter);
     void startNote(Voice& voice, const PatternEntry& entry, uint8_t command);
     LayerView layerOf(const Voice& voice) const;
-    // The filtered voices among those that render this block, prepared into their blocks, their filter
-    // envelopes and filters run side by side (voice order does not matter there); each voice's output is
-    // added later, in voice order.
+    // The voices that render this block: prepared into their blocks, their envelopes and filters run side
+    // by side (voice order does not matter there); each voice's output is added last, in voice order.
     void renderVoices(const bool* renders, InterpolationMode mode, int32_t count);
 
     SamplerRandom random_;
-    // Scratch of the block: one per voice, so that filtered voices can be prepared before their filters run.
+    // Scratch of the block: one per voice, so that voices can be prepared before their lanes run.
     std::unique_ptr<VoiceBlock[]> blocks_;
     std::unique_ptr<CutoffChanges[]> cutoffs_;
 };

@@ -63,5 +63,15 @@ TEST(DriverMessageFilter, OtherMessagesAlwaysPass) {
     EXPECT_EQ(record.messages.size(), 4u);
 }
 
+TEST(DriverMessageFilter, EachDriversFailureIsShownOnce) {
+    for (const char* caption : {"ALSA Output driver", "ALSA Direct driver", "JACK Output driver"}) {
+        test::RecordedMessages record;
+        DriverMessageFilter filter(record);
+        filter.show("Cannot connect to the JACK server", caption, MessageStyle::Ok, MessageIcon::None);
+        filter.show("Cannot connect to the JACK server", caption, MessageStyle::Ok, MessageIcon::None);
+        EXPECT_EQ(record.messages.size(), 1u) << caption;
+    }
+}
+
 } // namespace
 } // namespace vantor

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QSlider>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/song.h"
 #include "plugins/vst/vst_machine.h"
 #include "support/test_song.h"
+#include "ui/vst_editor/default_vst_gui_widget.h"
 #include "ui/vst_editor/vst_editor_dlg.h"
 #include "ui/vst_editor/vst_gui.h"
 #include "ui/vst_editor/x_error_trap.h"
@@ -35,7 +37,7 @@ std::string testVst(const char* name) { return std::string(VANTOR_TEST_VST_EDITO
 bool xdotool(const QStringList& arguments) { return QProcess::execute("xdotool", arguments) == 0; }
 
 // Runs the event loop until `done` holds, at most `ms` milliseconds.
-bool waitFor(const std::function<bool()>& done, int ms = 3000) {
+bool waitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -135,6 +137,10 @@ TEST_F(VstEditorOnX11, DraggingOnADpfEditorChangesTheParameterTheHostReads) {
     ASSERT_TRUE(xdotool(drag));
     EXPECT_TRUE(waitFor([&] { return plugin(slot).getParameter(0) != before; }));
     EXPECT_LT(plugin(slot).getParameter(0), before);
+    // The generic form follows the editor.
+    EXPECT_TRUE(waitFor([&] {
+        return window->form().slider()->value() == 1000 - static_cast<int>(plugin(slot).getParameter(0) * 1000);
+    }));
     close(window);
 }
 

@@ -244,7 +244,8 @@ TEST(VstMachine, ParameterAndProgramCallsFromTheInterfaceThreadWaitForTheChunkBe
         done = true;
     });
     std::string text;
-    for (int32_t i = 0; !done; ++i) {
+    // At least one round, however soon the audio thread is through.
+    for (int32_t i = 0; i == 0 || !done; ++i) {
         for (int32_t slot : {synth, fx}) {
             VstPlugin& p = f.vst(slot).plugin();
             p.setParameter(i % 4, static_cast<float>(i % 100) * 0.01f);

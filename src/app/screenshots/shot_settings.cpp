@@ -19,8 +19,8 @@ using D = vantor::Configuration;
 
 // MIDI devices as a machine with a keyboard and a clock source lists them.
 std::vector<std::string> fixedDevices(int32_t backend) {
-    if (backend == 1) return {"a2j:Keystation 49 [20] (capture): Keystation 49 MIDI 1"};
-    return {"Keystation 49:Keystation 49 MIDI 1 (20:0)", "Midi Through:Midi Through Port-0 (14:0)"};
+    if (backend == 1) return {"a2j:USB Keyboard [20] (capture): USB Keyboard MIDI 1"};
+    return {"USB Keyboard:USB Keyboard MIDI 1 (20:0)", "Midi Through:Midi Through Port-0 (14:0)"};
 }
 
 QImage settingsPage(vantor::screenshots::ShotContext& context, vantor::SettingsSheet::Page page) {

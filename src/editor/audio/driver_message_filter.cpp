@@ -3,7 +3,7 @@
 namespace vantor {
 
 bool DriverMessageFilter::isDriverCaption(std::string_view caption) {
-    return caption == "ALSA Output driver" || caption == "ALSA Direct driver";
+    return caption == "ALSA Output driver" || caption == "ALSA Direct driver" || caption == "JACK Output driver";
 }
 
 MessageButton DriverMessageFilter::show(std::string_view text, std::string_view caption, MessageStyle style,

@@ -292,7 +292,7 @@ bool VstPlugin::loadChunk(ByteReader& reader) {
     if (!hasProgramChunks()) return false;
     int32_t size = 0;
     if (!reader.readI32(size) || size < 0 || static_cast<size_t>(size) > reader.remaining()) return false;
-    // Never a null pointer, even for an empty chunk: a plug-in may copy from it whatever the size.
+    // An empty chunk still comes with a buffer: plug-ins copy from the pointer they are given.
     std::vector<uint8_t> data(std::max<size_t>(static_cast<size_t>(size), 1));
     reader.read(data.data(), static_cast<size_t>(size));
     dispatch(vst::EFF_SET_CHUNK, 0, size, data.data());

@@ -26,6 +26,8 @@ public:
 
     // Shows the plug-in's programs, parameters and the current parameter's value anew.
     void refresh();
+    // Shows the current parameter's value anew (the slider and the text line, where they changed).
+    void showCurrentParameter();
 
 protected:
     // The form shows the plug-in's current value whenever it is drawn (the plug-in's own editor and
@@ -37,8 +39,6 @@ signals:
     void acted();
 
 private:
-    void showCurrentParameter();
-
     DefaultVstGui model_;
     QComboBox* programs_;
     QListWidget* parameters_;

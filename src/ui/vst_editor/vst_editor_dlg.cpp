@@ -73,6 +73,8 @@ QWidget* CVstEditorDlg::createLeftPane() {
     if (model_.showsOwnEditor()) {
         editor_ = new CVstGui(controls_, size, splitter_);
         connect(editor_, &CVstGui::resized, this, &CVstEditorDlg::fitToPanes);
+        // The form follows what the user does in the plug-in's own editor.
+        connect(editor_, &CVstGui::idled, this, [this] { form_->showCurrentParameter(); });
         return editor_;
     }
     knobs_ = new KnobPanelWidget(model_.panel(), nullptr);

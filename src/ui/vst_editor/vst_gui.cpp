@@ -21,7 +21,10 @@ CVstGui::CVstGui(VstControls& plugin, PaneSize size, QWidget* parent) : QWidget(
         plugin_->setEditorSink(this);
         plugin_->openEditor(window);
     }
-    connect(&timer_, &QTimer::timeout, this, &CVstGui::idle);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        idle();
+        emit idled();
+    });
     timer_.start(IDLE_MS);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CVstGui::idle);

@@ -28,6 +28,8 @@ public:
 signals:
     // The plug-in asked for another editor size and the pane took it.
     void resized();
+    // The 25 ms idle call has run (the editor may have changed parameters).
+    void idled();
 
 protected:
     // The plug-in paints the window itself.
