@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
+#include "editor/audio_thread.h"
 #include "editor/autosave/autosave.h"
 #include "editor/autosave/autosave_store.h"
 #include "editor/autosave/recovery.h"
@@ -213,18 +212,10 @@ TEST(AutosaveWhilePlaying, CopiesBesideARenderingAudioThreadReadBackWhole) {
     song.generatorBus[0] = static_cast<uint8_t>(sampler);
     for (int32_t line = 0; line < 16; line += 4) song.cell(0, line, 0) = PatternEntry{48, 0, 0, 0, 0};
 
-    std::atomic<bool> stop{false};
-    std::atomic<int> chunks{0};
     song.audioAttached = true;
     f.player->start(0);
-    std::thread audio([&] {
-        while (!stop) {
-            f.player->render(MAX_CHUNK_FRAMES);
-            ++chunks;
-            std::this_thread::yield();
-        }
-    });
-    while (chunks < 2) std::this_thread::yield();
+    test::AudioThread audio(*f.player);
+    audio.waitForChunks(2);
     Clock::time_point now = Clock::now();
     for (int round = 0; round < 5; ++round) {
         {
@@ -236,8 +227,7 @@ TEST(AutosaveWhilePlaying, CopiesBesideARenderingAudioThreadReadBackWhole) {
         now += 60s;
         ASSERT_EQ(f.autosave.tick(now, false), Autosave::Outcome::Written) << f.autosave.failureText();
     }
-    stop = true;
-    audio.join();
+    audio.stop();
     f.player->stop();
     song.audioAttached = false;
     EXPECT_EQ(test::readFile(f.copyPath()), songBytes(song));

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/audio_thread.h"
 #include "engine/machine.h"
 #include "engine/player.h"
 
@@ -43,21 +44,11 @@ public:
 };
 
 // An audio thread rendering chunks from construction (once the reader has seen one) to destruction.
-class RenderingThread {
+class RenderingThread : public AudioThread {
 public:
-    RenderingThread(Player& player, const LayerReader& reader) : thread_([this, &player] {
-        while (!stop_) player.render(MAX_CHUNK_FRAMES);
-    }) {
+    RenderingThread(Player& player, const LayerReader& reader) : AudioThread(player) {
         while (reader.chunks == 0) std::this_thread::yield();
     }
-    ~RenderingThread() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
 } // namespace vantor::test

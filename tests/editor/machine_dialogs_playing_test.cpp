@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
+#include "editor/audio_thread.h"
 #include "editor/machine_dialogs/machine_dialogs.h"
 #include "machines/builtin_effects.h"
 #include "sampler/sampler.h"
@@ -39,20 +37,12 @@ TEST(MachineDialogsWhilePlaying, EveryControlBesideARenderingAudioThread) {
     PatternEntry note{48, 0, 0, 0, 0};
     f.at<Sampler>(sampler).Tick(0, note);
 
-    std::atomic<bool> stop{false};
-    std::atomic<int> chunks{0};
     song.audioAttached = true;
-    std::thread audio([&] {
-        while (!stop) {
-            f.player->render(MAX_CHUNK_FRAMES);
-            ++chunks;
-            std::this_thread::yield();
-        }
-    });
-    while (chunks < 2) std::this_thread::yield();
+    test::AudioThread audio(*f.player);
+    audio.waitForChunks(2);
     // At least 20 rounds, and on until the audio thread has rendered 50 chunks beside them.
-    const int startChunks = chunks;
-    for (int round = 0; round < 20 || (chunks - startChunks < 50 && round < 100000); ++round)
+    const int startChunks = audio.chunks();
+    for (int round = 0; round < 20 || (audio.chunks() - startChunks < 50 && round < 100000); ++round)
         for (int32_t slot = 0; slot <= previous; ++slot) {
             std::unique_ptr<MachineDialog> d = makeMachineDialog(song, song.machines[slot]->type, slot);
             ASSERT_NE(d, nullptr) << slot;
@@ -66,10 +56,9 @@ TEST(MachineDialogsWhilePlaying, EveryControlBesideARenderingAudioThread) {
                 d->chooseComboItem(static_cast<int>(c), round % static_cast<int32_t>(d->combos()[c].items.size()));
             for (size_t b = 0; b < d->buttons().size(); ++b) d->pressButton(static_cast<int>(b));
         }
-    stop = true;
-    audio.join();
+    audio.stop();
     song.audioAttached = false;
-    EXPECT_GE(chunks - startChunks, 50);
+    EXPECT_GE(audio.chunks() - startChunks, 50);
 }
 
 } // namespace
