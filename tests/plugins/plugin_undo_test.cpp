@@ -8,9 +8,12 @@
 #include "editor/plugin_windows/native_parameter_source.h"
 #include "editor/plugin_windows/parameter_edits.h"
 #include "editor/undo/undo_history.h"
+#include "editor/vst_editor/vst_parameter_source.h"
+#include "editor/vst_editor/vst_plugin_controls.h"
 #include "engine/file_stream.h"
 #include "files/song_file.h"
 #include "plugin_fixture.h"
+#include "plugins/vst/vst_machine.h"
 
 namespace vantor {
 namespace {
@@ -20,8 +23,9 @@ struct PluginUndoFixture : test::PluginFixture {
         slot = addPlugin(test::examplePlugin("ember_synth.so"), 40, 60);
         EXPECT_GT(slot, 0);
         EXPECT_TRUE(song->connect(slot, 0));
+        for (const char* name : {"vst_gain.so", "vst_chunks.so"}) host.pathMap().add(testVst(name));
         edits.changed = [this](const ParameterChange& c) {
-            recordPluginParameter(&history, *song, c.slot, c.index, c.before, c.after);
+            recordPluginParameter(&history, *song, c);
         };
     }
     std::vector<uint8_t> saved() const {
@@ -30,6 +34,12 @@ struct PluginUndoFixture : test::PluginFixture {
         writeSong(*song, file);
         return file.written();
     }
+    static std::string testVst(const std::string& name) { return std::string(VANTOR_TEST_VST_DIR) + "/" + name; }
+    int32_t addVst(const std::string& name) {
+        if (!song->createMachine(MACHINE_VST_EFFECT, 200, 60, testVst(name).c_str())) return -1;
+        return song->selectedMachine;
+    }
+    VstPlugin& vst(int32_t vstSlot) { return static_cast<VstMachine&>(*song->machines[vstSlot]).plugin(); }
     UndoHistory history;
     ParameterEdits edits;
     int32_t slot = -1;
@@ -50,6 +60,34 @@ TEST(PluginUndo, AKnobsRunOfChangesIsOneStepAndUndoSetsTheValueBack) {
     EXPECT_EQ(f.saved(), before);
     f.history.redo();
     EXPECT_EQ(f.saved(), after);
+}
+
+// The windows show a VST parameter rounded to 0..1000: undo must give back the plug-in's own float.
+TEST(PluginUndo, AVstSlidersRunIsOneStepAndUndoGivesThePluginsFloatBack) {
+    PluginUndoFixture f;
+    const int32_t gain = f.addVst("vst_gain.so");
+    ASSERT_GT(gain, 0);
+    ASSERT_TRUE(f.song->connect(gain, 0));
+    const float exact = 0.123456f;
+    f.vst(gain).setParameter(0, exact);
+    VstPluginControls controls(f.vst(gain), gain);
+    VstParameterSource source(controls);
+    const std::vector<uint8_t> before = f.saved();
+    for (int32_t v : {300, 700, 650}) f.edits.set(source, 0, v);
+    f.edits.setRandom(source, 0, 12345);
+    const std::vector<uint8_t> after = f.saved();
+    ASSERT_NE(before, after);
+    ASSERT_EQ(f.history.undoCount(), 1u);
+    EXPECT_EQ(f.history.undoText(), "Undo Plug-in Parameter");
+    f.history.undo();
+    EXPECT_EQ(f.vst(gain).getParameter(0), exact);
+    EXPECT_EQ(f.saved(), before);
+    f.history.redo();
+    EXPECT_EQ(f.vst(gain).getParameter(0), 12345.0f / 32768.0f);
+    EXPECT_EQ(f.saved(), after);
+    // Another parameter is a step of its own.
+    f.edits.set(source, 1, 900);
+    EXPECT_EQ(f.history.undoCount(), 2u);
 }
 
 TEST(PluginUndo, ADeletedPluginMachineComesBackWithItsStateAndWires) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 #include "editor/undo/undo_step.h"
 #include "engine/file_stream.h"
@@ -10,6 +11,7 @@
 #include "engine/messages.h"
 #include "engine/song.h"
 #include "plugins/plugin_machine.h"
+#include "plugins/vst/vst_machine.h"
 
 namespace vantor {
 
@@ -278,12 +280,15 @@ void MachineSlotChange::put(const std::vector<uint8_t>& state) {
 
 namespace {
 
+// One parameter of the plug-in machine in a slot, from `before` to `after`: native values on their
+// own range, VST values as the plug-in's floats.
+template <typename T>
 class PluginParameterChange final : public Change {
 public:
-    PluginParameterChange(Song& song, int32_t slot, int32_t index, int32_t before, int32_t after)
+    PluginParameterChange(Song& song, int32_t slot, int32_t index, T before, T after)
         : Change(nullptr, UNDO_REFRESH_MACHINES), song_(song), slot_(slot), index_(index), before_(before),
           after_(after) {}
-    bool capture() override { return before_ != after_; }
+    bool capture() override { return std::memcmp(&before_, &after_, sizeof before_) != 0; }
     void revert() override { write(before_); }
     void apply() override { write(after_); }
     size_t bytes() const override { return sizeof(*this); }
@@ -295,27 +300,31 @@ public:
     }
 
 private:
-    void write(int32_t value) {
+    void write(T value) {
         Machine* m = song_.machine(slot_);
-        if (m && m->type == MACHINE_PLUGIN) static_cast<PluginMachine*>(m)->setParameter(index_, value);
+        if constexpr (std::is_same_v<T, float>) {
+            if (m && m->isVst()) static_cast<VstMachine*>(m)->plugin().setParameter(index_, value);
+        } else {
+            if (m && m->type == MACHINE_PLUGIN) static_cast<PluginMachine*>(m)->setParameter(index_, value);
+        }
     }
 
     Song& song_;
-    int32_t slot_, index_, before_, after_;
+    int32_t slot_, index_;
+    T before_, after_;
 };
 
 } // namespace
 
-void recordPluginParameter(UndoHistory* history, Song& song, int32_t slot, int32_t index, int32_t before, int32_t after) {
-    const Machine* m = song.machine(slot);
-    if (!history || !m || before == after) return;
-    if (m->type != MACHINE_PLUGIN) {
-        history->noteUnrecordedChange();
-        return;
-    }
-    UndoStep step(history, "Plug-in Parameter",
-                  undoMergeKey(UNDO_RUN_SLIDER, static_cast<uint64_t>(slot) << 16 | static_cast<uint64_t>(index)));
-    step.record<PluginParameterChange>(song, slot, index, before, after);
+void recordPluginParameter(UndoHistory* history, Song& song, const ParameterChange& change) {
+    const Machine* m = song.machine(change.slot);
+    if (!history || !m || (m->type != MACHINE_PLUGIN && !m->isVst())) return;
+    const uint64_t target = static_cast<uint64_t>(change.slot) << 16 | static_cast<uint64_t>(change.index);
+    UndoStep step(history, "Plug-in Parameter", undoMergeKey(UNDO_RUN_SLIDER, target));
+    if (m->isVst())
+        step.record<PluginParameterChange<float>>(song, change.slot, change.index, change.exactBefore, change.exactAfter);
+    else
+        step.record<PluginParameterChange<int32_t>>(song, change.slot, change.index, change.before, change.after);
 }
 
 } // namespace vantor

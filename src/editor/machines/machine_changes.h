@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/plugin_windows/parameter_edits.h"
 #include "editor/undo/change.h"
 
 namespace vantor {
@@ -61,10 +62,10 @@ private:
     std::vector<uint8_t> after_;
 };
 
-// A native plug-in parameter a window changed, from `before` to `after` (as ParameterEdits reports
-// it), as a step of its own; the moves of one knob in a row are one step. Written back through the
-// machine's setParameter, which takes the song lock as the edit did. VST parameters, whose values
-// the windows show rounded, only mark the song changed.
-void recordPluginParameter(UndoHistory* history, Song& song, int32_t slot, int32_t index, int32_t before, int32_t after);
+// A plug-in parameter a window changed (as ParameterEdits reports it), as a step of its own; the
+// moves of one knob in a row are one step. Native parameters are written back through the machine's
+// setParameter, VST ones as the plug-in's own floats through the plug-in's setParameter; both take
+// the song lock as the edit did.
+void recordPluginParameter(UndoHistory* history, Song& song, const ParameterChange& change);
 
 } // namespace vantor

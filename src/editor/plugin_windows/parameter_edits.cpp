@@ -19,19 +19,22 @@ void ParameterEdits::set(ParameterSource& source, int32_t index, int64_t value) 
     // A plug-in may describe a range upside down; the lower bound wins then.
     const int64_t held = std::max<int64_t>(low, std::min<int64_t>(high, value));
     const int32_t before = source.value(index);
+    const float exactBefore = source.exactValue(index);
     source.setValue(index, static_cast<int32_t>(held));
-    report(source, index, before);
+    report(source, index, before, exactBefore);
 }
 
 void ParameterEdits::setRandom(ParameterSource& source, int32_t index, int32_t random) {
     if (!valid(source, index)) return;
     const int32_t before = source.value(index);
+    const float exactBefore = source.exactValue(index);
     source.setRandom(index, random);
-    report(source, index, before);
+    report(source, index, before, exactBefore);
 }
 
-void ParameterEdits::report(const ParameterSource& source, int32_t index, int32_t before) {
-    if (changed && valid(source, index)) changed({source.machineSlot(), index, before, source.value(index)});
+void ParameterEdits::report(const ParameterSource& source, int32_t index, int32_t before, float exactBefore) {
+    if (changed && valid(source, index))
+        changed({source.machineSlot(), index, before, source.value(index), exactBefore, source.exactValue(index)});
 }
 
 } // namespace vantor

@@ -12,6 +12,9 @@ struct ParameterChange {
     int32_t index = 0;
     int32_t before = 0;
     int32_t after = 0;
+    // The same values as the machine holds them (ParameterSource::exactValue).
+    float exactBefore = 0.0f;
+    float exactAfter = 0.0f;
 };
 
 // The one way every change a user makes in a plug-in's windows reaches the parameter: values are held
@@ -20,8 +23,8 @@ class ParameterEdits {
 public:
     void set(ParameterSource& source, int32_t index, int64_t value);
     void setRandom(ParameterSource& source, int32_t index, int32_t random);
-    // A change already sent another way (a preset): only reported.
-    void report(const ParameterSource& source, int32_t index, int32_t before);
+    // A change already sent another way (a preset): only reported, with the values read before it.
+    void report(const ParameterSource& source, int32_t index, int32_t before, float exactBefore);
 
     // Called after every change, with the value read back from the machine.
     std::function<void(const ParameterChange&)> changed;

@@ -18,6 +18,8 @@ public:
     virtual int32_t maxValue(int32_t index) const = 0;
     // The current value on the shown range.
     virtual int32_t value(int32_t index) const = 0;
+    // The value as the machine holds it, unrounded (a VST plug-in's float); the shown value otherwise.
+    virtual float exactValue(int32_t index) const { return static_cast<float>(value(index)); }
     virtual std::string name(int32_t index) const = 0;
     // The plug-in's text for `value`, or the value in "%d" form when it gives none.
     virtual std::string valueText(int32_t index, int32_t value) const = 0;

@@ -10,6 +10,8 @@ namespace vantor {
 int32_t VstParameterSource::machineSlot() const { return plugin_->machineSlot(); }
 int32_t VstParameterSource::parameterCount() const { return std::max(0, plugin_->parameterCount()); }
 
+float VstParameterSource::exactValue(int32_t index) const { return plugin_->parameter(index); }
+
 int32_t VstParameterSource::value(int32_t index) const {
     // A plug-in may answer outside 0..1 (or NaN); the panel shows the nearest end.
     const float v = plugin_->parameter(index);

@@ -18,6 +18,7 @@ public:
     int32_t minValue(int32_t) const override { return 0; }
     int32_t maxValue(int32_t) const override { return RANGE; }
     int32_t value(int32_t index) const override;
+    float exactValue(int32_t index) const override;
     std::string name(int32_t index) const override;
     // The plug-in's value text and label, or "%d" of the shown value when it has none.
     std::string valueText(int32_t index, int32_t value) const override;

@@ -69,7 +69,7 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     sequencer_.setHistory(&history_);
     view_->machineFace().model().setHistory(&history_);
     parameterWindows_.edits().changed = [this](const ParameterChange& c) {
-        recordPluginParameter(&history_, context_.song, c.slot, c.index, c.before, c.after);
+        recordPluginParameter(&history_, context_.song, c);
     };
     view_->machineFace().setFrame(this);
     setCentralWidget(view_);
