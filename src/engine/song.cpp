@@ -109,16 +109,21 @@ void Song::setActive(int32_t slot, bool active) {
     activeBits_[slot / 64] = active ? activeBits_[slot / 64] | bit : activeBits_[slot / 64] & ~bit;
 }
 
+std::unique_ptr<Machine> Song::detachLocked(int32_t index) {
+    if (!isActive(index) || !machines[index]) return nullptr;
+    unlinkMachine(index);
+    setActive(index, false);
+    return std::move(machines[index]);
+}
+
 void Song::deleteMachine(int32_t index) {
-    std::unique_ptr<Machine> doomed;
-    {
-        std::lock_guard guard(songLock);
-        if (!isActive(index) || !machines[index]) return;
-        unlinkMachine(index);
-        setActive(index, false);
-        doomed = std::move(machines[index]);
-        doomed.reset();  // destroyed under the lock, never in the middle of a chunk
-    }
+    std::lock_guard guard(songLock);
+    detachLocked(index).reset();  // destroyed under the lock, never in the middle of a chunk
+}
+
+std::unique_ptr<Machine> Song::detachMachine(int32_t index) {
+    std::lock_guard guard(songLock);
+    return detachLocked(index);
 }
 
 void Song::deleteAllMachines() {

@@ -40,6 +40,10 @@ public:
     // taken or out of range.
     bool installMachine(int32_t slot, std::unique_ptr<Machine> machine);
     void deleteMachine(int32_t index);  // takes songLock
+    // Takes a machine out of the song as deletion does (wires to it and its bus entry cleared, under
+    // songLock) and hands it over whole, its own wires kept; null for an empty slot. The caller
+    // destroys it (not under the lock) or installs it again.
+    std::unique_ptr<Machine> detachMachine(int32_t index);
     void deleteAllMachines();
     // Wires source's output to destination's input. Refuses a generator destination, a wire that
     // exists, full slots, invalid machines, and a wire that would close a cycle.
@@ -163,6 +167,7 @@ public:
 
 private:
     void unlinkMachine(int32_t index);
+    std::unique_ptr<Machine> detachLocked(int32_t index);
     void setActive(int32_t slot, bool active);  // with songLock held
 
     // machineActive as a bit set, for walks that skip the empty slots; changed and read under songLock.

@@ -4,6 +4,7 @@
 
 #include "editor/machines/machine_changes.h"
 #include "editor/machines/machine_properties.h"
+#include "editor/machines/machine_view.h"
 #include "editor/machines/machine_view_listener.h"
 #include "editor/plugin_windows/native_parameter_source.h"
 #include "editor/plugin_windows/parameter_edits.h"
@@ -14,6 +15,7 @@
 #include "files/song_file.h"
 #include "plugin_fixture.h"
 #include "plugins/vst/vst_machine.h"
+#include "test_vst_log.h"
 
 namespace vantor {
 namespace {
@@ -108,6 +110,97 @@ TEST(PluginUndo, ADeletedPluginMachineComesBackWithItsStateAndWires) {
     EXPECT_EQ(f.saved(), before);
     f.history.redo();
     EXPECT_EQ(f.saved(), after);
+}
+
+// Open instances of the chunk-keeping test plug-in (its library stays mapped, so all loads share it).
+struct OpenChunkPlugins {
+    OpenChunkPlugins() {
+        library.open(PluginUndoFixture::testVst("vst_chunks.so"), true);
+        auto logOf = library.function<test::TestVstLogProc>("testVstLog");
+        log = logOf ? logOf() : nullptr;
+        if (log) *log = test::TestVstLog{};
+    }
+    int32_t count() const { return log ? log->instances : -1; }
+    DynamicLibrary library;
+    test::TestVstLog* log = nullptr;
+};
+
+void deleteMachine(PluginUndoFixture& f, int32_t slot) {
+    MachineViewListener window;
+    MachineProperties properties(*f.song, slot, window);
+    properties.setHistory(&f.history);
+    ASSERT_TRUE(properties.confirmDelete());
+    properties.finish(false);
+    ASSERT_FALSE(f.song->isActive(slot));
+}
+
+// A VST machine cannot be built again from its record: the step keeps the machine itself, plug-in
+// open, and undo puts the same object back with its wires, parameters and chunk.
+TEST(PluginUndo, ADeletedVstMachineComesBackAsItWasAndGoesWhenTheStepIsDropped) {
+    OpenChunkPlugins open;
+    PluginUndoFixture f;
+    const int32_t vst = f.addVst("vst_chunks.so");
+    ASSERT_GT(vst, 0);
+    ASSERT_TRUE(f.song->connect(f.slot, vst));
+    ASSERT_TRUE(f.song->connect(vst, 0));
+    f.vst(vst).setParameter(2, 0.75f);  // also the chunk's text
+    const Machine* object = f.song->machine(vst);
+    const std::vector<uint8_t> before = f.saved();
+    const int32_t opened = open.count();
+    ASSERT_GE(opened, 1);
+
+    deleteMachine(f, vst);
+    const std::vector<uint8_t> after = f.saved();
+    EXPECT_EQ(f.history.undoText(), "Undo Delete Machine");
+    EXPECT_EQ(open.count(), opened);  // held by the step
+    f.history.undo();
+    ASSERT_EQ(f.song->machine(vst), object);
+    EXPECT_EQ(f.vst(vst).getParameter(2), 0.75f);
+    EXPECT_EQ(f.saved(), before);
+    f.history.redo();
+    EXPECT_EQ(f.saved(), after);
+    f.history.undo();
+    EXPECT_EQ(f.saved(), before);
+
+    // Redone and then forgotten (New clears the history): the machine and its plug-in go.
+    f.history.redo();
+    f.history.clear();
+    EXPECT_EQ(open.count(), opened - 1);
+}
+
+TEST(PluginUndo, ACreatedVstMachineIsTakenOutAndPutBackAsTheSameObject) {
+    struct Chooser : MachineViewListener {
+        std::optional<NewMachineChoice> chooseNewMachine() override {
+            return NewMachineChoice{MACHINE_VST_EFFECT, PluginUndoFixture::testVst("vst_chunks.so"), false};
+        }
+    };
+    OpenChunkPlugins open;
+    PluginUndoFixture f;
+    Chooser chooser;
+    MachineView view(*f.song);
+    view.setListener(&chooser);
+    view.setHistory(&f.history);
+    const std::vector<uint8_t> before = f.saved();
+    const int32_t opened = open.count();
+    view.addMachine();
+    const int32_t vst = f.song->selectedMachine;
+    ASSERT_TRUE(f.song->isActive(vst) && f.song->machine(vst)->isVst());
+    const Machine* object = f.song->machine(vst);
+    const std::vector<uint8_t> after = f.saved();
+    EXPECT_EQ(f.history.undoText(), "Undo New Machine");
+    f.history.undo();
+    EXPECT_FALSE(f.song->isActive(vst));
+    EXPECT_EQ(f.saved(), before);
+    f.history.redo();
+    EXPECT_EQ(f.song->machine(vst), object);
+    EXPECT_EQ(f.saved(), after);
+
+    // Undone, then a new step clears the redo side: the held machine is closed.
+    f.history.undo();
+    EXPECT_EQ(open.count(), opened + 1);
+    NativeParameterSource knobs(f.plugin(f.slot), f.slot);
+    f.edits.set(knobs, 5, knobs.value(5) + 1);
+    EXPECT_EQ(open.count(), opened);
 }
 
 } // namespace

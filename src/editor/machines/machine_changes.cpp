@@ -5,6 +5,7 @@
 #include <mutex>
 #include <type_traits>
 
+#include "editor/machines/held_machine_change.h"
 #include "editor/undo/undo_step.h"
 #include "engine/file_stream.h"
 #include "engine/machine_factory.h"
@@ -247,10 +248,11 @@ int32_t nextMachineSlot(const Song& song) {
     return -1;
 }
 
-void forgetUndoHistory(UndoHistory* history) {
-    if (!history) return;
-    history->clear();
-    history->noteUnrecordedChange();
+void recordSlot(UndoStep& step, Song& song, int32_t slot, int32_t type) {
+    if (rebuildableType(type))
+        step.record<MachineSlotChange>(song, slot);
+    else
+        step.record<HeldMachineChange>(song, slot);
 }
 
 MachineSlotChange::MachineSlotChange(Song& song, int32_t slot)

@@ -38,8 +38,9 @@ void recordBuses(UndoStep& step, Song& song);
 bool rebuildableType(int32_t type);
 // The slot a new machine takes: the lowest free one after the Master's (-1 when there is none).
 int32_t nextMachineSlot(const Song& song);
-// After an edit no step can hold: the song counts as changed and nothing before it can be undone.
-void forgetUndoHistory(UndoHistory* history);
+// Records the slot a machine of the type is about to be created in: as its song-file record where
+// the type can be rebuilt from it, as the machine object itself otherwise (HeldMachineChange).
+void recordSlot(UndoStep& step, Song& song, int32_t slot, int32_t type);
 
 // The machine in one slot as a whole: none, or the machine as the song file stores it, with its
 // wiring. Undoing a deletion builds the machine again in its slot with its name, parameters and

@@ -1,5 +1,6 @@
 #include "editor/machines/machine_properties.h"
 
+#include "editor/machines/held_machine_change.h"
 #include "editor/machines/machine_changes.h"
 #include "editor/machines/machine_flags.h"
 #include "editor/machines/machine_view_listener.h"
@@ -84,18 +85,23 @@ void MachineProperties::finish(bool accepted) {
     }
     if (delete_) {
         listener_->closeParameterWindow(slot_);
-        const bool undoable = rebuildableType(m->type);
+        const bool rebuildable = rebuildableType(m->type);
         {
-            UndoStep step(undoable ? history_ : nullptr, "Delete Machine");
-            step.record<MachineSlotChange>(*song_, slot_);
+            UndoStep step(history_, "Delete Machine");
+            if (rebuildable) step.record<MachineSlotChange>(*song_, slot_);
             recordWiringAround(step, *song_, slot_);
             recordBuses(step, *song_);
             recordFlags(step, *song_);
             // A new machine in this slot must not come up soloed.
             if (song_->soloMachine == slot_) song_->soloMachine = 0;
-            song_->deleteMachine(slot_);
+            if (rebuildable) {
+                song_->deleteMachine(slot_);
+            } else {
+                // The step keeps the machine, its plug-in open, to put it back.
+                std::unique_ptr<Machine> detached = song_->detachMachine(slot_);
+                step.record<HeldMachineChange>(*song_, slot_, std::move(detached));
+            }
         }
-        if (!undoable) forgetUndoHistory(history_);
         listener_->machinesChanged();
     }
     listener_->redrawFull();

@@ -194,11 +194,10 @@ void MachineView::createChosenMachine(int32_t x, int32_t y, bool selectAnyBus) {
     listener_->pauseAudio();
     // A machine no bus entry could name is not created: the kind's 64 entries are all in use.
     const int32_t bus = choice->generator ? song_.firstFreeGeneratorBus() : song_.firstFreeEffectBus();
-    const bool undoable = rebuildableType(choice->type);
     bool created = false;
     {
-        UndoStep step(undoable ? history_ : nullptr, "New Machine");
-        step.record<MachineSlotChange>(song_, nextMachineSlot(song_));
+        UndoStep step(history_, "New Machine");
+        recordSlot(step, song_, nextMachineSlot(song_), choice->type);
         recordBuses(step, song_);
         created =
             bus >= 0 && song_.createMachine(choice->type, x, y, choice->path.empty() ? nullptr : choice->path.c_str());
@@ -211,7 +210,6 @@ void MachineView::createChosenMachine(int32_t x, int32_t y, bool selectAnyBus) {
             if (choice->generator || selectAnyBus) song_.selectedGeneratorBus = bus;
         }
     }
-    if (created && !undoable) forgetUndoHistory(history_);
     if (!created) song_.messages().show("Machine Creation Failed", "Error!", MessageStyle::Ok, MessageIcon::Error);
     listener_->machinesChanged();
     listener_->resumeAudio();

@@ -40,7 +40,12 @@ void CMainFrame::historyChanged(uint32_t refresh) {
     }
     if (refresh & UNDO_REFRESH_TEMPO) refreshTempo();
     if (refresh & UNDO_REFRESH_SONG) selectorBar_->showTracksItem(tracksItem(context_.song));
-    if (refresh & UNDO_REFRESH_MACHINES) machinesChanged();
+    if (refresh & UNDO_REFRESH_MACHINES) {
+        // A machine the step took out of the song keeps no window.
+        for (int32_t slot = 0; slot < MAX_MACHINES; ++slot)
+            if (!context_.song.isActive(slot) && parameterWindows_.isOpen(slot)) parameterWindows_.close(slot);
+        machinesChanged();
+    }
     if (refresh & UNDO_REFRESH_INSTRUMENTS) {
         refillInstrumentSelector();
         refreshInstrumentEditors();
