@@ -196,6 +196,35 @@ TEST(Recovery, YesRestoresTheSongAndNoKeepsTheCopyForOneMoreStart) {
     }
 }
 
+// Yes with a load that fails is no "No": the copy stays as it was, even one declined before.
+TEST(Recovery, AFailedRecoveryKeepsTheCopyToBeOfferedAgain) {
+    test::TempDir dir;
+    test::SongFixture song;
+    const std::string folder = dir.file("autosave");
+    const AutosaveInfo info{"tune.vnt", "/music", true, "Tune", true};
+    {
+        AutosaveStore died(folder);
+        int error = 0;
+        ASSERT_TRUE(died.write(*song.song, info, error)) << error;
+    }
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        test::CommandsFixture next;
+        next.messages.answer = MessageButton::Yes;
+        AutosaveStore store(folder);
+        int loads = 0;
+        EXPECT_FALSE(offerRecovery(store, next.messages, [&](const std::string&, const AutosaveInfo&) {
+            ++loads;
+            return false;
+        }));
+        EXPECT_EQ(loads, 1);
+        EXPECT_TRUE(store.ownFolder().empty());
+    }
+    std::optional<LeftCopy> copy = AutosaveStore(folder).claimLeftCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->info, info);
+}
+
 // The copy is written while an audio thread renders the song, reading it as Save does (run under
 // ThreadSanitizer by `make test`).
 TEST(AutosaveWhilePlaying, CopiesBesideARenderingAudioThreadReadBackWhole) {

@@ -18,11 +18,16 @@ bool offerRecovery(AutosaveStore& store, MessageSink& messages, const RecoverSon
     if (!copy) return false;
     const MessageButton answer = messages.show(recoveryQuestion(copy->info, copy->savedAt), "Vantor",
                                                MessageStyle::YesNo, MessageIcon::Question);
-    if (answer == MessageButton::Yes && recover(copy->songPath, copy->info)) {
+    if (answer != MessageButton::Yes) {
+        store.decline(*copy);
+        return false;
+    }
+    if (recover(copy->songPath, copy->info)) {
         store.adopt(*copy);
         return true;
     }
-    store.decline(*copy);
+    // Accepted but not loaded: kept as it was, to be offered again once what failed is mended.
+    copy->lock.release();
     return false;
 }
 

@@ -17,8 +17,8 @@ std::string recoveryQuestion(const AutosaveInfo& info, std::time_t savedAt);
 using RecoverSong = std::function<bool(const std::string& songPath, const AutosaveInfo& info)>;
 
 // At start-up: offers the newest copy a run left without quitting. Yes loads it, and the copy
-// becomes this run's; No, or a copy that does not load, keeps it for one more start-up. True when
-// a song was recovered.
+// becomes this run's; No keeps it for one more start-up; a Yes whose load fails keeps it as it was
+// (not counted as declined). True when a song was recovered.
 bool offerRecovery(AutosaveStore& store, MessageSink& messages, const RecoverSong& recover);
 
 } // namespace vantor
