@@ -65,7 +65,7 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_files \
 	  --gtest_filter='WaveLoadingFrame.*:PreviewSlot.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_plugins \
-	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*'
+	  --gtest_filter='PluginMachine.ParameterChangesFromTheInterfaceThread*:PluginUndoWhilePlaying.*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_vst \
 	  --gtest_filter='VstMachine.ParameterAndProgramCallsFromTheInterfaceThread*'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/bin/test_editor \

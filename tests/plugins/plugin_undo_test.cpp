@@ -2,6 +2,9 @@
 // the machines deleted and created, which come back with their plug-in's state.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "editor/machines/machine_changes.h"
 #include "editor/machines/machine_properties.h"
 #include "editor/machines/machine_view.h"
@@ -201,6 +204,38 @@ TEST(PluginUndo, ACreatedVstMachineIsTakenOutAndPutBackAsTheSameObject) {
     NativeParameterSource knobs(f.plugin(f.slot), f.slot);
     f.edits.set(knobs, 5, knobs.value(5) + 1);
     EXPECT_EQ(open.count(), opened);
+}
+
+// The held machine goes out and comes back under the song lock and is closed outside it while the
+// audio thread renders (run under ThreadSanitizer by `make test`).
+TEST(PluginUndoWhilePlaying, AVstMachineGoesAndComesBackBesideTheAudioThread) {
+    PluginUndoFixture f;
+    const int32_t vst = f.addVst("vst_gain.so");
+    ASSERT_GT(vst, 0);
+    ASSERT_TRUE(f.song->connect(f.slot, vst));
+    ASSERT_TRUE(f.song->connect(vst, 0));
+    f.song->generatorBus[0] = uint8_t(f.slot);
+    f.song->cell(0, 0, 0) = PatternEntry{48, 0, 0, 0, 0};
+    f.player->start(0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> chunks{0};
+    std::thread audio([&] {
+        while (!stop) {
+            f.player->render(256);
+            ++chunks;
+        }
+    });
+    deleteMachine(f, vst);
+    for (int round = 1; round <= 20; ++round) {
+        f.history.undo();
+        f.history.redo();
+        while (chunks < round * 5) std::this_thread::yield();
+    }
+    f.history.clear();  // closes the plug-in while the audio thread renders
+    stop = true;
+    audio.join();
+    f.player->stop();
+    EXPECT_FALSE(f.song->isActive(vst));
 }
 
 } // namespace
