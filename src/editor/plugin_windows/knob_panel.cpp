@@ -112,6 +112,12 @@ void KnobPanel::reset() {
     for (int32_t i = 0; i < source_->parameterCount(); ++i) edits_->set(*source_, i, source_->defaultValue(i));
 }
 
+void KnobPanel::randomize() {
+    // One sequence for every parameter window, as the studio's random choices share one generator.
+    static PseudoRandom windows;
+    randomize(windows);
+}
+
 void KnobPanel::randomize(PseudoRandom& random) {
     for (int32_t i = 0; i < source_->parameterCount(); ++i) edits_->setRandom(*source_, i, random.next());
 }

@@ -93,7 +93,9 @@ public:
 
     // "Reset parameters": every parameter to its default, any drag stopped.
     void reset();
-    // "Random parameters": every parameter to a random value.
+    // "Random parameters": every parameter to a random value, from the windows' shared sequence
+    // or from `random`.
+    void randomize();
     void randomize(PseudoRandom& random);
 
 private:

@@ -1,20 +1,9 @@
 #include "editor/plugin_windows/native_machine_window.h"
 
-#include "editor/machines/pseudo_random.h"
 #include "engine/text_field.h"
 #include "plugins/plugin_machine.h"
 
 namespace vantor {
-
-namespace {
-
-// One sequence for every window, as the studio's random choices share one generator.
-PseudoRandom& windowRandom() {
-    static PseudoRandom random;
-    return random;
-}
-
-} // namespace
 
 NativeMachineWindow::NativeMachineWindow(Song& song, int32_t slot, PluginMachine& machine, ParameterEdits& edits)
     : machine_(&machine),
@@ -27,6 +16,6 @@ std::string NativeMachineWindow::commandLabel() const { return machine_->descrip
 std::string NativeMachineWindow::aboutCaption() const { return "About " + machine_->description().name; }
 std::string NativeMachineWindow::aboutText() const { return "Machine coded by " + machine_->description().author; }
 void NativeMachineWindow::runCommand(MessageSink* owner) { machine_->runCommand(owner); }
-void NativeMachineWindow::randomize() { panel_.randomize(windowRandom()); }
+void NativeMachineWindow::randomize() { panel_.randomize(); }
 
 } // namespace vantor

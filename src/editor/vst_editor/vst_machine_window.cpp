@@ -1,16 +1,10 @@
 #include "editor/vst_editor/vst_machine_window.h"
 
-#include "editor/machines/pseudo_random.h"
 #include "editor/vst_editor/vst_controls.h"
 
 namespace vantor {
 
 namespace {
-
-PseudoRandom& windowRandom() {
-    static PseudoRandom random;
-    return random;
-}
 
 // A plug-in's editor without a size of its own starts at this size until it asks for another.
 constexpr PaneSize UNSTATED_EDITOR_SIZE{320, 240};
@@ -39,6 +33,6 @@ PaneSize VstMachineWindow::leftPaneSize() const {
     return editorPaneSize(top, left, bottom, right);
 }
 
-void VstMachineWindow::randomize() { panel_.randomize(windowRandom()); }
+void VstMachineWindow::randomize() { panel_.randomize(); }
 
 } // namespace vantor
