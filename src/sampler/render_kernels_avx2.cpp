@@ -102,34 +102,61 @@ VANTOR_AVX2 inline void floatFrames(const int16_t* wave, uint32_t count, float* 
     for (; i < count; ++i) out[i] = wave[i];
 }
 
-// Eight samples a run of groups: products of samples j and j + 4 side by side ([j's four | j + 4's four]);
-// the in-lane transpose gives products 0..3 of samples 0..3 and 4..7 in sample order, summed in the scalar
+// Eight samples a group: products of samples j and j + 4 side by side ([j's four | j + 4's four]).
+struct GroupProducts {
+    __m256 of[4];
+};
+template <typename Frames>
+VANTOR_AVX2 inline GroupProducts groupProducts(const float* rows, const Frames& frames, uint64_t& p, uint64_t& b,
+                                               uint64_t speed, const Shifts& s) {
+    GroupProducts g;
+    for (int j = 0; j < 4; ++j, p += speed, b += speed) {
+        const __m256 weights = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(splineRow(rows, p, s))),
+                                                    _mm_load_ps(splineRow(rows, b, s)), 1);
+        g.of[j] = _mm256_mul_ps(frames.pair(p, b, s), weights);
+    }
+    p += 4 * speed;
+    b += 4 * speed;
+    return g;
+}
+// The in-lane transpose gives products 0..3 of samples 0..3 and 4..7 in sample order, summed in the scalar
 // order.
+VANTOR_AVX2 inline __m256 groupSums(const GroupProducts& g) {
+    const __m256 t0 = _mm256_unpacklo_ps(g.of[0], g.of[1]);
+    const __m256 t1 = _mm256_unpackhi_ps(g.of[0], g.of[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(g.of[2], g.of[3]);
+    const __m256 t3 = _mm256_unpackhi_ps(g.of[2], g.of[3]);
+    const __m256 c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    return _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3);
+}
+
+// A run of groups in three stages, group g's products beside group g - 1's sums and group g - 2's output:
+// the long chains of the sums and of the sink then overlap the loads of the groups after them.
 template <typename Frames, typename Sink>
 VANTOR_AVX2 inline uint64_t splineGroups(const float* rows, const Frames& frames, uint64_t p, uint64_t speed,
                                          int32_t groups, const Sink& sink, int32_t k) {
+    if (groups <= 0) return p;
     const Shifts s;
-    const uint64_t four = 4 * speed;
-    uint64_t b = p + four;  // two chains of positions, which the compiler keeps in registers
-    for (int32_t g = 0; g < groups; ++g, k += 8) {
-        __m256 products[4];
-        for (int j = 0; j < 4; ++j, p += speed, b += speed) {
-            const __m256 weights = _mm256_insertf128_ps(
-                _mm256_castps128_ps256(_mm_load_ps(splineRow(rows, p, s))), _mm_load_ps(splineRow(rows, b, s)), 1);
-            products[j] = _mm256_mul_ps(frames.pair(p, b, s), weights);
-        }
-        p += four;
-        b += four;
-        const __m256 t0 = _mm256_unpacklo_ps(products[0], products[1]);
-        const __m256 t1 = _mm256_unpackhi_ps(products[0], products[1]);
-        const __m256 t2 = _mm256_unpacklo_ps(products[2], products[3]);
-        const __m256 t3 = _mm256_unpackhi_ps(products[2], products[3]);
-        const __m256 c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
-        const __m256 c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
-        const __m256 c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
-        const __m256 c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
-        sink.put(k, _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3));
+    uint64_t b = p + 4 * speed;  // two chains of positions, which the compiler keeps in registers
+    GroupProducts products = groupProducts(rows, frames, p, b, speed, s);
+    if (groups == 1) {
+        sink.put(k, groupSums(products));
+        return p;
     }
+    __m256 sums = groupSums(products);
+    products = groupProducts(rows, frames, p, b, speed, s);
+    for (int32_t g = 2; g < groups; ++g, k += 8) {
+        const GroupProducts next = groupProducts(rows, frames, p, b, speed, s);
+        const __m256 nextSums = groupSums(products);
+        sink.put(k, sums);
+        sums = nextSums;
+        products = next;
+    }
+    sink.put(k, sums);
+    sink.put(k + 8, groupSums(products));
     return p;
 }
 
