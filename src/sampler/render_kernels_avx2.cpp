@@ -219,8 +219,8 @@ struct LinearWeights {
     VANTOR_AVX2 LinearWeights(uint64_t position, uint64_t speed) {
         const auto fraction = static_cast<int32_t>(static_cast<uint32_t>(position));
         const auto step = static_cast<int32_t>(static_cast<uint32_t>(speed));
-        fractions = _mm256_add_epi32(_mm256_set1_epi32(fraction),
-                                     _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        fractions = _mm256_add_epi32(_mm256_set1_epi32(fraction), _mm256_mullo_epi32(_mm256_set1_epi32(step), lanes));
         stride = _mm256_set1_epi32(static_cast<int32_t>(8 * static_cast<uint32_t>(step)));
     }
     VANTOR_AVX2 __m256 next() {
