@@ -17,6 +17,7 @@ void* SystemLibrary::symbol(const char* name) {
     dlerror();
     void* address = dlsym(handle_, name);
     if (!address) {
+        missing_ = true;
         const char* why = dlerror();
         error_ = why ? why : std::string("no symbol ") + name;
     }

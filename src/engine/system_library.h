@@ -12,13 +12,14 @@ public:
     SystemLibrary(const SystemLibrary&) = delete;
     SystemLibrary& operator=(const SystemLibrary&) = delete;
 
-    // Sets `f` to the library's function `name`; false (with `error`) when the library is not open
+    // Sets `f` to the library's function `name`, null (with `error`) when the library is not open
     // or lacks it.
     template <typename Function>
-    bool bind(Function& f, const char* name) {
+    void bind(Function& f, const char* name) {
         f = reinterpret_cast<Function>(symbol(name));
-        return f != nullptr;
     }
+    // Whether the library is open and every bind so far found its function.
+    bool complete() const { return handle_ != nullptr && !missing_; }
 
     // Why opening or the last bind failed (empty when nothing failed).
     const std::string& error() const { return error_; }
@@ -27,6 +28,7 @@ private:
     void* symbol(const char* name);
 
     void* handle_ = nullptr;
+    bool missing_ = false;
     std::string error_;
 };
 

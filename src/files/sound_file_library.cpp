@@ -15,10 +15,12 @@ struct Loaded {
 
     Loaded() {
         SoundFileLibrary f;
-        if (library.bind(f.openVirtual, "sf_open_virtual") && library.bind(f.close, "sf_close") &&
-            library.bind(f.readFloat, "sf_readf_float") && library.bind(f.readShort, "sf_readf_short") &&
-            library.bind(f.command, "sf_command"))
-            functions = f;
+        library.bind(f.openVirtual, "sf_open_virtual");
+        library.bind(f.close, "sf_close");
+        library.bind(f.readFloat, "sf_readf_float");
+        library.bind(f.readShort, "sf_readf_short");
+        library.bind(f.command, "sf_command");
+        if (library.complete()) functions = f;
     }
 };
 
