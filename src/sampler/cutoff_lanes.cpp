@@ -169,7 +169,9 @@ VANTOR_KERNEL void runGroup(CutoffLane* lanes, int32_t n) {
     for (int32_t l = 0; l < n; ++l) lanes[l].value = value[l];
 }
 
-// One lane alone, step by step: the same arithmetic, without the cost of a whole group.
+// One lane alone, step by step: the same arithmetic, without the cost of a whole group. The envelope,
+// the bounds and the count of changes stay in registers (stores into the byte array of indices could
+// otherwise reach any field).
 void runLane(CutoffLane& lane) {
     CutoffChanges& out = *lane.out;
     out.count = 0;
@@ -177,30 +179,42 @@ void runLane(CutoffLane& lane) {
         out.first = cutoffIndex(lane);
         return;
     }
+    EnvelopeLane e = lane;
+    const float amount = lane.amount;
+    const int32_t base = lane.baseCutoff, count = lane.count;
     float add, above, below;
-    stageTerms(lane, add, above, below);
-    int32_t previous = 0;
+    stageTerms(e, add, above, below);
+    bool moves = true;
+    float v = e.value;
+    int32_t previous = 0, changes = 0;
     float low = INF, high = -INF;
-    for (int32_t k = 0; k < lane.count; ++k) {
-        if (envelopeMoves(lane.stage)) lane.value += add;
+    for (int32_t k = 0; k < count; ++k) {
+        if (moves) v += add;
         bool recompute = k == 0;
-        if (lane.value > above || lane.value < below) {
-            endStage(lane);
-            stageTerms(lane, add, above, below);
+        if (v > above || v < below) {
+            e.value = v;
+            endStage(e);
+            v = e.value;
+            stageTerms(e, add, above, below);
+            moves = envelopeMoves(e.stage);
             recompute = true;
         }
-        const float x = lane.amount * lane.value;
+        const float x = amount * v;
         if (!recompute && x > low && x < high) continue;
-        const int32_t index = cutoffIndex(lane);
+        const auto index = static_cast<int32_t>(std::clamp<int64_t>(int64_t{base} + fastFloor(x), 0, 127));
         if (k == 0) {
             out.first = index;
         } else if (index != previous) {
-            out.at[out.count] = static_cast<int16_t>(k);
-            out.cutoff[out.count++] = static_cast<uint8_t>(index);
+            out.at[changes] = static_cast<int16_t>(k);
+            out.cutoff[changes++] = static_cast<uint8_t>(index);
         }
-        if (k == 0 || index != previous) keepingBounds(index, lane.baseCutoff, low, high);
+        if (k == 0 || index != previous) keepingBounds(index, base, low, high);
         previous = index;
     }
+    out.count = changes;
+    lane.stage = e.stage;
+    lane.value = v;
+    lane.step = e.step;
 }
 
 // Groups of W lanes; a last group of one or two lanes runs lane by lane, one of up to four four-wide.

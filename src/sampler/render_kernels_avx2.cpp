@@ -102,34 +102,61 @@ VANTOR_AVX2 inline void floatFrames(const int16_t* wave, uint32_t count, float* 
     for (; i < count; ++i) out[i] = wave[i];
 }
 
-// Eight samples a run of groups: products of samples j and j + 4 side by side ([j's four | j + 4's four]);
-// the in-lane transpose gives products 0..3 of samples 0..3 and 4..7 in sample order, summed in the scalar
+// Eight samples a group: products of samples j and j + 4 side by side ([j's four | j + 4's four]).
+struct GroupProducts {
+    __m256 of[4];
+};
+template <typename Frames>
+VANTOR_AVX2 inline GroupProducts groupProducts(const float* rows, const Frames& frames, uint64_t& p, uint64_t& b,
+                                               uint64_t speed, const Shifts& s) {
+    GroupProducts g;
+    for (int j = 0; j < 4; ++j, p += speed, b += speed) {
+        const __m256 weights = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(splineRow(rows, p, s))),
+                                                    _mm_load_ps(splineRow(rows, b, s)), 1);
+        g.of[j] = _mm256_mul_ps(frames.pair(p, b, s), weights);
+    }
+    p += 4 * speed;
+    b += 4 * speed;
+    return g;
+}
+// The in-lane transpose gives products 0..3 of samples 0..3 and 4..7 in sample order, summed in the scalar
 // order.
+VANTOR_AVX2 inline __m256 groupSums(const GroupProducts& g) {
+    const __m256 t0 = _mm256_unpacklo_ps(g.of[0], g.of[1]);
+    const __m256 t1 = _mm256_unpackhi_ps(g.of[0], g.of[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(g.of[2], g.of[3]);
+    const __m256 t3 = _mm256_unpackhi_ps(g.of[2], g.of[3]);
+    const __m256 c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    return _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3);
+}
+
+// A run of groups in three stages, group g's products beside group g - 1's sums and group g - 2's output:
+// the long chains of the sums and of the sink then overlap the loads of the groups after them.
 template <typename Frames, typename Sink>
 VANTOR_AVX2 inline uint64_t splineGroups(const float* rows, const Frames& frames, uint64_t p, uint64_t speed,
                                          int32_t groups, const Sink& sink, int32_t k) {
+    if (groups <= 0) return p;
     const Shifts s;
-    const uint64_t four = 4 * speed;
-    uint64_t b = p + four;  // two chains of positions, which the compiler keeps in registers
-    for (int32_t g = 0; g < groups; ++g, k += 8) {
-        __m256 products[4];
-        for (int j = 0; j < 4; ++j, p += speed, b += speed) {
-            const __m256 weights = _mm256_insertf128_ps(
-                _mm256_castps128_ps256(_mm_load_ps(splineRow(rows, p, s))), _mm_load_ps(splineRow(rows, b, s)), 1);
-            products[j] = _mm256_mul_ps(frames.pair(p, b, s), weights);
-        }
-        p += four;
-        b += four;
-        const __m256 t0 = _mm256_unpacklo_ps(products[0], products[1]);
-        const __m256 t1 = _mm256_unpackhi_ps(products[0], products[1]);
-        const __m256 t2 = _mm256_unpacklo_ps(products[2], products[3]);
-        const __m256 t3 = _mm256_unpackhi_ps(products[2], products[3]);
-        const __m256 c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
-        const __m256 c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
-        const __m256 c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
-        const __m256 c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
-        sink.put(k, _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3));
+    uint64_t b = p + 4 * speed;  // two chains of positions, which the compiler keeps in registers
+    GroupProducts products = groupProducts(rows, frames, p, b, speed, s);
+    if (groups == 1) {
+        sink.put(k, groupSums(products));
+        return p;
     }
+    __m256 sums = groupSums(products);
+    products = groupProducts(rows, frames, p, b, speed, s);
+    for (int32_t g = 2; g < groups; ++g, k += 8) {
+        const GroupProducts next = groupProducts(rows, frames, p, b, speed, s);
+        const __m256 nextSums = groupSums(products);
+        sink.put(k, sums);
+        sums = nextSums;
+        products = next;
+    }
+    sink.put(k, sums);
+    sink.put(k + 8, groupSums(products));
     return p;
 }
 
@@ -172,32 +199,61 @@ VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, const uint64_t* q, c
     x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[2], s)), 2);
     return _mm_insert_epi32(x, pairAt(frameAt(wave, q[3], s)), 3);
 }
+// Eight samples' frames y0 and y1 as floats, read at the next eight positions.
+struct LinearFrames {
+    __m256 y0, y1;
+};
+VANTOR_AVX2 inline LinearFrames linearFrames(const int16_t* wave, uint64_t& p, uint64_t speed, const Shifts& s) {
+    uint64_t q[8];
+    nextEight(p, speed, q);
+    const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(linearPairs(wave, q, s)),
+                                                  linearPairs(wave, q + 4, s), 1);
+    return {_mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16)),
+            _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16))};
+}
+
+// The weight of table index i is i / 2048 exactly (the table's own value), so the lanes compute it from
+// the fractions, which step by eight speeds (modulo 2^32, as the positions' low halves do).
+struct LinearWeights {
+    __m256i fractions, stride;
+    VANTOR_AVX2 LinearWeights(uint64_t position, uint64_t speed) {
+        const auto fraction = static_cast<int32_t>(static_cast<uint32_t>(position));
+        const auto step = static_cast<int32_t>(static_cast<uint32_t>(speed));
+        fractions = _mm256_add_epi32(_mm256_set1_epi32(fraction),
+                                     _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        stride = _mm256_set1_epi32(static_cast<int32_t>(8 * static_cast<uint32_t>(step)));
+    }
+    VANTOR_AVX2 __m256 next() {
+        const __m256 w = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, RESAMPLER_INDEX_SHIFT)),
+                                       _mm256_set1_ps(0.00048828125f));
+        fractions = _mm256_add_epi32(fractions, stride);
+        return w;
+    }
+};
+VANTOR_AVX2 inline __m256 linearValues(const LinearFrames& f, __m256 w) {
+    return _mm256_add_ps(f.y0, _mm256_mul_ps(_mm256_sub_ps(f.y1, f.y0), w));
+}
+
+// Each group's frames are read before the previous group is computed and stored, so that the chain of
+// inserts behind the reads overlaps the arithmetic.
 template <typename Sink>
 VANTOR_AVX2 int32_t linearRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
+    const int32_t groups = n / 8;
+    if (groups == 0) return 0;
     const auto sink = eight(to);
     const Shifts s;
-    // The weight of table index i is i / 2048 exactly (the table's own value), so the lanes compute it
-    // from the fractions, which step by eight speeds (modulo 2^32, as the positions' low halves do).
-    const uint32_t fraction = static_cast<uint32_t>(position), step = static_cast<uint32_t>(speed);
-    __m256i fractions = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(fraction)),
-                                         _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(step)),
-                                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-    const __m256i stride = _mm256_set1_epi32(static_cast<int32_t>(8 * step));
-    const __m256 scale = _mm256_set1_ps(0.00048828125f);
-    uint64_t p = position, q[8];
+    LinearWeights weights(position, speed);
+    uint64_t p = position;
+    LinearFrames frames = linearFrames(wave, p, speed, s);
     int32_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        nextEight(p, speed, q);
-        const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(linearPairs(wave, q, s)),
-                                                      linearPairs(wave, q + 4, s), 1);
-        const __m256 y0 = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16));
-        const __m256 y1 = _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16));
-        const __m256 w = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, RESAMPLER_INDEX_SHIFT)), scale);
-        fractions = _mm256_add_epi32(fractions, stride);
-        sink.put(k, _mm256_add_ps(y0, _mm256_mul_ps(_mm256_sub_ps(y1, y0), w)));
+    for (int32_t g = 1; g < groups; ++g, k += 8) {
+        const LinearFrames next = linearFrames(wave, p, speed, s);
+        sink.put(k, linearValues(frames, weights.next()));
+        frames = next;
     }
+    sink.put(k, linearValues(frames, weights.next()));
     position = p;
-    return k;
+    return groups * 8;
 }
 
 // Reads exactly the frame of each sample, so that a run may reach the last frame of the layer.

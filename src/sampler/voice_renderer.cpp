@@ -240,7 +240,20 @@ void renderDirect(Voice& v, const LayerView& layer, InterpolationMode mode, int3
         return;
     }
     const Motion motion(v, layer.length);
-    const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
+    const uint64_t position = v.samplePosition;
+    // Most blocks: no loop jump or end within them, and every frame they read inside the layer.
+    if (motion.samplesToEvent(position, count) > uint64_t(count)) {
+        const RunParts parts = splitRun(mode, layer.length, position, motion.speed, count);
+        if (parts.head == 0 && parts.body == count) {
+            mixInterior(mode, layer.left, position, motion.speed, count, outLeft, outRight, v.gainLeft, v.gainRight,
+                        v.ampValue);
+            v.samplePosition = position + uint64_t(count) * motion.speed;
+            if (motion.speed <= (uint64_t{64} << 32))
+                prefetchNextBlock(layer, false, v.samplePosition, motion.speed, count);
+            return;
+        }
+    }
+    const int32_t n = samplesBeforeEnd(position, motion, count);
     const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
     if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
 }
