@@ -1,8 +1,9 @@
 #include "audio/jack_messages.h"
 
-#include <jack/jack.h>
 #include <atomic>
 #include <cstdio>
+
+#include "audio/jack_library.h"
 
 namespace vantor {
 
@@ -15,8 +16,10 @@ void printJackMessage(const char* text) {
 
 void routeJackMessages(bool shown) {
     gShown.store(shown, std::memory_order_relaxed);
-    jack_set_error_function(printJackMessage);
-    jack_set_info_function(printJackMessage);
+    if (const JackLibrary* jack = jackLibrary()) {
+        jack->setErrorFunction(printJackMessage);
+        jack->setInfoFunction(printJackMessage);
+    }
 }
 
 } // namespace vantor

@@ -1,9 +1,9 @@
 #include "audio/jack_output_driver.h"
 
-#include <jack/jack.h>
 #include <algorithm>
 #include <cstring>
 
+#include "audio/jack_library.h"
 #include "engine/limits.h"
 #include "engine/messages.h"
 #include "engine/realtime_section.h"
@@ -17,6 +17,8 @@ const char* const PORT_VALUES[] = {"Port1", "Port2"};
 constexpr uint32_t POSITION_MASK = 0x7FFFFF;
 constexpr float TO_UNIT = 1.0f / 32768.0f;
 constexpr size_t MOST_PORT_NAME = 255;
+// Only where a client exists or jackLibrary() was checked.
+const JackLibrary& jack() { return *jackLibrary(); }
 } // namespace
 
 JackOutputDriver::JackOutputDriver(SettingsStore& store, MessageSink& messages)
@@ -70,66 +72,71 @@ void JackOutputDriver::applyPorts(std::vector<std::string> next) {
 std::vector<std::string> JackOutputDriver::playbackPorts() {
     jack_client_t* client = client_;
     if (!client) {
+        if (!jackLibrary()) return {};
         jack_status_t status{};
-        client = jack_client_open("Vantor ports", JackNoStartServer, &status);
+        client = jack().clientOpen("Vantor ports", JackNoStartServer, &status);
         if (!client) return {};
     }
     std::vector<std::string> names;
-    if (const char** found = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)) {
+    if (const char** found = jack().getPorts(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)) {
         for (const char** p = found; *p; ++p)
-            if (!jack_port_is_mine(client, jack_port_by_name(client, *p))) names.emplace_back(*p);
-        jack_free(found);
+            if (!jack().portIsMine(client, jack().portByName(client, *p))) names.emplace_back(*p);
+        jack().free(found);
     }
-    if (client != client_) jack_client_close(client);
+    if (client != client_) jack().clientClose(client);
     return names;
 }
 
 void JackOutputDriver::show(const std::string& text) { messages_->show(text, "JACK Output driver"); }
 
-std::string JackOutputDriver::clientName() const { return client_ ? jack_get_client_name(client_) : std::string(); }
+std::string JackOutputDriver::clientName() const { return client_ ? jack().getClientName(client_) : std::string(); }
 
 bool JackOutputDriver::Enable(bool on) {
     if (!on) {
         if (!client_) return true;
-        if (!vanished_) jack_deactivate(client_);
-        jack_client_close(client_);
+        if (!vanished_) jack().deactivate(client_);
+        jack().clientClose(client_);
         client_ = nullptr;
         out_[0] = out_[1] = nullptr;
         return true;
     }
     if (client_) return true;
     if (!callback_) return false;
+    if (!jackLibrary()) {
+        show("JACK is not installed here (libjack.so.0 cannot be opened)");
+        return false;
+    }
     jack_status_t status{};
-    jack_client_t* client = jack_client_open("Vantor", JackNoStartServer, &status);
+    jack_client_t* client = jack().clientOpen("Vantor", JackNoStartServer, &status);
     if (!client) {
         show("Could not connect to the JACK server: is it running?");
         return false;
     }
-    out_[0] = jack_port_register(client, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-    out_[1] = jack_port_register(client, "out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    out_[0] = jack().portRegister(client, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    out_[1] = jack().portRegister(client, "out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     if (!out_[0] || !out_[1]) {
         show("Could not register the JACK output ports");
-        jack_client_close(client);
+        jack().clientClose(client);
         return false;
     }
-    const int32_t rate = static_cast<int32_t>(jack_get_sample_rate(client));
+    const int32_t rate = static_cast<int32_t>(jack().getSampleRate(client));
     if (rate != samplesPerSec.load()) {
         samplesPerSec = rate;
         if (rateChanged) rateChanged(rate);
     }
-    periodFrames_ = static_cast<int32_t>(jack_get_buffer_size(client));
+    periodFrames_ = static_cast<int32_t>(jack().getBufferSize(client));
     framesWritten_ = 0;
     cycle_ = 0;
     underruns_ = 0;
     xruns_ = 0;
     vanished_ = false;
-    jack_set_process_callback(client, &JackOutputDriver::process, this);
-    jack_set_xrun_callback(client, &JackOutputDriver::xrun, this);
-    jack_on_info_shutdown(client, &JackOutputDriver::shutdown, this);
+    jack().setProcessCallback(client, &JackOutputDriver::process, this);
+    jack().setXrunCallback(client, &JackOutputDriver::xrun, this);
+    jack().onInfoShutdown(client, &JackOutputDriver::shutdown, this);
     client_ = client;
-    if (jack_activate(client) != 0) {
+    if (jack().activate(client) != 0) {
         show("Could not activate the JACK client");
-        jack_client_close(client);
+        jack().clientClose(client);
         client_ = nullptr;
         return false;
     }
@@ -142,16 +149,16 @@ bool JackOutputDriver::connectPorts() {
     std::vector<std::string> targets = ports;
     if (targets.empty()) {
         if (const char** found =
-                jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput)) {
+                jack().getPorts(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput)) {
             for (const char** p = found; *p && targets.size() < 2; ++p) targets.emplace_back(*p);
-            jack_free(found);
+            jack().free(found);
         }
     }
     if (targets.empty()) return false;
     bool ok = true;
     for (size_t i = 0; i < 2; ++i) {
         const std::string& target = targets[std::min(i, targets.size() - 1)];  // one port takes both
-        const int err = jack_connect(client_, jack_port_name(out_[i]), target.c_str());
+        const int err = jack().connect(client_, jack().portName(out_[i]), target.c_str());
         ok = ok && (err == 0 || err == EEXIST);
     }
     return ok;
@@ -180,10 +187,10 @@ int JackOutputDriver::xrun(void* self) {
 
 // JACK's process thread: may wait for nothing but the song's lock, and only once it is known free.
 void JackOutputDriver::render(uint32_t frames) {
-    auto* left = static_cast<float*>(jack_port_get_buffer(out_[0], frames));
-    auto* right = static_cast<float*>(jack_port_get_buffer(out_[1], frames));
+    auto* left = static_cast<float*>(jack().portGetBuffer(out_[0], frames));
+    auto* right = static_cast<float*>(jack().portGetBuffer(out_[1], frames));
     const uint64_t before = framesWritten_.load(std::memory_order_relaxed);
-    cycle_.store(uint64_t(jack_last_frame_time(client_)) << 32 | (before & 0xFFFFFFFFu), std::memory_order_relaxed);
+    cycle_.store(uint64_t(jack().lastFrameTime(client_)) << 32 | (before & 0xFFFFFFFFu), std::memory_order_relaxed);
     periodFrames_.store(static_cast<int32_t>(frames), std::memory_order_relaxed);
     const bool free = !songLock || songLockIsFree(*songLock);
     if (!free) {
@@ -216,7 +223,7 @@ int32_t JackOutputDriver::GetPlayPos() {
     const uint64_t cycle = cycle_.load(std::memory_order_relaxed);
     const uint32_t base = static_cast<uint32_t>(cycle);
     const uint32_t period = static_cast<uint32_t>(periodFrames_.load(std::memory_order_relaxed));
-    const uint32_t into = std::min(jack_frame_time(client_) - static_cast<uint32_t>(cycle >> 32), period);
+    const uint32_t into = std::min(jack().frameTime(client_) - static_cast<uint32_t>(cycle >> 32), period);
     if (framesWritten_.load(std::memory_order_relaxed) <= period) return 0;  // nothing has played yet
     return static_cast<int32_t>((base - period + into) & POSITION_MASK);
 }

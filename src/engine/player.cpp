@@ -171,9 +171,11 @@ void Player::executeLine() {
 
     const int32_t p = pattern < MAX_PATTERNS ? pattern.load() : 0;
     const int32_t l = std::clamp<int32_t>(line, 0, MAX_LINES - 1);
-    const int32_t trackCount = std::clamp<int32_t>(song_.tracks, 0, MAX_TRACKS);
+    // A pattern empty since a clear has nothing to execute.
+    PatternEntry* cells = song_.writtenLine(p, l);
+    const int32_t trackCount = cells ? std::clamp<int32_t>(song_.tracks, 0, MAX_TRACKS) : 0;
     for (int32_t t = 0; t < trackCount; ++t) {
-        PatternEntry& e = song_.cell(p, l, t);
+        PatternEntry& e = cells[t];
         if (e.note != NOTE_TWEAK && e.note != NOTE_TWEAK_EFFECT) executeCommand(e);
         if (song_.trackMuted[t] || e.machine == NO_MACHINE || e.machine >= MAX_BUSES) continue;
         const int32_t slot = e.note == NOTE_TWEAK_EFFECT ? song_.effectBus[e.machine] : song_.generatorBus[e.machine];

@@ -7,7 +7,7 @@ namespace vantor {
 // fastFloor (NaN gives 0).
 int16_t recordedSample(float x);
 
-// The same for n values, four at a time.
+// The same for n values, four at a time (eight with AVX2).
 void recordedSamples(const float* in, int16_t* out, int32_t n);
 
 } // namespace vantor

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
-#include <type_traits>
 
 #include "engine/clock.h"
 #include "engine/machine_factory.h"
@@ -13,12 +13,16 @@
 namespace vantor {
 
 namespace {
-constexpr size_t CELL_COUNT = size_t(MAX_PATTERNS) * MAX_LINES * MAX_TRACKS;
+constexpr size_t CELL_COUNT = size_t(MAX_PATTERNS) * Song::PATTERN_CELLS;
 } // namespace
 
+const PatternEntry Song::EMPTY_PATTERN[PATTERN_CELLS] = {};
+
+void Song::FreeCells::operator()(PatternEntry* cells) const { std::allocator<PatternEntry>().deallocate(cells, CELL_COUNT); }
+
 Song::Song(const MachineFactory& factory, EngineSettings& settings, MessageSink& messages)
-    : ticksPerSecond(CLOCK_TICKS_PER_SECOND), patterns(new PatternEntry[CELL_COUNT]),
-      instruments(new Instrument[MAX_INSTRUMENTS]), factory_(&factory), settings_(&settings),
+    : ticksPerSecond(CLOCK_TICKS_PER_SECOND), instruments(new Instrument[MAX_INSTRUMENTS]),
+      patterns_(std::allocator<PatternEntry>().allocate(CELL_COUNT)), factory_(&factory), settings_(&settings),
       messages_(&messages) {
     fileName[0] = '\0';
     std::memset(effectBus, EMPTY_BUS, sizeof effectBus);
@@ -26,11 +30,8 @@ Song::Song(const MachineFactory& factory, EngineSettings& settings, MessageSink&
     clearSongState();
 }
 
-Song::~Song() {
-    deleteAllMachines();
-    clearPatterns();
-    resetAllInstruments();
-}
+// The machines go first; the instruments and patterns free themselves.
+Song::~Song() { deleteAllMachines(); }
 
 // ---- machines ----
 
@@ -266,17 +267,13 @@ int32_t Song::usedPatternCount() const {
 }
 
 void Song::clearPatterns() {
-    // One pattern is filled, then copied over the others: the same as a fill of every cell, and fast in
-    // unoptimised builds too.
-    static_assert(std::is_trivially_copyable_v<PatternEntry>);
-    constexpr size_t PATTERN_CELLS = size_t(MAX_LINES) * MAX_TRACKS;
-    PatternEntry* cells = patterns.get();
-    cells[0] = PatternEntry{};
-    for (size_t done = 1; done < PATTERN_CELLS; done *= 2)
-        std::memcpy(cells + done, cells, std::min(done, PATTERN_CELLS - done) * sizeof(PatternEntry));
-    for (size_t at = PATTERN_CELLS; at < CELL_COUNT; at += PATTERN_CELLS)
-        std::memcpy(cells + at, cells, PATTERN_CELLS * sizeof(PatternEntry));
+    for (auto& written : patternWritten_) written.store(false, std::memory_order_release);
     tracks = 16;
+}
+
+void Song::writeEmptyPattern(int32_t pattern) {
+    std::uninitialized_copy_n(EMPTY_PATTERN, PATTERN_CELLS, patterns_.get() + pattern * PATTERN_CELLS);
+    patternWritten_[pattern].store(true, std::memory_order_release);
 }
 
 void Song::clearSongState() {

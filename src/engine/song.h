@@ -63,12 +63,25 @@ public:
     int32_t firstFreeGeneratorBus() const;
     int32_t firstFreeEffectBus() const;
 
-    // Patterns and tempo.
+    // Patterns and tempo. After a clear a pattern is empty without its cells being written: the
+    // first non-const cell() of it writes them (every cell empty), and until then the const cell()
+    // reads a shared empty pattern. A pattern's cells lie line after line, a line's side by side.
+    static constexpr size_t PATTERN_CELLS = size_t(MAX_LINES) * MAX_TRACKS;
     PatternEntry& cell(int32_t pattern, int32_t line, int32_t track) {
-        return patterns[(static_cast<size_t>(pattern) * MAX_LINES + line) * MAX_TRACKS + track];
+        if (!patternWritten_[pattern].load(std::memory_order_acquire)) writeEmptyPattern(pattern);
+        return patterns_.get()[pattern * PATTERN_CELLS + size_t(line) * MAX_TRACKS + track];
     }
     const PatternEntry& cell(int32_t pattern, int32_t line, int32_t track) const {
-        return patterns[(static_cast<size_t>(pattern) * MAX_LINES + line) * MAX_TRACKS + track];
+        const PatternEntry* cells =
+            patternWritten_[pattern].load(std::memory_order_acquire) ? patterns_.get() + pattern * PATTERN_CELLS
+                                                                     : EMPTY_PATTERN;
+        return cells[size_t(line) * MAX_TRACKS + track];
+    }
+    // The audio thread's view of a line: its cells, or null while the pattern is empty since a clear
+    // (then every cell is empty). Never writes a pattern out.
+    PatternEntry* writtenLine(int32_t pattern, int32_t line) {
+        if (!patternWritten_[pattern].load(std::memory_order_acquire)) return nullptr;
+        return patterns_.get() + pattern * PATTERN_CELLS + size_t(line) * MAX_TRACKS;
     }
     bool resizePattern(int32_t pattern, const char* name, int32_t lines, bool adapt);
     void setTempo(int32_t bpm, int32_t ticksPerBeat, int32_t sampleRate);
@@ -129,7 +142,6 @@ public:
     uint8_t effectBus[MAX_BUSES];
     uint8_t generatorBus[MAX_BUSES];
     char lastPatternName[256] = "Untitled";
-    std::unique_ptr<PatternEntry[]> patterns;  // MAX_PATTERNS * MAX_LINES * MAX_TRACKS cells
     Relaxed<int32_t> editPosition{0};
     Relaxed<int32_t> playLength{1};
     uint8_t playOrder[MAX_SEQUENCE] = {};
@@ -166,6 +178,7 @@ public:
     bool wouldCloseCycle(int32_t source, int32_t destination) const;
 
 private:
+    void writeEmptyPattern(int32_t pattern);
     void unlinkMachine(int32_t index);
     std::unique_ptr<Machine> detachLocked(int32_t index);
     void setActive(int32_t slot, bool active);  // with songLock held
@@ -173,6 +186,15 @@ private:
     // machineActive as a bit set, for walks that skip the empty slots; changed and read under songLock.
     static_assert(MAX_MACHINES % 64 == 0);
     uint64_t activeBits_[MAX_MACHINES / 64] = {};
+
+    // MAX_PATTERNS patterns of cells, allocated without being touched: only the patterns written out
+    // since the last clear (patternWritten_) hold meaningful cells, and only their pages are ever faulted in.
+    struct FreeCells {
+        void operator()(PatternEntry* cells) const;
+    };
+    std::unique_ptr<PatternEntry, FreeCells> patterns_;
+    std::atomic<bool> patternWritten_[MAX_PATTERNS] = {};
+    static const PatternEntry EMPTY_PATTERN[PATTERN_CELLS];
 
     const MachineFactory* factory_;
     EngineSettings* settings_;

@@ -1,7 +1,7 @@
 #include "engine/wav_recorder.h"
 
+#include <bit>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -56,8 +56,10 @@ WavRecorder::Status WavRecorder::openRecording(const std::string& path, int32_t 
         return WRONG_ARGUMENT;
     // A file still open is completed properly before the next one starts.
     closeRecording();
-    if (ring_.capacity() < ringBytes_ || ring_.capacity() >= 2 * ringBytes_) ring_.allocate(ringBytes_);
-    ring_.clear();
+    if (pace == Pace::RealTime) {
+        if (ring_.capacity() < ringBytes_ || ring_.capacity() >= 2 * ringBytes_) ring_.allocate(ringBytes_);
+        ring_.clear();
+    }
     rate_ = rate;
     bits_ = bits;
     channels_ = channels;
@@ -88,22 +90,21 @@ WavRecorder::Status WavRecorder::openRecording(const std::string& path, int32_t 
     const bool ok = writeHeader();
     riffSize_ = 36;
     dataSize_ = 0;
-    startWriter();
+    if (pace_ == Pace::RealTime) startWriter();
+    else state_.store(State::Writing, std::memory_order_release);
     return ok ? OK : FILE_ERROR;
 }
 
 bool WavRecorder::queue(const uint8_t* bytes, size_t n) {
-    if (ring_.push(bytes, n)) return true;
-    if (pace_ == Pace::RealTime) {
-        overrun_ = true;
+    if (pace_ == Pace::Offline) {
+        errno = 0;
+        if (writeBytes(bytes, n)) return true;
+        failure_ = errno ? errno : EIO;
         return false;
     }
-    while (!ring_.push(bytes, n)) {
-        if (failure() != 0) return false;
-        wakeWriter();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    if (ring_.push(bytes, n)) return true;
+    overrun_ = true;
+    return false;
 }
 
 void WavRecorder::addData(size_t n) {
@@ -111,8 +112,8 @@ void WavRecorder::addData(size_t n) {
     riffSize_.store(riffSize() + static_cast<uint32_t>(n), std::memory_order_relaxed);
 }
 
-// Producer: no allocation, no disk work. Data past the limit is not queued; a failed write (seen
-// from the writer) or a full ring stops the recording.
+// Producer: no allocation, and no disk work unless offline. Data past the limit is not queued; a
+// failed write or a full ring stops the recording.
 WavRecorder::Status WavRecorder::appendData(const uint8_t* bytes, size_t n) {
     if (state_.load(std::memory_order_relaxed) != State::Writing) return WRONG_ARGUMENT;
     if (failed()) return FILE_ERROR;
@@ -147,17 +148,23 @@ WavRecorder::Status WavRecorder::writeFrame(int32_t left, int32_t right) {
 
 WavRecorder::Status WavRecorder::writeFrames(const int16_t* stereo, int32_t count) {
     if (state_.load(std::memory_order_relaxed) != State::Writing) return WRONG_ARGUMENT;
-    if (bits_ != 16 || channels_ != 2 || count > 256) {
-        for (int32_t n = 0; n < count; ++n)
-            if (const Status s = writeFrame(stereo[2 * n], stereo[2 * n + 1]); s != OK) return s;
-        return OK;
+    if (count < 0) return WRONG_ARGUMENT;
+    if (bits_ == 16 && channels_ == 2) {
+        // Little-endian samples are the file's bytes as they stand.
+        if constexpr (std::endian::native == std::endian::little)
+            return appendData(reinterpret_cast<const uint8_t*>(stereo), size_t(count) * 4);
+        if (count <= 256) {
+            uint8_t bytes[256 * 4];
+            for (int32_t i = 0; i < 2 * count; ++i) {
+                bytes[2 * i] = uint8_t(stereo[i]);
+                bytes[2 * i + 1] = uint8_t(uint16_t(stereo[i]) >> 8);
+            }
+            return appendData(bytes, size_t(count) * 4);
+        }
     }
-    uint8_t bytes[256 * 4];
-    for (int32_t i = 0; i < 2 * count; ++i) {
-        bytes[2 * i] = uint8_t(stereo[i]);
-        bytes[2 * i + 1] = uint8_t(uint16_t(stereo[i]) >> 8);
-    }
-    return appendData(bytes, size_t(count) * 4);
+    for (int32_t n = 0; n < count; ++n)
+        if (const Status s = writeFrame(stereo[2 * n], stereo[2 * n + 1]); s != OK) return s;
+    return OK;
 }
 
 std::string WavRecorder::failureText() const {

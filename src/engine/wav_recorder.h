@@ -12,9 +12,9 @@
 namespace vantor {
 
 // Writes 8- or 16-bit PCM RIFF/WAVE files. Opened and closed on the user-interface thread; frames
-// come from one producer at a time (the audio thread, or a caller holding the lock it holds), which
-// only converts them into a preallocated ring. A writer thread owned by the recorder drains the ring
-// into the file and closes it (header, close, freeing), so no disk work happens on the producer.
+// come from one producer at a time (the audio thread, or a caller holding the lock it holds). A
+// real-time producer only copies them into a preallocated ring; a writer thread owned by the recorder
+// drains the ring into the file and closes it (header, close, freeing), so no disk work happens on it.
 //
 // A disk recording (InPlace) writes the file it records as it grows; a render (ReplaceAtClose) writes
 // a temporary file beside it that a successful close renames over the target, so a render that fails
@@ -23,7 +23,9 @@ namespace vantor {
 // the frames the file holds, and drops a render's temporary file. Recording stops at the largest data
 // size a WAV header can describe; the file closes as a valid WAV of that size. A real-time producer
 // never waits: when the disk falls so far behind that the ring is full, the recording stops there
-// (an overrun) and the file closes with every frame before it; an offline producer waits for room.
+// (an overrun) and the file closes with every frame before it. An offline producer (frames asked for
+// faster than real time) may wait for the disk, so it needs neither ring nor thread: it writes
+// through the stream's buffer itself, and the close runs in the thread that waits for it.
 class WavRecorder {
 public:
     enum Status : int32_t { OK = 0, FILE_ERROR = 3, WRONG_ARGUMENT = 4 };
@@ -54,7 +56,8 @@ public:
     // User-interface thread: finishes writing and waits until the file is closed; the close's status
     // (OK when nothing was open).
     Status closeRecording();
-    // User-interface thread: waits for a close already asked for; its status (OK when none).
+    // User-interface thread: waits for a close already asked for (an offline recording closes here);
+    // its status (OK when none).
     Status waitUntilClosed();
     // Ends a recording without keeping it: a render's temporary file is removed (the previous file
     // stays); a disk recording is closed as `closeRecording` closes it.
@@ -92,6 +95,7 @@ private:
     void wakeWriter();
     void writerLoop();
     void drain();
+    void closeFile();
     Status completeFile();
     void trimToWhatTheDiskHolds();
     bool writeHeaderSizes();

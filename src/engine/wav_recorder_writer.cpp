@@ -45,9 +45,12 @@ void WavRecorder::finishWriting(bool keep) {
 }
 
 WavRecorder::Status WavRecorder::waitUntilClosed() {
-    if (!writer_.joinable()) return OK;
-    wakeWriter();
-    writer_.join();
+    if (writer_.joinable()) {
+        wakeWriter();
+        writer_.join();
+    } else if (state_.load(std::memory_order_acquire) == State::Finishing) {
+        closeFile();  // offline: no writer thread
+    }
     const Status s = closeStatus_;
     closeStatus_ = OK;
     return s;
@@ -83,6 +86,10 @@ void WavRecorder::writerLoop() {
         wake_.wait_for(lock, WRITER_POLL, [this] { return wakeRequested_; });
         wakeRequested_ = false;
     }
+    closeFile();
+}
+
+void WavRecorder::closeFile() {
     if (keep_.load(std::memory_order_relaxed) || !replacing_) {
         closeStatus_ = completeFile();
     } else {

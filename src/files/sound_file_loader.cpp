@@ -1,13 +1,12 @@
 #include "files/sound_file_loader.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <iterator>
 #include <new>
 #include <vector>
 
 #include "engine/messages.h"
+#include "files/sound_file_library.h"
 
 namespace vantor {
 
@@ -45,18 +44,19 @@ sf_count_t memoryTell(void* file) { return static_cast<MemoryFile*>(file)->posit
 
 class SoundFile {
 public:
-    SoundFile(MemoryFile& file, SF_INFO& info) {
+    SoundFile(const SoundFileLibrary& sf, MemoryFile& file, SF_INFO& info) : sf_(sf) {
         SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
-        handle_ = sf_open_virtual(&io, SFM_READ, &info, &file);
+        handle_ = sf_.openVirtual(&io, SFM_READ, &info, &file);
     }
     ~SoundFile() {
-        if (handle_) sf_close(handle_);
+        if (handle_) sf_.close(handle_);
     }
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
     SNDFILE* get() const { return handle_; }
 
 private:
+    const SoundFileLibrary& sf_;
     SNDFILE* handle_ = nullptr;
 };
 
@@ -77,13 +77,13 @@ bool decodesToFloat(int format) {
 
 // Reads every frame the file yields, interleaved, up to MAX_SOUND_FILE_FRAMES; false when the file
 // decodes to more, or memory runs short.
-bool readFrames(SNDFILE* file, int channels, bool asFloat, std::vector<int16_t>& samples) {
+bool readFrames(const SoundFileLibrary& sf, SNDFILE* file, int channels, bool asFloat, std::vector<int16_t>& samples) {
     constexpr sf_count_t BLOCK_FRAMES = 16384;
     std::vector<float> floats(asFloat ? size_t(BLOCK_FRAMES) * channels : 0);
     std::vector<int16_t> shorts(asFloat ? 0 : size_t(BLOCK_FRAMES) * channels);
     for (;;) {
-        const sf_count_t got = asFloat ? sf_readf_float(file, floats.data(), BLOCK_FRAMES)
-                                       : sf_readf_short(file, shorts.data(), BLOCK_FRAMES);
+        const sf_count_t got = asFloat ? sf.readFloat(file, floats.data(), BLOCK_FRAMES)
+                                       : sf.readShort(file, shorts.data(), BLOCK_FRAMES);
         if (got <= 0) return true;
         const size_t count = size_t(got) * channels;
         if (samples.size() / channels + size_t(got) > MAX_SOUND_FILE_FRAMES) return false;
@@ -94,9 +94,9 @@ bool readFrames(SNDFILE* file, int channels, bool asFloat, std::vector<int16_t>&
     }
 }
 
-void readLoop(SNDFILE* file, WaveLayer& layer) {
+void readLoop(const SoundFileLibrary& sf, SNDFILE* file, WaveLayer& layer) {
     SF_INSTRUMENT instrument{};
-    if (sf_command(file, SFC_GET_INSTRUMENT, &instrument, sizeof instrument) != SF_TRUE) return;
+    if (sf.command(file, SFC_GET_INSTRUMENT, &instrument, sizeof instrument) != SF_TRUE) return;
     const int loops = std::clamp(instrument.loop_count, 0, 16);
     for (int i = 0; i < loops; ++i) {
         if (instrument.loops[i].mode == SF_LOOP_NONE) continue;
@@ -111,9 +111,14 @@ void readLoop(SNDFILE* file, WaveLayer& layer) {
 } // namespace
 
 DecodeResult decodeSoundFile(ByteReader bytes, std::string_view path, DecodedSample& out, std::string& problem) {
+    const SoundFileLibrary* sf = soundFileLibrary();
+    if (!sf) {
+        problem = std::string("FLAC, AIFF and Ogg Vorbis files cannot be read here: ") + soundFileLibraryError();
+        return DecodeResult::NotRecognised;
+    }
     MemoryFile memory{bytes.data(), static_cast<sf_count_t>(bytes.size())};
     SF_INFO info{};
-    SoundFile file(memory, info);
+    SoundFile file(*sf, memory, info);
     if (!file.get() || !acceptedContainer(info.format)) {
         problem = "not a FLAC, AIFF or Ogg Vorbis file";
         return DecodeResult::NotRecognised;
@@ -126,7 +131,7 @@ DecodeResult decodeSoundFile(ByteReader bytes, std::string_view path, DecodedSam
     std::vector<int16_t> samples;
     bool complete = false;
     try {
-        complete = readFrames(file.get(), info.channels, decodesToFloat(info.format), samples);
+        complete = readFrames(*sf, file.get(), info.channels, decodesToFloat(info.format), samples);
     } catch (const std::bad_alloc&) {
         problem = formatMessage("%.*s\nThere is not enough memory to load this sample.", int(path.size()), path.data());
         return DecodeResult::Refused;
@@ -147,7 +152,7 @@ DecodeResult decodeSoundFile(ByteReader bytes, std::string_view path, DecodedSam
     int16_t* targets[2] = {layer.dataLeft.get(), layer.dataRight.get()};
     for (size_t f = 0; f < frames; ++f)
         for (size_t c = 0; c < channels; ++c) targets[c][f] = samples[f * channels + c];
-    readLoop(file.get(), layer);
+    readLoop(*sf, file.get(), layer);
     setSampleName(layer.name, path);
     out.instrumentName = DecodedSample::InstrumentName::FileName;
     out.sampleRate = info.samplerate > 0 ? static_cast<uint32_t>(info.samplerate) : 0;

@@ -26,8 +26,9 @@ struct Snapshot {
 };
 
 Snapshot snapshot(const UndoFixture& f) {
-    std::string unsaved(reinterpret_cast<const char*>(&f.song.cell(0, 0, 0)),
-                        sizeof(PatternEntry) * WATCHED_PATTERNS * MAX_LINES * MAX_TRACKS);
+    std::string unsaved;
+    for (int32_t p = 0; p < WATCHED_PATTERNS; ++p)
+        unsaved.append(reinterpret_cast<const char*>(&f.song.cell(p, 0, 0)), sizeof(PatternEntry) * Song::PATTERN_CELLS);
     unsaved.append(f.song.lastPatternName, sizeof f.song.lastPatternName);
     unsaved.append(std::to_string(f.song.lastPatternLines));
     return {f.saved(), std::hash<std::string>{}(unsaved)};

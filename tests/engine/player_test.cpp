@@ -81,6 +81,19 @@ TEST(Player, TheFirstLineExecutesAfterOneTick) {
     EXPECT_EQ(f.at<TestGenerator>(g).ticks[0].second.note, 48);
 }
 
+TEST(Player, APatternClearedAfterItWasWrittenPlaysEmpty) {
+    SongFixture f;
+    const int32_t g = f.addGenerator();
+    f.song->generatorBus[0] = static_cast<uint8_t>(g);
+    for (int32_t l = 0; l < 4; ++l) f.song->cell(0, l, 3) = PatternEntry{48, 1, 0, CMD_SET_BPM, 200};
+    f.song->clearPatterns();
+    f.player->start(0);
+    render(*f.player, 4 * f.song->samplesPerTick + 1);
+    EXPECT_EQ(f.player->line, 4);
+    EXPECT_TRUE(f.at<TestGenerator>(g).ticks.empty());
+    EXPECT_EQ(f.song->bpm, 125);
+}
+
 // Runs line 0 of pattern 0 with the given cells and returns the fixture's state afterwards.
 struct LineRun {
     SongFixture f;

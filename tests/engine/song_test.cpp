@@ -215,6 +215,29 @@ TEST(Song, UsedPatternCountLooksAtAllEntries) {
     EXPECT_EQ(f.song->usedPatternCount(), 10);
 }
 
+// A clear leaves the cells' memory as it was: every reader must see the pattern empty, and writing
+// it again must not bring the old cells back.
+TEST(Song, AClearedPatternIsEmptyToEveryReaderUntilWrittenAgain) {
+    SongFixture f;
+    Song& s = *f.song;
+    const Song& view = s;
+    const PatternEntry note{48, 1, 2, 3, 4};
+    s.cell(5, 10, 7) = note;
+    ASSERT_NE(s.writtenLine(5, 10), nullptr);
+    EXPECT_EQ(s.writtenLine(5, 10)[7], note);
+    EXPECT_EQ(view.cell(5, 10, 7), note);
+    EXPECT_EQ(s.writtenLine(6, 0), nullptr) << "never written";
+    EXPECT_EQ(view.cell(6, 127, 31), PatternEntry{});
+
+    s.clearPatterns();
+    EXPECT_EQ(s.writtenLine(5, 10), nullptr);
+    EXPECT_EQ(view.cell(5, 10, 7), PatternEntry{});
+    EXPECT_EQ(s.cell(5, 10, 7), PatternEntry{}) << "written out empty";
+    for (int32_t l = 0; l < MAX_LINES; ++l)
+        for (int32_t t = 0; t < MAX_TRACKS; ++t) ASSERT_EQ(s.writtenLine(5, l)[t], PatternEntry{}) << l << "/" << t;
+    EXPECT_EQ(&view.cell(5, 10, 7), &s.cell(5, 10, 7)) << "the const view reads the written cells";
+}
+
 TEST(Song, ResetInstrumentRestoresDefaultsAndReleasesSamples) {
     SongFixture f;
     Song& s = *f.song;

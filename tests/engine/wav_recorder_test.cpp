@@ -98,29 +98,48 @@ void expectMatchingHeader(const std::vector<uint8_t>& bytes) {
     EXPECT_EQ((bytes.size() - 44) % 4, 0u);
 }
 
-TEST(WavRecorder, ADiskRecordingThatFailsClosesWithAHeaderThatMatchesTheFile) {
-    test::TempDir dir;
-    const std::string path = dir.file("take.wav");
+// Writes frames into a disk that fills after 1001 bytes (in a child process); whether the recorder
+// reported the failure as a full disk. Enough frames to pass the stream's buffer several times.
+bool recordIntoAFullDisk(const std::string& path, WavRecorder::WriteMode mode, WavRecorder::Pace pace) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        // A disk that fills after 1001 bytes; enough frames to pass the stream's buffer several times.
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit {1001, 1001};
         setrlimit(RLIMIT_FSIZE, &limit);
         WavRecorder r;
-        if (r.openRecording(path, 44100, 16, 2) != WavRecorder::OK) _exit(2);
+        if (r.openRecording(path, 44100, 16, 2, mode, pace) != WavRecorder::OK) _exit(2);
         WavRecorder::Status last = WavRecorder::OK;
         for (int i = 0; i < 100000 && last == WavRecorder::OK; ++i) last = r.writeFrame(i, i);
-        r.closeRecording();
-        _exit(r.failed() && r.failure() == EFBIG && r.failureText().find("stopped") != std::string::npos ? 0 : 3);
+        const WavRecorder::Status closed = r.closeRecording();
+        const bool closedAsExpected = (closed == WavRecorder::OK) == (mode == WavRecorder::WriteMode::InPlace);
+        _exit(closedAsExpected && r.failure() == EFBIG && r.failureText().find("stopped") != std::string::npos ? 0 : 3);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the recorder reports the failure";
-    const auto bytes = test::readFile(path);
-    EXPECT_EQ(bytes.size(), 44u + 956u) << "cut to the whole frames that fitted";
-    expectMatchingHeader(bytes);
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(WavRecorder, ADiskRecordingThatFailsClosesWithAHeaderThatMatchesTheFile) {
+    for (auto pace : {WavRecorder::Pace::RealTime, WavRecorder::Pace::Offline}) {
+        test::TempDir dir;
+        const std::string path = dir.file("take.wav");
+        EXPECT_TRUE(recordIntoAFullDisk(path, WavRecorder::WriteMode::InPlace, pace)) << "the recorder reports it";
+        const auto bytes = test::readFile(path);
+        EXPECT_EQ(bytes.size(), 44u + 956u) << "cut to the whole frames that fitted";
+        expectMatchingHeader(bytes);
+    }
+}
+
+TEST(WavRecorder, ARenderThatFailsKeepsThePreviousFile) {
+    for (auto pace : {WavRecorder::Pace::RealTime, WavRecorder::Pace::Offline}) {
+        test::TempDir dir;
+        const std::string path = dir.file("old.wav");
+        ASSERT_TRUE(renderTo(path));
+        const auto before = test::readFile(path);
+        EXPECT_TRUE(recordIntoAFullDisk(path, WavRecorder::WriteMode::ReplaceAtClose, pace));
+        EXPECT_EQ(test::readFile(path), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+    }
 }
 
 TEST(WavRecorder, StopsAtTheLargestSizeAndLeavesAValidFile) {
@@ -186,9 +205,9 @@ TEST(WavRecorder, AnOverrunStopsTheRecordingWithEveryFrameBeforeIt) {
     EXPECT_NE(r.failureText().find("could not keep up"), std::string::npos);
 }
 
-// An offline producer (a render) waits for the writer instead, and loses nothing; a recording
-// finished by the producer is closed by the writer and reported by the next wait.
-TEST(WavRecorder, AnOfflineProducerWaitsForTheDiskAndTheWriterCloses) {
+// An offline producer (a render) writes through itself, with no ring to overrun, and loses nothing;
+// a recording finished by the producer is closed by the next wait.
+TEST(WavRecorder, AnOfflineProducerLosesNothingAndTheWaitCloses) {
     test::TempDir dir;
     WavRecorder r;
     r.setRingSize(4096);
@@ -198,6 +217,7 @@ TEST(WavRecorder, AnOfflineProducerWaitsForTheDiskAndTheWriterCloses) {
     ASSERT_EQ(writeNumbered(r, 64 * 256), 64 * 256);
     r.finishWriting();
     EXPECT_EQ(r.writeFrame(0, 0), WavRecorder::WRONG_ARGUMENT);
+    EXPECT_TRUE(r.isWriting()) << "open until the wait closes it";
     EXPECT_EQ(r.waitUntilClosed(), WavRecorder::OK);
     EXPECT_FALSE(r.isWriting());
     EXPECT_FALSE(r.failed());
