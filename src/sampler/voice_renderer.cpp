@@ -221,6 +221,19 @@ bool advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
     return ended;
 }
 
+// Most blocks: no loop jump or end within them, and every frame they read inside the layer. Such a block
+// is one interior run, interpolated at once; passInteriorBlock then moves the voice past it.
+bool interiorBlock(const Motion& m, InterpolationMode mode, uint64_t position, int32_t count) {
+    if (m.samplesToEvent(position, count) <= uint64_t(count)) return false;
+    const RunParts parts = splitRun(mode, m.length, position, m.speed, count);
+    return parts.head == 0 && parts.body == count;
+}
+
+void passInteriorBlock(Voice& v, const Motion& m, const LayerView& layer, int32_t count) {
+    v.samplePosition += uint64_t(count) * m.speed;
+    if (m.speed <= (uint64_t{64} << 32)) prefetchNextBlock(layer, v.stereo, v.samplePosition, m.speed, count);
+}
+
 } // namespace
 
 bool rendersDirect(const Voice& v) { return !v.filter.active() && !v.stereo && levelHolds(v); }
@@ -240,20 +253,13 @@ void renderDirect(Voice& v, const LayerView& layer, InterpolationMode mode, int3
         return;
     }
     const Motion motion(v, layer.length);
-    const uint64_t position = v.samplePosition;
-    // Most blocks: no loop jump or end within them, and every frame they read inside the layer.
-    if (motion.samplesToEvent(position, count) > uint64_t(count)) {
-        const RunParts parts = splitRun(mode, layer.length, position, motion.speed, count);
-        if (parts.head == 0 && parts.body == count) {
-            mixInterior(mode, layer.left, position, motion.speed, count, outLeft, outRight, v.gainLeft, v.gainRight,
-                        v.ampValue);
-            v.samplePosition = position + uint64_t(count) * motion.speed;
-            if (motion.speed <= (uint64_t{64} << 32))
-                prefetchNextBlock(layer, false, v.samplePosition, motion.speed, count);
-            return;
-        }
+    if (interiorBlock(motion, mode, v.samplePosition, count)) {
+        mixInterior(mode, layer.left, v.samplePosition, motion.speed, count, outLeft, outRight, v.gainLeft,
+                    v.gainRight, v.ampValue);
+        passInteriorBlock(v, motion, layer, count);
+        return;
     }
-    const int32_t n = samplesBeforeEnd(position, motion, count);
+    const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
     const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
     if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
 }
@@ -269,9 +275,17 @@ PreparedVoice prepareVoice(Voice& v, const Instrument& ins, const LayerView& lay
     const Motion motion(v, layer.length);
     p.length = layer.length;
     p.start = v.samplePosition;
-    p.interpolated = samplesBeforeEnd(v.samplePosition, motion, count);
+    if (interiorBlock(motion, mode, v.samplePosition, count)) {
+        interpolateInterior(mode, layer.left, v.samplePosition, motion.speed, count, b.left);
+        if (v.stereo) interpolateInterior(mode, layer.right, v.samplePosition, motion.speed, count, b.right);
+        passInteriorBlock(v, motion, layer, count);
+        p.interpolated = count;
+        p.ended = false;
+    } else {
+        p.interpolated = samplesBeforeEnd(v.samplePosition, motion, count);
+        p.ended = advanceAndInterpolate(v, motion, mode, layer, p.interpolated, b, nullptr);
+    }
     p.sounding = p.interpolated;
-    p.ended = advanceAndInterpolate(v, motion, mode, layer, p.interpolated, b, nullptr);
     // The amplitude envelope does not depend on the filter: it runs first and tells how many samples sound.
     p.held = levelHolds(v);
     p.amp = {{v.ampStage, v.ampValue, v.ampStep, v.ampSustainLevel, ins.ampDecay}, p.interpolated, b.amp, 0};
