@@ -15,15 +15,26 @@ bool processorHasAvx2() {
 #endif
 }
 
-std::atomic<bool> baselineForced{false};
+bool hasAvx2() {
+    static const bool has = processorHasAvx2();
+    return has;
+}
 
 } // namespace
 
-bool useAvx2() {
-    static const bool hasAvx2 = processorHasAvx2();
-    return hasAvx2 && !baselineForced.load(std::memory_order_relaxed);
+namespace detail {
+
+std::atomic<int> avx2Choice{-1};
+
+// The first answer, unless forceBaseline gave one before.
+int chooseAvx2() {
+    int choice = -1;
+    avx2Choice.compare_exchange_strong(choice, hasAvx2() ? 1 : 0, std::memory_order_relaxed);
+    return avx2Choice.load(std::memory_order_relaxed);
 }
 
-void forceBaseline(bool on) { baselineForced.store(on, std::memory_order_relaxed); }
+} // namespace detail
+
+void forceBaseline(bool on) { detail::avx2Choice.store(!on && hasAvx2() ? 1 : 0, std::memory_order_relaxed); }
 
 } // namespace vantor::simd

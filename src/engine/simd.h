@@ -3,6 +3,7 @@
 // the x86-64 baseline (SSE2), W = 8 inside a function marked VANTOR_AVX2, chosen at run time with useAvx2().
 // A lane computes exactly what the scalar code computes, so both builds give the same bytes; a body is an
 // always-inline template so that each caller compiles it for its own instruction set.
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -81,9 +82,19 @@ VANTOR_KERNEL void storeInterleaved(float* out, V a, V b) {
     }
 }
 
+namespace detail {
+// 1 when kernels take their AVX2 build, 0 when not, -1 until first asked.
+extern std::atomic<int> avx2Choice;
+int chooseAvx2();
+} // namespace detail
+
 // Whether kernels take their AVX2 build: the processor has AVX2 and BMI2 (on x86) and no test has asked for
-// the baseline. `forceBaseline` lets tests run the baseline kernels on any processor; any thread.
-bool useAvx2();
+// the baseline. `forceBaseline` lets tests run the baseline kernels on any processor; any thread. Asked
+// once a kernel call, so the answer is kept where a load reads it.
+inline bool useAvx2() {
+    const int choice = detail::avx2Choice.load(std::memory_order_relaxed);
+    return (choice < 0 ? detail::chooseAvx2() : choice) > 0;
+}
 void forceBaseline(bool on);
 
 } // namespace vantor::simd
