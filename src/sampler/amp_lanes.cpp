@@ -5,6 +5,7 @@
 
 #include "engine/limits.h"
 #include "engine/simd.h"
+#include "sampler/lane_groups.h"
 
 namespace vantor {
 
@@ -146,18 +147,16 @@ VANTOR_KERNEL void runGroup(AmpLane* lanes, int32_t n) {
     for (int l = 0; l < n; ++l) lanes[l].value = value[l];
 }
 
-template <int W>
-VANTOR_KERNEL void runAll(AmpLane* lanes, int32_t laneCount) {
-    for (int32_t first = 0; first < laneCount; first += W) {
-        const int32_t n = std::min(W, laneCount - first);
-        if (n <= 2) for (int32_t l = 0; l < n; ++l) runLane(lanes[first + l]);
-        else if (n <= 4) runGroup<4>(lanes + first, n);
-        else runGroup<W>(lanes + first, n);
+struct AmpKernels {
+    static void lane(AmpLane& l) { runLane(l); }
+    template <int W>
+    VANTOR_KERNEL static void group(AmpLane* lanes, int32_t n) {
+        runGroup<W>(lanes, n);
     }
-}
+};
 
-void runPlain(AmpLane* lanes, int32_t laneCount) { runAll<4>(lanes, laneCount); }
-VANTOR_AVX2 void runWide(AmpLane* lanes, int32_t laneCount) { runAll<8>(lanes, laneCount); }
+void runPlain(AmpLane* lanes, int32_t laneCount) { runLaneGroups<4, AmpKernels>(lanes, laneCount); }
+VANTOR_AVX2 void runWide(AmpLane* lanes, int32_t laneCount) { runLaneGroups<8, AmpKernels>(lanes, laneCount); }
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include "engine/fast_floor.h"
 #include "engine/simd.h"
+#include "sampler/lane_groups.h"
 
 namespace vantor {
 
@@ -217,19 +218,16 @@ void runLane(CutoffLane& lane) {
     lane.step = e.step;
 }
 
-// Groups of W lanes; a last group of one or two lanes runs lane by lane, one of up to four four-wide.
-template <int W>
-VANTOR_KERNEL void runAll(CutoffLane* lanes, int32_t laneCount) {
-    for (int32_t first = 0; first < laneCount; first += W) {
-        const int32_t n = std::min(W, laneCount - first);
-        if (n <= 2) for (int32_t l = 0; l < n; ++l) runLane(lanes[first + l]);
-        else if (n <= 4) runGroup<4>(lanes + first, n);
-        else runGroup<W>(lanes + first, n);
+struct CutoffKernels {
+    static void lane(CutoffLane& l) { runLane(l); }
+    template <int W>
+    VANTOR_KERNEL static void group(CutoffLane* lanes, int32_t n) {
+        runGroup<W>(lanes, n);
     }
-}
+};
 
-void runPlain(CutoffLane* lanes, int32_t laneCount) { runAll<4>(lanes, laneCount); }
-VANTOR_AVX2 void runWide(CutoffLane* lanes, int32_t laneCount) { runAll<8>(lanes, laneCount); }
+void runPlain(CutoffLane* lanes, int32_t laneCount) { runLaneGroups<4, CutoffKernels>(lanes, laneCount); }
+VANTOR_AVX2 void runWide(CutoffLane* lanes, int32_t laneCount) { runLaneGroups<8, CutoffKernels>(lanes, laneCount); }
 
 } // namespace
 
