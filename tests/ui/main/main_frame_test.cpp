@@ -24,6 +24,7 @@
 #include "ui/editor_view.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/shown_main_frame.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
 #include "ui/pattern/pattern_command_actions.h"
@@ -51,13 +52,7 @@ class MainFrameTest : public testing::Test {
 protected:
     void SetUp() override {
         frame = std::make_unique<CMainFrame>(StudioContext{song(), player(), studio.configuration(), *sink});
-        frame->audio().setPause([](int) {});
-        frame->songCommands().pause = [](int32_t) {};
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        frame->view()->setFocus();
+        ASSERT_TRUE(test::showForKeys(*frame));
     }
     Song& song() { return studio.song(); }
     Player& player() { return studio.player(); }

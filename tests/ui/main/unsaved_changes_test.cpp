@@ -16,6 +16,7 @@
 #include "ui/dialog_driver.h"
 #include "ui/editor_view.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/shown_main_frame.h"
 #include "ui/message_box_sink.h"
 
 namespace vantor {
@@ -47,13 +48,7 @@ protected:
     void SetUp() override {
         frame = std::make_unique<CMainFrame>(StudioContext{studio.song(), studio.player(), studio.configuration(), boxes});
         boxes.setParent(frame.get());
-        frame->audio().setPause([](int) {});
-        frame->songCommands().pause = [](int32_t) {};
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        frame->view()->setFocus();
+        ASSERT_TRUE(test::showForKeys(*frame));
     }
     void typeNote() {
         QTest::keyClick(frame->view(), Qt::Key_F3);
