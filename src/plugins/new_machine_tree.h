@@ -28,7 +28,8 @@ struct MachineTreeItem {
 
 // The "Gear Browser" of the New Machine dialog without a window: the tree's items in display order
 // (each root followed by its children in alphabetical order), the selection's texts and the choice
-// it makes. User-interface thread.
+// it makes. An entry shows its type name, followed by its file name in parentheses when another
+// entry shows the same name (in any case). User-interface thread.
 class NewMachineTree {
 public:
     // "By Class of Machine" instead of "By Type of Plugin"; lasts for the run, not stored.

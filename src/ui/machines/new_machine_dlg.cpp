@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +62,11 @@ CNewMachineDlg::CNewMachineDlg(MachineCatalogueAccess catalogue, QWidget* parent
     sortLayout->addWidget(byClass_);
     (sortByClassForTheRun ? byClass_ : byType_)->setChecked(true);
     side->addWidget(sort);
+    notes_ = new QLabel(this);
+    notes_->setObjectName("notes");
+    notes_->setWordWrap(true);
+    notes_->setMaximumWidth(420);
+    side->addWidget(notes_);
     side->addStretch();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -90,6 +96,11 @@ CNewMachineDlg::CNewMachineDlg(MachineCatalogueAccess catalogue, QWidget* parent
 void CNewMachineDlg::rebuild() {
     model_.sortByClass = sortByClassForTheRun;
     model_.build(catalogue_.entries ? catalogue_.entries() : std::vector<CatalogueEntry>{});
+    QStringList notes;
+    if (catalogue_.notes)
+        for (const std::string& note : catalogue_.notes()) notes << QString::fromStdString(note);
+    notes_->setText(notes.join('\n'));
+    notes_->setVisible(!notes.isEmpty());
     const QSignalBlocker quiet(tree_);
     tree_->clear();
     std::vector<QTreeWidgetItem*> made;

@@ -184,7 +184,7 @@ TEST(ConnectionDialog, SliderShowsTheLevelAndStoresItAtOnce) {
 TEST(NewMachineDialog, BothSortOrdersAndWhatOkReturns) {
     CatalogueEntry synth{0, MACHINE_PLUGIN, "/plugins/synth.so", "Synth", "Ember Synth", "Ember by Someone",
                          "VantorAPI 1.0"};
-    CNewMachineDlg dialog({[synth] { return std::vector<CatalogueEntry>{synth}; }, nullptr});
+    CNewMachineDlg dialog({[synth] { return std::vector<CatalogueEntry>{synth}; }, nullptr, nullptr});
     QTreeWidget* tree = dialog.tree();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "Internal Plugins");
