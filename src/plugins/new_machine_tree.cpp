@@ -85,6 +85,13 @@ void NewMachineTree::build(const std::vector<CatalogueEntry>& entries) {
     select(0);
 }
 
+const std::string& NewMachineTree::entryPath(const MachineTreeItem& item) const {
+    static const std::string none;
+    const bool entry = item.kind == MachineTreeItem::Kind::Entry && item.index >= 0 &&
+                       static_cast<size_t>(item.index) < entries_.size();
+    return entry ? entries_[static_cast<size_t>(item.index)].path : none;
+}
+
 void NewMachineTree::select(int32_t item) {
     chosenType_ = -1;
     generator_ = false;

@@ -39,6 +39,8 @@ public:
     void build(const std::vector<CatalogueEntry>& entries);
     const std::vector<MachineTreeItem>& items() const { return items_; }
     int32_t selectedItem() const { return selected_; }
+    // The library of an entry's item ("" for the others).
+    const std::string& entryPath(const MachineTreeItem& item) const;
 
     // A selection change: a machine fills the three fields and is chosen; a root chooses nothing.
     void select(int32_t item);

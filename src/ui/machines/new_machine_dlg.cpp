@@ -35,6 +35,7 @@ CNewMachineDlg::CNewMachineDlg(MachineCatalogueAccess catalogue, QWidget* parent
     tree_->setHeaderHidden(true);
     tree_->setIconSize(QSize(16, 16));
     tree_->setMinimumSize(240, 300);
+    tree_->setTextElideMode(Qt::ElideMiddle);  // a file name told apart at the end stays in sight
     browser->addWidget(tree_);
     layout->addLayout(browser, 1);
 
@@ -109,6 +110,7 @@ void CNewMachineDlg::rebuild() {
         w->setText(0, QString::fromStdString(item.text));
         w->setIcon(0, newMachineImage(item.image));
         w->setData(0, Qt::UserRole, static_cast<int>(made.size()));
+        if (item.kind == MachineTreeItem::Kind::Entry) w->setToolTip(0, QString::fromStdString(model_.entryPath(item)));
         made.push_back(w);
     }
     tree_->expandAll();
