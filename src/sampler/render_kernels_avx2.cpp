@@ -312,8 +312,10 @@ int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const
 
 int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
                          uint64_t speed, int32_t n, const Mix& sink) {
-    if (sink.amp == 1.0f)
-        return eightWide(mode, t, wave, position, speed, n, MixUnit{sink.left, sink.right, sink.gainLeft, sink.gainRight});
+    if (sink.amp == 1.0f) {
+        const MixUnit unit{sink.left, sink.right, sink.gainLeft, sink.gainRight};
+        return eightWide(mode, t, wave, position, speed, n, unit);
+    }
     return eightWide(mode, t, wave, position, speed, n, sink);
 }
 
