@@ -126,9 +126,11 @@ void SongLoader::waveLayer(int32_t instrument, int32_t layer, const StoredLayer&
     };
     w.dataLeft = array(0);
     decodeSamples(left, w.dataLeft.get(), stored.length);
+    file_.releaseRead(left, size_t{stored.length} * 2);
     if (right) {
         w.dataRight = array(1);
         decodeSamples(right, w.dataRight.get(), stored.length);
+        file_.releaseRead(right, size_t{stored.length} * 2);
     }
     w.stereo = right != nullptr;
     // Loop points stay inside the wave; a forward loop needs at least one frame.

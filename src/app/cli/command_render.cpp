@@ -14,6 +14,7 @@
 #include "engine/safe_file.h"
 #include "engine/song.h"
 #include "files/song_file.h"
+#include "sampler/filter.h"
 
 namespace vantor::cli {
 
@@ -82,12 +83,14 @@ int runRender(const std::vector<std::string>& args) {
     if (!mayCreate(wavPath, a.has("--force"))) return EXIT_FAILED;
 
     StderrMessages messages(a.has("--verbose"));
+    setFilterBuildsTable(false);  // the song's instruments stay as loaded: it is built below when they need it
     Studio studio(messages);
     studio.readSettings();  // a song naming a plug-in builds the catalogue first
     studio.settings().samplesPerSec = static_cast<int32_t>(rate);
     Song& song = studio.song();
     Player& player = studio.player();
     if (!openSong(song, player, songPath)) return EXIT_FAILED;
+    if (instrumentsNeedFilterTable(song.instruments.get(), MAX_INSTRUMENTS)) filterTable(song.outputRate());
 
     // As the studio's disk recording: from position 0, recording until the wrap-around; the file
     // replaces an existing one only once it is complete.
