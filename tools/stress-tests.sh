@@ -17,7 +17,7 @@ rounds=${ROUNDS:-3}
 jobs=${JOBS:-$(nproc)}
 limit=${LIMIT:-600}
 bin="$build/bin"
-logs="$build/stress"
+logs="$(cd "$build" && pwd)/stress"
 rm -rf "$logs" && mkdir -p "$logs" || exit 1
 [ -x "$bin/test_ui" ] || { echo "no $bin/test_ui: build first (make build)"; exit 1; }
 bad=0
