@@ -54,12 +54,12 @@ for i in $(seq "$copies"); do run_copy "ui-$i" "$bin/test_ui" & done
 tally ui
 
 threaded=(
-  "test_engine:WavRecorder.*:Player.Record*:Player.ARecording*:Concurrency*"
+  "test_engine:WavRecorder.*:Player.Record*:Player.ARecording*:Concurrency.*"
   "test_audio:DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*"
   "test_files:WaveLoadingFrame.*:PreviewSlot.*"
   "test_plugins:PluginMachine.ParameterChangesFromTheInterfaceThread*:PluginUndoWhilePlaying.*"
   "test_vst:VstMachine.ParameterAndProgramCallsFromTheInterfaceThread*"
-  "test_editor:MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*"
+  "test_editor:MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*:EditsWhilePlaying.*"
   "test_midi:MidiInput.RingCarriesEventsBetweenTwoThreads"
 )
 for entry in "${threaded[@]}"; do

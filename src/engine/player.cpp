@@ -175,10 +175,16 @@ void Player::executeLine() {
     PatternEntry* cells = song_.writtenLine(p, l);
     const int32_t trackCount = cells ? std::clamp<int32_t>(song_.tracks, 0, MAX_TRACKS) : 0;
     for (int32_t t = 0; t < trackCount; ++t) {
-        PatternEntry& e = cells[t];
-        if (e.note != NOTE_TWEAK && e.note != NOTE_TWEAK_EFFECT) executeCommand(e);
-        if (song_.trackMuted[t] || e.machine == NO_MACHINE || e.machine >= MAX_BUSES) continue;
-        const int32_t slot = e.note == NOTE_TWEAK_EFFECT ? song_.effectBus[e.machine] : song_.generatorBus[e.machine];
+        // The editor may be typing into this cell: each field read once, as it stands.
+        PatternEntry e = loadRelaxed(cells[t]);
+        if (e.note != NOTE_TWEAK && e.note != NOTE_TWEAK_EFFECT) {
+            const uint8_t parameter = e.parameter;
+            executeCommand(e);
+            if (e.parameter != parameter) storeRelaxed(cells[t].parameter, e.parameter);
+        }
+        if (loadRelaxed(song_.trackMuted[t]) || e.machine == NO_MACHINE || e.machine >= MAX_BUSES) continue;
+        const int32_t slot =
+            loadRelaxed(e.note == NOTE_TWEAK_EFFECT ? song_.effectBus[e.machine] : song_.generatorBus[e.machine]);
         Machine* m = song_.machine(slot);
         if (m && !m->mute) m->Tick(t, e);
     }
