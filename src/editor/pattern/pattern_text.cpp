@@ -136,8 +136,10 @@ bool readRow(std::string_view text, int32_t row, PatternRows& out, PatternTextEr
             reader.token();
             return reader.fail(error, "expected \"|\" before the next cell");
         }
-        if (track == out.tracks)
+        if (track == out.tracks) {
+            reader.skipBlanks();
             return reader.fail(error, "more cells than the song's " + std::to_string(out.tracks) + " tracks", true);
+        }
         if (!readCell(reader, cells[track], error)) return false;
         ++track;
     }
