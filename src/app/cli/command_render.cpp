@@ -366,8 +366,9 @@ int runRender(const std::vector<std::string>& args) {
 
 const CliCommand RENDER_COMMAND{
     "render",
-    "SONG.vnt OUT [--format wav16|wav24|wav32f|flac|ogg] [--from POS] [--to POS] [--loops N] [--tail SECONDS]\n"
-    "       [--stems DIR] [--rate 22050|44100|48000|96000] [--block FRAMES] [--force] [--verbose]",
+    "SONG.vnt OUT [--format wav16|wav24|wav32f|flac|ogg] [--from POS] [--to POS] [--loops N]\n"
+    "        [--tail SECONDS] [--stems DIR] [--rate 22050|44100|48000|96000] [--block FRAMES] [--force]\n"
+    "        [--verbose]",
     "Render the song once through, as the studio records it to disk, into a stereo sound file.",
     "Starts with one tick of silence, then plays the lines of sequence positions --from..--to (default:\n"
     "the whole sequence, 0 being the first position) --loops times (default 1), and stops where the next\n"
