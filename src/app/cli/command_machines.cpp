@@ -28,10 +28,13 @@ void printLine(const Row& r) {
                 r.description.c_str(), r.version.c_str(), r.file.c_str(), r.reason.empty() ? "" : "\t", r.reason.c_str());
 }
 
-std::string rowsJson(const std::string& pluginDir, const std::vector<std::string>& vstDirs, const std::vector<Row>& rows) {
+std::string rowsJson(const std::string& pluginDir, const std::vector<std::string>& vstDirs,
+                     const std::vector<std::string>& missingDirs, const std::vector<Row>& rows) {
     JsonWriter json;
     json.beginObject().field("pluginDirectory", std::string_view(pluginDir)).key("vstDirectories").beginArray();
     for (const std::string& d : vstDirs) json.value(std::string_view(d));
+    json.endArray().key("missingDirectories").beginArray();
+    for (const std::string& d : missingDirs) json.value(std::string_view(d));
     json.endArray().key("machines").beginArray();
     for (const Row& r : rows) {
         json.beginObject().field("kind", std::string_view(r.kind));
@@ -69,14 +72,18 @@ int runMachines(const std::vector<std::string>& args) {
     }
     for (const MissingLibrary& m : catalogue.missing())
         rows.push_back({"missing", -1, "-", m.path.substr(m.path.find_last_of('/') + 1), "", "", m.path, m.reason});
+    for (const SkippedDirectory& d : catalogue.skipped())
+        rows.push_back({"skipped", -1, "-", d.path.substr(d.path.find_last_of('/') + 1), "", "", d.path, d.reason});
     const std::vector<std::string> vstDirs = studio.vstDirectories();
+    const std::vector<std::string> missingDirs = studio.missingPluginDirectories();
     if (a.has("--json")) {
-        std::printf("%s\n", rowsJson(config.currentPluginDir(), vstDirs, rows).c_str());
+        std::printf("%s\n", rowsJson(config.currentPluginDir(), vstDirs, missingDirs, rows).c_str());
         return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
     }
     std::string joined;
     for (const std::string& d : vstDirs) joined += (joined.empty() ? "" : ":") + d;
     std::printf("# plug-ins: %s\n# VST plug-ins: %s\n", config.currentPluginDir().c_str(), joined.c_str());
+    for (const std::string& line : missingDirs) std::printf("# %s\n", line.c_str());
     std::printf("kind\ttype\tmode\tname\tdescription\tversion\tfile\treason\n");
     for (const Row& r : rows) printLine(r);
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
@@ -88,14 +95,18 @@ const CliCommand MACHINES_COMMAND{
     "machines", "[--json]", "List the machines a song can hold: the built-in ones and the plug-ins found.",
     "One line per machine, fields separated by tabs: kind (builtin, native, vst, or missing for a\n"
     "library in a plug-in directory that is not listed), type code, mode, name, description, version,\n"
-    "file, and for a missing library the reason (also for those left out because the catalogue holds\n"
-    "256 libraries at most). The plug-in directory is the configured \"PluginDir\" (by default the\n"
-    "example plug-ins' folder beside the programs). VST 2 libraries are looked for in the directories\n"
+    "file, and for a missing library the reason; then a line of kind skipped for each directory not\n"
+    "entered (hidden ones, VST 3, LV2 and CLAP bundles) with the reason. The header names the\n"
+    "directories scanned and a configured one that does not exist. The plug-in directory is the\n"
+    "configured \"PluginDir\" (by default the example plug-ins' folder beside the programs), scanned\n"
+    "with its subdirectories like the VST ones. VST 2 libraries are looked for in the directories\n"
     "of $LXVST_PATH, else of $VST_PATH, else in ~/.vst, ~/.lxvst, /usr/local/lib/vst,\n"
     "/usr/local/lib/lxvst, /usr/lib/vst and /usr/lib/lxvst, and then in the configured \"VstDir\"\n"
-    "(by default ~/.vst). Each library is scanned in a child process; a library that crashed or hung\n"
-    "is remembered and skipped until it changes. --json prints one JSON object instead: pluginDirectory,\n"
-    "vstDirectories, and machines with the same fields by those names (type null for a missing one).",
+    "(by default ~/.vst). Each library is scanned in a child process; what it was (a plug-in, not a\n"
+    "plug-in, crashed or hung) is remembered and the library is not loaded again until it changes.\n"
+    "--json prints one JSON object instead: pluginDirectory, vstDirectories, missingDirectories (the\n"
+    "header's lines for configured directories that do not exist) and machines, with the fields above\n"
+    "by those names (type null for a missing library or a skipped directory).",
     runMachines};
 
 } // namespace vantor::cli

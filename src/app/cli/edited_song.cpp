@@ -8,7 +8,7 @@ namespace vantor::cli {
 
 bool EditedSong::open(const std::string& path) {
     path_ = path;
-    studio_.buildCatalogue();
+    studio_.readSettings();  // a song naming a plug-in builds the catalogue first
     return openSong(studio_.song(), studio_.player(), path);
 }
 

@@ -6,8 +6,8 @@
 
 namespace vantor::cli {
 
-// A song a command opens, changes and saves in place, with the plug-in catalogue built first so
-// that its plug-ins load. Nothing is saved unless `save` is called.
+// A song a command opens, changes and saves in place, with the settings read first so that its
+// plug-ins load. Nothing is saved unless `save` is called.
 class EditedSong {
 public:
     explicit EditedSong(bool verbose = false) : messages_(verbose), studio_(messages_) {}
