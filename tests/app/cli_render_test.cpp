@@ -7,6 +7,11 @@
 #include <string>
 
 #include "app/cli_song_script.h"
+#include "app/core/studio.h"
+#include "engine/messages.h"
+#include "engine/player.h"
+#include "engine/song.h"
+#include "files/song_file.h"
 
 namespace vantor {
 namespace {
@@ -124,6 +129,23 @@ TEST_F(CliRender, EveryFormatReadsBackAtItsRateChannelsAndLength) {
     EXPECT_EQ(test::readFile(dir.file("a.wav")), test::readFile(dir.file("b.wav")));
     // The default 16-bit file is the disk recording's: a plain 44-byte header, then the frames.
     EXPECT_EQ(test::readFile(dir.file("a.wav")).size(), 44u + size_t(reference.frames) * 4);
+}
+
+TEST_F(CliRender, TheDefaultFileIsTheStudiosDiskRecordingByteForByte) {
+    SilentMessages messages;
+    Studio studio(messages);
+    studio.settings().samplesPerSec = RATE;
+    Player& player = studio.player();
+    ASSERT_TRUE(openSong(studio.song(), player, song));
+    studio.song().editPosition = 0;
+    player.start(0);
+    const std::string recorded = dir.file("recorded.wav");
+    ASSERT_TRUE(player.startRecording(recorded, WavRecorder::WriteMode::ReplaceAtClose, WavRecorder::Pace::Offline));
+    for (int passes = 0; player.recording && passes < 1000; ++passes) player.render(2048);
+    player.stopRecording();
+    player.stop();
+    ASSERT_EQ(render("rendered.wav", "").status, 0);
+    EXPECT_EQ(test::readFile(dir.file("rendered.wav")), test::readFile(recorded));
 }
 
 TEST_F(CliRender, StemsOfTheMachinesWiredIntoTheMasterAddUpToTheMix) {
