@@ -120,12 +120,14 @@ bool readRequest(Arguments& a, RenderRequest& r) {
         }
         (std::string(name) == "--from" ? r.from : r.to) = n;
     }
-    if (a.options.count("--loops") && (!parseNumber(a.options["--loops"], r.loops) || r.loops < 1 || r.loops > MAX_LOOPS)) {
+    if (a.options.count("--loops") &&
+        (!parseNumber(a.options["--loops"], r.loops) || r.loops < 1 || r.loops > MAX_LOOPS)) {
         reportError("--loops must be 1.." + std::to_string(MAX_LOOPS));
         return false;
     }
     if (a.options.count("--tail") &&
-        (!parseSeconds(a.options["--tail"], r.tailSeconds) || r.tailSeconds < 0.0 || r.tailSeconds > MAX_TAIL_SECONDS)) {
+        (!parseSeconds(a.options["--tail"], r.tailSeconds) || r.tailSeconds < 0.0 ||
+         r.tailSeconds > MAX_TAIL_SECONDS)) {
         reportError("--tail must be 0..600 seconds");
         return false;
     }
@@ -171,7 +173,8 @@ public:
             const float* mix = frames[0] + 2 * j;
             const bool silent = std::fabs(mix[0]) < 0.5f && std::fabs(mix[1]) < 0.5f;  // 0 in 16 bits
             if (silent) {
-                for (size_t k = 0; k < held_.size(); ++k) held_[k].insert(held_[k].end(), frames[k] + 2 * j, frames[k] + 2 * j + 2);
+                for (size_t k = 0; k < held_.size(); ++k)
+                    held_[k].insert(held_[k].end(), frames[k] + 2 * j, frames[k] + 2 * j + 2);
                 if (++heldFrames_ >= silence_) done_ = true;
                 continue;
             }

@@ -28,7 +28,8 @@ bool StemTap::injectChunk(int32_t count) {
     for (Stem& stem : stems_) {
         float* out = stem.frames.data() + size_t(filled_) * 2;
         const Machine* source = song_.machine(stem.slot);
-        const bool wired = source && master->inputConnected[stem.inputSlot] && master->inputs[stem.inputSlot] == stem.slot;
+        const bool wired =
+            source && master->inputConnected[stem.inputSlot] && master->inputs[stem.inputSlot] == stem.slot;
         if (wired && !source->standby) standby = false;
         if (!wired || master->mute || standby) {
             std::fill_n(out, 2 * n, 0.0f);

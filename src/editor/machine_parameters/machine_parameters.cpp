@@ -64,7 +64,8 @@ public:
             return;
         }
         const auto items = static_cast<int64_t>(dialog_->combos()[index - sliders].items.size());
-        dialog_->chooseComboItem(index - sliders, static_cast<int32_t>(std::clamp<int64_t>(wholeValue(value), 0, items - 1)));
+        const int64_t item = std::clamp<int64_t>(wholeValue(value), 0, items - 1);
+        dialog_->chooseComboItem(index - sliders, static_cast<int32_t>(item));
     }
 
 private:
@@ -126,7 +127,8 @@ public:
         const float after = controls_.parameter(index);
         const auto shown = [](float v) { return v >= 0.0f ? static_cast<int32_t>(std::min(v, 1.0f) * 1000) : 0; };
         if (history_)
-            recordPluginParameter(history_, song_, {controls_.machineSlot(), index, shown(before), shown(after), before, after});
+            recordPluginParameter(history_, song_,
+                                  {controls_.machineSlot(), index, shown(before), shown(after), before, after});
     }
 
 private:
@@ -144,7 +146,8 @@ std::unique_ptr<MachineParameters> machineParameters(Song& song, int32_t slot, U
         std::unique_ptr<MachineDialog> dialog = makeMachineDialog(song, m->type, slot, history);
         return dialog ? std::make_unique<BuiltinParameters>(std::move(dialog)) : nullptr;
     }
-    if (auto* plugin = dynamic_cast<PluginMachine*>(m)) return std::make_unique<NativeParameters>(song, *plugin, slot, history);
+    if (auto* plugin = dynamic_cast<PluginMachine*>(m))
+        return std::make_unique<NativeParameters>(song, *plugin, slot, history);
     if (auto* vst = dynamic_cast<VstMachine*>(m)) return std::make_unique<VstParameters>(song, *vst, slot, history);
     return nullptr;  // the Dummy
 }

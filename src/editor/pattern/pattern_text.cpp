@@ -128,7 +128,8 @@ bool readRow(std::string_view text, int32_t row, PatternRows& out, PatternTextEr
     LineReader reader(text, row + 1);
     const std::string_view number = reader.token();
     const std::string expected = std::to_string(row);
-    if (number != expected) return reader.fail(error, "expected the line number " + expected + ", found " + quoted(number));
+    if (number != expected)
+        return reader.fail(error, "expected the line number " + expected + ", found " + quoted(number));
     PatternEntry* cells = out.cells.data() + size_t(row) * size_t(out.tracks);
     int32_t track = 0;
     while (!reader.atEnd()) {

@@ -39,7 +39,9 @@ struct PatternRows {
     int32_t tracks = 0;
     int32_t lines = 0;
     std::vector<PatternEntry> cells;  // lines x tracks, row-major
-    const PatternEntry& at(int32_t line, int32_t track) const { return cells[size_t(line) * size_t(tracks) + size_t(track)]; }
+    const PatternEntry& at(int32_t line, int32_t track) const {
+        return cells[size_t(line) * size_t(tracks) + size_t(track)];
+    }
 };
 
 // Reads a text for a song of `tracks` tracks (4..32). Every row must carry its own line number,
