@@ -261,8 +261,10 @@ int runRender(const std::vector<std::string>& args) {
             stemPaths.push_back((std::filesystem::path(r.stemsDir) /
                                  stemFileName(stem.slot, song.machine(stem.slot)->name, r.format))
                                     .string());
-            if (sameFile(songPath, stemPaths.back())) {
-                reportError(stemPaths.back() + " is the song being rendered");
+            std::error_code same;
+            const auto canonical = [&same](const std::string& p) { return std::filesystem::weakly_canonical(p, same); };
+            if (sameFile(songPath, stemPaths.back()) || canonical(stemPaths.back()) == canonical(outPath)) {
+                reportError(stemPaths.back() + " is the song or the mix: choose another stems folder");
                 return EXIT_FAILED;
             }
             if (!mayCreate(stemPaths.back(), r.force)) return EXIT_FAILED;
