@@ -42,6 +42,7 @@ struct StudioCommands : SongWindow {
     void songReplaced() override {}
     void redrawFull() override {}
     void setTitle(const std::string&) override {}
+    void showStatus(const std::string&) override {}
     void reloadSkins() override {}
 };
 

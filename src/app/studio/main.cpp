@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     vantor::DriverMessageFilter messages(boxes);
     vantor::Studio studio(messages);
     vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages, &messages,
-                              vantor::defaultAutosaveDirectory()});
+                              vantor::defaultAutosaveDirectory(), vantor::defaultTemplatePath()});
     boxes.setParent(&frame);
     frame.view()->machineFace().setCatalogue({[&studio] { return studio.catalogue().entries(); },
                                               [&studio] { studio.refreshCatalogue(); }});

@@ -15,7 +15,7 @@ void startUp(Configuration& configuration, AudioSession& audio, StartUpSteps& st
     }
     steps.showWrapAround(configuration.wrapAround);
     steps.scanPlugins();
-    steps.showAbout();
+    if (configuration.showAboutAtStartUp) steps.showAbout();
 }
 
 bool confirmQuit(MessageSink& messages) {

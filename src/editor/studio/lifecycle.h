@@ -23,7 +23,8 @@ public:
 };
 
 // After the main window exists: the settings are read (the settings dialog instead on a first run),
-// then the skins, "Wrap Around", the plug-in scan and the about box. The output is meant to run
+// then the skins, "Wrap Around", the plug-in scan and the about box (unless its "Show at start-up"
+// box was cleared). The output is meant to run
 // (`audioEnabled`) once settings exist; it starts when the view first takes the focus.
 void startUp(Configuration& configuration, AudioSession& audio, StartUpSteps& steps);
 

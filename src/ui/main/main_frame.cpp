@@ -92,7 +92,8 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     dialogs_->setSettingsDialog([this] { return runSettings(); });
     autosave_ = std::make_unique<Autosave>(context_.song, history_, context_.configuration, autosaveStore_);
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
-        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor(), &history_});
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor(), &history_,
+        context_.templatePath});
     connectCommands();
     connectHistory();
     connectAutosave();
@@ -238,6 +239,8 @@ bool CMainFrame::runSettings(bool firstRun) {
 
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }
 
+void CMainFrame::showStatus(const std::string& text) { setStatusText(QString::fromStdString(text)); }
+
 QString CMainFrame::statusText() const { return message_->text(); }
 
 void CMainFrame::showMachineView() {
@@ -276,7 +279,7 @@ void CMainFrame::returnFocus() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!commands_->settleChanges() || !confirmQuit(context_.messages)) {
+    if (!commands_->confirmQuitting()) {
         event->ignore();
         return;
     }

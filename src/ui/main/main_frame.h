@@ -167,6 +167,7 @@ private:
     void songReplaced() override;
     void redrawFull() override { redrawView(RedrawKind::Full); }
     void setTitle(const std::string& title) override;
+    void showStatus(const std::string& text) override;
 
     StudioContext context_;
     UndoHistory history_;
