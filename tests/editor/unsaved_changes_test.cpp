@@ -51,7 +51,7 @@ TEST(UnsavedChanges, QuittingAsksToSaveThemOrAreYouSure) {
         f.messages.saveAnswer = c.saveAnswer;
         f.configuration->confirmAfterSaveChanges = c.askTwice;
 
-        EXPECT_EQ(f.commands->confirmQuitting(), c.quits);
+        EXPECT_EQ(f.commands->confirmQuitting(f.messages), c.quits);
         std::vector<std::string> expected;
         if (c.modified) expected.push_back(SAVE_QUESTION);
         if (c.quits && (!c.modified || c.askTwice)) expected.push_back(QUIT_QUESTION);

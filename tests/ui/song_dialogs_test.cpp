@@ -78,6 +78,9 @@ TEST(SongFileDialogs, SaveAsAndOpenThroughTheFileDialog) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("groove.vnt")));
     s.editor.markBlockStart();
     s.editor.copyBlock();
+    // A song with its file proposes that file, which Qt's dialog selects only once it has read the
+    // folder; an answer scripted at once races that, so the block goes from a song without a file.
+    s.f.song->hasFile = false;
     {
         FileDialogAnswer answer(QString::fromStdString(dir.file("riff.VNB")), 1);
         s.commands.saveAs();

@@ -133,11 +133,11 @@ bool SongCommands::confirmAction(const char* caption, bool askedToSave) {
            MessageButton::Yes;
 }
 
-bool SongCommands::confirmQuitting() {
+bool SongCommands::confirmQuitting(MessageSink& messages) {
     bool asked = false;
     if (!settleChanges(&asked)) return false;
     if (asked && !parts_.configuration.confirmAfterSaveChanges) return true;
-    return confirmQuit(parts_.song.messages());
+    return confirmQuit(messages);
 }
 
 void SongCommands::makeNewSong() {

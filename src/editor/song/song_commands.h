@@ -9,6 +9,7 @@ namespace vantor {
 
 class AudioSwitch;
 class Configuration;
+class MessageSink;
 class PatternEditor;
 class Player;
 class Song;
@@ -66,8 +67,9 @@ public:
     // "Are you sure?" with `caption` unless "Save changes?" was asked for the same action (the
     // "ConfirmAfterSaveChanges" setting asks both). True when the action goes on.
     bool confirmAction(const char* caption, bool askedToSave);
-    // Quitting: "Save changes?" when there are any, then "Are you sure?" as above. True to quit.
-    bool confirmQuitting();
+    // Quitting: "Save changes?" when there are any, then "Are you sure?" as above, asked through
+    // `messages` (the main window's). True to quit.
+    bool confirmQuitting(MessageSink& messages);
 
     // The song the studio starts with when it opens none: what New makes, without the pauses while
     // the output is not running yet.

@@ -279,7 +279,7 @@ void CMainFrame::returnFocus() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!commands_->confirmQuitting()) {
+    if (!commands_->confirmQuitting(context_.messages)) {
         event->ignore();
         return;
     }

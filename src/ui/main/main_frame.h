@@ -118,6 +118,8 @@ public:
     void openParameterWindow(int32_t slot) override;
     // The open plug-in parameter windows (parameter_windows.cpp).
     ParameterWindowTable& parameterWindows() { return parameterWindows_; }
+    // A parameter window closes with Esc and passes Undo and Redo to the main window's history.
+    void passKeysOfTheMainWindow(QWidget& window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -75,8 +75,11 @@ TEST_F(MainFrameTest, TitleMenusAndTheirAccelerators) {
     QStringList menus;
     for (QAction* a : frame->menuBar()->actions()) menus << a->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Configuration", "&Performance", "&Help"}));
-    EXPECT_EQ(frame->action(ID_FILE_SAVE_AS)->shortcut(), QKeySequence("Ctrl+S"));
-    EXPECT_TRUE(frame->action(ID_FILE_SAVE)->shortcut().isEmpty());
+    // The menu says what the keys do.
+    EXPECT_EQ(frame->action(ID_FILE_SAVE)->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(frame->action(ID_FILE_SAVE)->text(), "&Save\tCtrl+S");
+    EXPECT_EQ(frame->action(ID_FILE_SAVE_AS)->shortcut(), QKeySequence("Ctrl+Shift+S"));
+    EXPECT_EQ(frame->action(ID_FILE_SAVE_AS)->text(), "Save &as...\tCtrl+Shift+S");
     for (int32_t never : {ID_EDIT_PASTE, ID_FREE_AUDIO, ID_PATTERN_SEQUENCER})
         EXPECT_FALSE(frame->action(never)->isEnabled()) << never;
     EXPECT_EQ(frame->action(ID_PLAY)->toolTip(), "Play");
