@@ -168,6 +168,7 @@ bool Configuration::readSettings() {
         directories_[d] = text;
         if (!currentDirectories_[d]) currentDirectories_[d] = text;
     }
+    settingsFound = found;
     return found;
 }
 

@@ -80,6 +80,7 @@ public:
     static constexpr int32_t MAX_AUTOSAVE_SECONDS = 3600;
     int32_t autosaveSeconds = 180;
     bool settingsRead = false;
+    bool settingsFound = false;  // what the last readSettings answered
 
     // The studio's manners, each with the older behaviour one setting away.
     bool showAboutAtStartUp = true;       // "ShowAboutAtStartUp"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/core/studio.h"
+#include "config/configuration.h"
 #include "config/default_directories.h"
 #include "audio/alsa_setup.h"
 #include "editor/audio/driver_message_filter.h"
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
                                               [&studio] { studio.refreshCatalogue(); }});
     vantor::installDriverDialogs(studio.configuration(), vantor::AlsaSetup::system(), messages, &frame, &messages);
     frame.setManualPath(QDir(QApplication::applicationDirPath()).filePath("../share/doc/vantor/manual.html"));
-    frame.showMaximized();
+    studio.configuration().readSettings();  // the window opens where the settings say
+    frame.showAtStart();
     QApplication::processEvents();
 
     vantor::startStudio(frame, studio, song);

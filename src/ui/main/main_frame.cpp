@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QToolBar>
@@ -17,12 +19,14 @@
 #include "editor/studio/lifecycle.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/selectors.h"
+#include "editor/studio/window_place.h"
 #include "engine/master.h"
 #include "engine/messages.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "midi/midi_input.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
+#include "ui/dialogs/manual_window.h"
 #include "ui/editor_view.h"
 #include "ui/instruments/instrument_editor_dialog.h"
 #include "ui/main/level_meter_widget.h"
@@ -266,9 +270,17 @@ void CMainFrame::showViewChecks() {
 }
 
 void CMainFrame::showHelp() {
-    const bool shown = !manualPath_.isEmpty() && QFileInfo(manualPath_).isReadable() &&
-                       QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath_));
-    if (!shown) context_.messages.show("Help failed", "Help", MessageStyle::Ok, MessageIcon::Error);
+    if (manualPath_.isEmpty() || !QFileInfo(manualPath_).isReadable()) {
+        context_.messages.show("Help failed", "Help", MessageStyle::Ok, MessageIcon::Error);
+        return;
+    }
+    const auto openUrl = openUrl_ ? openUrl_ : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (openUrl(QUrl::fromLocalFile(manualPath_))) return;
+    // No viewer on this desktop: the studio shows the manual itself.
+    if (!manualWindow_) manualWindow_ = new CManualWindow(manualPath_, this);
+    manualWindow_->show();
+    manualWindow_->raise();
+    manualWindow_->activateWindow();
 }
 
 void CMainFrame::returnFocus() {
@@ -278,11 +290,28 @@ void CMainFrame::returnFocus() {
         view_->setFocus(Qt::OtherFocusReason);  // the view's focus-in starts the output
 }
 
+void CMainFrame::showAtStart() {
+    Configuration& c = context_.configuration;
+    if (c.startMaximised) {
+        showMaximized();
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const Configuration::WindowPlace place =
+        mainWindowPlace(c.mainWindowPlace, {area.x(), area.y(), area.width(), area.height()});
+    resize(place.width, place.height);
+    move(place.x, place.y);
+    show();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!commands_->confirmQuitting(context_.messages)) {
         event->ignore();
         return;
     }
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
+    if (normal.isValid()) context_.configuration.mainWindowPlace = Configuration::WindowPlace{normal.x(), normal.y(), normal.width(), normal.height()};
     autosave_->quit();
     audio_.quit();
     event->accept();

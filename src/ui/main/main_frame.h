@@ -2,7 +2,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "editor/machines/machine_view_listener.h"
@@ -23,6 +25,7 @@
 class QAction;
 class QDockWidget;
 class QToolBar;
+class QUrl;
 
 namespace vantor {
 
@@ -91,9 +94,16 @@ public:
     void playBlock();
     void showMachineView();
     void showPatternEditor();
-    // F1: the manual in the desktop's viewer; "Help failed" when it cannot be shown.
+    // F1: the manual in the desktop's viewer, or in a window of the studio's own when the desktop
+    // opens none; "Help failed" when there is no manual to show.
     void setManualPath(const QString& path) { manualPath_ = path; }
     void showHelp();
+    // How the desktop is asked to open the manual (tests give their own).
+    void setUrlOpener(std::function<bool(const QUrl&)> open) { openUrl_ = std::move(open); }
+    QWidget* manualWindow() const { return manualWindow_; }
+    // At start-up: maximised when the settings say so, else where it was when the studio last quit,
+    // or over 90 % of the screen on a first run. Quitting remembers the place.
+    void showAtStart();
     // The view takes the focus back and the output starts when it is meant to run.
     void returnFocus();
     // "Load": a sample into the current instrument's layer through the sample-open dialog.
@@ -190,6 +200,8 @@ private:
     QLabel* scrollLock_ = nullptr;
     QTimer timer_;
     QString manualPath_;
+    std::function<bool(const QUrl&)> openUrl_;
+    QPointer<QWidget> manualWindow_;
     bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
     CMidiMonitorDlg* midiMonitor_ = nullptr;
