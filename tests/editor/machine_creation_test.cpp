@@ -4,6 +4,8 @@
 #include "machine_view_fixture.h"
 #include "editor/machines/pseudo_random.h"
 #include "editor/undo/undo_history.h"
+#include "machines/builtin_effects.h"
+#include "sampler/sampler.h"
 
 namespace vantor::test {
 namespace {
@@ -61,6 +63,8 @@ TEST_F(MachineCreation, F9PlacesTheMachineFromTwoPseudoRandomValues) {
 // A new generator or effect is wired to the Master in the same step as its creation, while the
 // Master has an input free and the setting is on.
 TEST_F(MachineCreation, ANewMachineIsWiredToTheMasterWithinItsUndoStep) {
+    fixture.factory.add(MACHINE_SAMPLER, buildSampler);  // machines an undo step can build again
+    fixture.factory.add(MACHINE_GAINER, buildBuiltin<Gainer>);
     UndoHistory history;
     view.setHistory(&history);
     window.choices = {sampler()};
