@@ -238,7 +238,15 @@ void CMainFrame::showCommandStates() {
 }
 
 bool CMainFrame::runSettings(bool firstRun) {
-    return runSettingsSheet(context_.configuration, context_.messages, this, firstRun);
+    const SettingsSheet::Page page = settingsPage_;
+    settingsPage_ = SettingsSheet::DIRECTORIES;
+    return runSettingsSheet(context_.configuration, context_.messages, this, firstRun, page);
+}
+
+void CMainFrame::openOutputSettings() {
+    if (QApplication::activeModalWidget()) return;  // the user is answering something else
+    settingsPage_ = SettingsSheet::INPUT_OUTPUT;
+    runSongCommand(ID_SETTINGS);
 }
 
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }

@@ -11,6 +11,7 @@
 #include "editor/pattern/pattern_editor_listener.h"
 #include "editor/autosave/autosave.h"
 #include "editor/autosave/autosave_store.h"
+#include "editor/settings/settings_sheet.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
 #include "editor/song/song_window.h"
@@ -61,6 +62,9 @@ public:
     CMidiMonitorDlg& midiMonitor() { return *midiMonitor_; }
     // The settings sheet, modal; true on OK. A first run proposes its driver.
     bool runSettings(bool firstRun = false);
+    // The settings sheet on its "Input/Output" page, as the Settings command runs it (an output
+    // that failed to open offers it).
+    void openOutputSettings();
     CInstrumentEditorDlg& instrumentEditor() { return *instrumentEditor_; }
     CSubMarco& waveEditor() { return *waveEditor_; }
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
@@ -200,6 +204,7 @@ private:
     QLabel* scrollLock_ = nullptr;
     QTimer timer_;
     QString manualPath_;
+    SettingsSheet::Page settingsPage_ = SettingsSheet::DIRECTORIES;  // where the next sheet opens
     std::function<bool(const QUrl&)> openUrl_;
     QPointer<QWidget> manualWindow_;
     bool audioBeforePause_ = false;

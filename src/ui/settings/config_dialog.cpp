@@ -61,10 +61,12 @@ void CConfigDlg::accept() {
     QDialog::accept();
 }
 
-bool runSettingsSheet(Configuration& configuration, MessageSink& messages, QWidget* parent, bool firstRun) {
+bool runSettingsSheet(Configuration& configuration, MessageSink& messages, QWidget* parent, bool firstRun,
+                      SettingsSheet::Page page) {
     SettingsSheet sheet(configuration);
     if (firstRun) sheet.proposeFirstRun();
     CConfigDlg dialog(sheet, configuration, messages, SettingsChoosers::system(), parent);
+    dialog.pages()->setCurrentIndex(page);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -48,6 +48,7 @@ private:
 
 // Runs the sheet modal over `parent`; true on OK, with the configuration changed. A first run
 // proposes the first-run driver.
-bool runSettingsSheet(Configuration& configuration, MessageSink& messages, QWidget* parent, bool firstRun = false);
+bool runSettingsSheet(Configuration& configuration, MessageSink& messages, QWidget* parent, bool firstRun = false,
+                      SettingsSheet::Page page = SettingsSheet::DIRECTORIES);
 
 } // namespace vantor
