@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -125,6 +127,16 @@ TEST(SongPropertiesDialog, TypingGoesIntoTheSongAtOnce) {
     EXPECT_EQ(std::strlen(f.song->comments), 255u);
     dialog.reject();  // closing keeps what was typed
     EXPECT_STREQ(f.song->title, "New title");
+}
+
+TEST(AboutDialog, ShowAtStartUpSetsTheSetting) {
+    bool show = true;
+    CAboutDlg dialog(nullptr, &show);
+    ASSERT_NE(dialog.startUpBox(), nullptr);
+    EXPECT_TRUE(dialog.startUpBox()->isChecked());
+    dialog.startUpBox()->click();
+    EXPECT_FALSE(show);
+    EXPECT_EQ(CAboutDlg().startUpBox(), nullptr);
 }
 
 TEST(AboutDialog, StartVantorIsTheDefaultAndCreditsSwapTheLogoForTheList) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QUrl>
+#include <fstream>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -352,6 +354,20 @@ TEST_F(MainFrameTest, HelpFailsWithoutItsManual) {
     ASSERT_FALSE(messages.messages.empty());
     EXPECT_EQ(messages.messages.back().text, "Help failed");
     EXPECT_EQ(messages.messages.back().caption, "Help");
+}
+
+TEST_F(MainFrameTest, WithoutADesktopViewerHelpShowsTheManualInItsOwnWindow) {
+    test::TempDir dir;
+    std::ofstream(dir.file("manual.html")) << "<html><head><title>Manual</title></head><body>Keys</body></html>";
+    frame->setManualPath(QString::fromStdString(dir.file("manual.html")));
+    int asked = 0;
+    frame->setUrlOpener([&asked](const QUrl&) { return ++asked, false; });
+    key(Qt::Key_F1);
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(frame->manualWindow(), nullptr);
+    EXPECT_TRUE(frame->manualWindow()->isVisible());
+    EXPECT_EQ(frame->manualWindow()->windowTitle(), "Manual");
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(MainFrameTest, QuitAsksFirst) {
