@@ -73,8 +73,12 @@ int main(int argc, char** argv) {
     vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages, &messages,
                               vantor::defaultAutosaveDirectory(), vantor::defaultTemplatePath()});
     boxes.setParent(&frame);
-    frame.view()->machineFace().setCatalogue({[&studio] { return studio.catalogue().entries(); },
-                                              [&studio] { studio.refreshCatalogue(); }});
+    frame.view()->machineFace().setCatalogue({[&studio] {
+                                                  studio.buildCatalogue();  // waits for the start-up's scan
+                                                  return studio.catalogue().entries();
+                                              },
+                                              [&studio] { studio.refreshCatalogue(); },
+                                              [&studio] { return studio.missingPluginDirectories(); }});
     // Opened once the failing driver's call has returned.
     messages.setSettingsOpener([&frame] { QTimer::singleShot(0, &frame, [&frame] { frame.openOutputSettings(); }); });
     vantor::installDriverDialogs(studio.configuration(), vantor::AlsaSetup::system(), messages, &frame, &messages);

@@ -46,6 +46,7 @@ std::string SettingsSheet::accept() {
     skin_.apply(*configuration_);
     output_.apply(*configuration_);
     studio_.apply(*configuration_);
+    configuration_->writeSettings();
     return {};
 }
 
