@@ -334,8 +334,9 @@ TEST(SongCommands, KeyboardLayoutsSettingsAndTheSmallDialogs) {
         for (int other : {ID_KEYBOARD_STANDARD, ID_KEYBOARD_FRENCH, ID_KEYBOARD_GERMAN})
             EXPECT_EQ(f.commands->checked(other), other == l.command);
     }
-    // Without a settings dialog its command stays disabled.
+    // Without a settings dialog, or a place for the template, their commands stay disabled.
     EXPECT_FALSE(f.commands->enabled(ID_SETTINGS));
+    EXPECT_FALSE(f.commands->enabled(ID_FILE_SAVE_TEMPLATE));
     EXPECT_FALSE(f.commands->run(ID_SETTINGS));
     EXPECT_FALSE(f.commands->run(12345));
 

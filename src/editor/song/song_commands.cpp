@@ -56,6 +56,7 @@ bool SongCommands::isCommand(int command) const {
 
 bool SongCommands::enabled(int command) const {
     if (command == ID_SETTINGS) return parts_.dialogs.hasSettingsDialog();
+    if (command == ID_FILE_SAVE_TEMPLATE) return !parts_.templatePath.empty();
     return isCommand(command);
 }
 
@@ -127,8 +128,12 @@ bool SongCommands::settleChanges(bool* asked) {
     }
 }
 
+bool SongCommands::answered(bool askedToSave) const {
+    return askedToSave && !parts_.configuration.confirmAfterSaveChanges;
+}
+
 bool SongCommands::confirmAction(const char* caption, bool askedToSave) {
-    if (askedToSave && !parts_.configuration.confirmAfterSaveChanges) return true;
+    if (answered(askedToSave)) return true;
     return parts_.song.messages().show("Are you sure?", caption, MessageStyle::YesNo, MessageIcon::Warning) ==
            MessageButton::Yes;
 }
@@ -136,8 +141,7 @@ bool SongCommands::confirmAction(const char* caption, bool askedToSave) {
 bool SongCommands::confirmQuitting(MessageSink& messages) {
     bool asked = false;
     if (!settleChanges(&asked)) return false;
-    if (asked && !parts_.configuration.confirmAfterSaveChanges) return true;
-    return confirmQuit(messages);
+    return answered(asked) || confirmQuit(messages);
 }
 
 void SongCommands::makeNewSong() {

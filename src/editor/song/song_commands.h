@@ -90,6 +90,8 @@ public:
     std::function<void(int32_t)> pause;
 
 private:
+    // Whether "Save changes?" asked for this action settles it (no "Are you sure?" after it).
+    bool answered(bool askedToSave) const;
     // What New puts in place: the template song, or the Master alone when the setting says so.
     void makeNewSong();
     // Stops playback and the output around `replace`, then brings everything back.
