@@ -97,6 +97,16 @@ TEST_F(StudioOnX11, CtrlSRewritesTheOpenedSongsFileAndNoOther) {
     test::SongFixture reader;
     ASSERT_TRUE(loadSong(*reader.song, path, false));
     EXPECT_STREQ(reader.song->title, "After");
+
+    // In the pattern editor too, where S alone is a note.
+    frame->showPatternEditor();
+    frame->view()->setFocus();
+    std::strcpy(studio.song().title, "Again");
+    const auto before = std::filesystem::last_write_time(path);
+    ASSERT_TRUE(keys({"ctrl+s"}));
+    EXPECT_TRUE(waitUntil([&] { return std::filesystem::last_write_time(path) != before; }));
+    EXPECT_EQ(studio.song().cell(frame->editor().currentPattern(), 0, 0).note, NOTE_EMPTY);
+    EXPECT_EQ(fileDialogs, 0);
 }
 
 // What a newcomer does first: a new song, a sample loaded, notes typed; the song then plays them.
