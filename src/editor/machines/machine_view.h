@@ -42,6 +42,10 @@ public:
     // Whether a new generator or effect is wired to the Master while the Master has an input free
     // (the creation and the wire are one step). Off: new machines stand unwired.
     void setWireNewMachines(bool on) { wireNewMachines_ = on; }
+    // A wire drawn from `source` to `target` (the end of a Shift-drag): one undo step, under the
+    // song's lock; "Machine connection failed!" and false when the song refuses it. The Master
+    // starts no wire, and no machine is wired to itself.
+    bool connectMachines(int32_t source, int32_t target);
 
     // The gesture in progress, for drawing.
     bool drawingWire() const { return wireSource_ >= 0; }
