@@ -47,7 +47,11 @@ struct RecordingWindow final : SongWindow, SongDialogs {
         if (editProperties) editProperties();
     }
     std::function<void()> editProperties;  // what the user does in the song properties dialog
-    void about(bool&) override { calls.push_back("about"); }
+    void about(bool& showAtStartUp) override {
+        calls.push_back("about");
+        if (aboutTick) showAtStartUp = *aboutTick;
+    }
+    std::optional<bool> aboutTick;  // what the user leaves in "Show at start-up"
     void greetings() override { calls.push_back("greetings"); }
     void showCpuMonitor() override { calls.push_back("showCpuMonitor"); }
     // The settings dialog, when a test gives one; true on OK.

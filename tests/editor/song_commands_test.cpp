@@ -322,6 +322,15 @@ TEST(SongCommands, AutoStopOffWakesStoppedMachines) {
     EXPECT_FALSE(f.song->machine(0)->standby);
 }
 
+TEST(SongCommands, ClearingShowAtStartUpIsStoredAtOnce) {
+    CommandsFixture f;
+    f.window.aboutTick = false;
+    f.commands->about();
+    bool stored = true;
+    EXPECT_TRUE(f.store.readByteFlag(SETTINGS_KEY, "ShowAboutAtStartUp", stored));
+    EXPECT_FALSE(stored);
+}
+
 TEST(SongCommands, KeyboardLayoutsSettingsAndTheSmallDialogs) {
     CommandsFixture f;
     const struct { int command; int32_t mode; } layouts[] = {

@@ -346,7 +346,12 @@ void SongCommands::songProperties() {
     parts_.window.redrawFull();
 }
 
-void SongCommands::about() { parts_.dialogs.about(parts_.configuration.showAboutAtStartUp); }
+void SongCommands::about() {
+    Configuration& c = parts_.configuration;
+    const bool shown = c.showAboutAtStartUp;
+    parts_.dialogs.about(c.showAboutAtStartUp);
+    if (c.showAboutAtStartUp != shown) c.writeSettings();  // stored at once, as the settings sheet's are
+}
 
 void SongCommands::greetings() {
     parts_.dialogs.greetings();
