@@ -35,11 +35,14 @@ void Player::start(int32_t startLine) {
     pattern = song_.playOrder[at];
     samplesToNextLine = song_.samplesPerTick.load();
     stopRecordingAtNextLine_ = false;
+    song_.transportLine = 0;
+    song_.transportRolling = true;
     playing = true;
 }
 
 void Player::stop() {
     playing = false;
+    song_.transportRolling = false;
     playBlock = false;
     std::lock_guard guard(song_.songLock);
     for (int32_t i = 0; i < MAX_MACHINES; ++i)
@@ -184,6 +187,7 @@ void Player::executeLine() {
     }
 
     line = l + 1;
+    song_.transportLine = song_.transportLine + 1;
     samplesToNextLine = song_.samplesPerTick.load();
     if (line >= std::clamp(song_.patternLines[p], 1, MAX_LINES)) advanceSequence();
 }

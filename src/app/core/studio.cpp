@@ -16,6 +16,7 @@
 #include "plugins/plugin_host.h"
 #include "plugins/plugin_machine.h"
 #include "plugins/scan_cache.h"
+#include "plugins/lv2/lv2_machine.h"
 #include "plugins/vst/vst_machine.h"
 #include "sampler/resampler.h"
 #include "sampler/sampler.h"
@@ -39,6 +40,7 @@ MachineFactory studioMachineFactory(PluginHost& pluginHost) {
     MachineFactory factory = studioMachineFactory();
     addPluginMachines(factory, pluginHost);
     addVstMachines(factory, pluginHost.vst());
+    addLv2Machines(factory, pluginHost.lv2());
     return factory;
 }
 
