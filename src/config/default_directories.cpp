@@ -59,6 +59,7 @@ std::string cacheFile(const char* name) {
 
 std::string defaultScanCachePath() { return cacheFile("/Vantor/plugin-scan.cache"); }
 std::string defaultVstScanCachePath() { return cacheFile("/Vantor/vst-scan.cache"); }
+std::string defaultLv2ScanCachePath() { return cacheFile("/Vantor/lv2-scan.cache"); }
 
 std::string defaultInstrumentDirectory() { return under(dataHomeDirectory(), "/Vantor/Instruments"); }
 std::string defaultSongDirectory() { return under(dataHomeDirectory(), "/Vantor/Songs"); }

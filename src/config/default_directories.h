@@ -22,6 +22,7 @@ std::string defaultVstDirectory();
 // (~/.cache without it), and the VST scan: .../Vantor/vst-scan.cache.
 std::string defaultScanCachePath();
 std::string defaultVstScanCachePath();
+std::string defaultLv2ScanCachePath();
 
 // Where the studio keeps copies of unsaved songs: $XDG_STATE_HOME/Vantor/autosave
 // (~/.local/state without it).

@@ -201,6 +201,6 @@ Kind kindOf(const LV2_Descriptor* d) { return static_cast<Kind>(d - descriptors)
 
 } // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
     return index < DESCRIPTORS ? &descriptors[index] : nullptr;
 }

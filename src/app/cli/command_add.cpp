@@ -54,10 +54,20 @@ bool choose(const std::string& kind, const std::string& name, const PluginCatalo
         }
         return false;
     }
+    if (kind == "lv2") {
+        for (const CatalogueEntry& e : catalogue.entries()) {
+            if (isLv2Type(e.type) && (name == e.uri || sameText(name, e.name) || sameText(name, e.typeName))) {
+                out.type = e.mode == 0 ? MACHINE_LV2_INSTRUMENT : MACHINE_LV2_EFFECT;
+                out.path = e.uri;
+                return true;
+            }
+        }
+        return false;
+    }
     const bool vstKind = kind == "vst";
     if (vstKind && name.find('/') != std::string::npos) return chooseVstPath(name, vst, out);
     for (const CatalogueEntry& e : catalogue.entries()) {
-        if (isVstType(e.type) != vstKind) continue;
+        if (isVstType(e.type) != vstKind || isLv2Type(e.type)) continue;
         const std::string file = e.path.substr(e.path.find_last_of('/') + 1);
         if (sameText(name, e.name) || sameText(name, e.typeName) || sameText(name, file) ||
             sameText(name + ".so", file)) {
@@ -86,8 +96,8 @@ int runAdd(const std::vector<std::string>& args) {
     const std::string& songPath = a.positional[0];
     const std::string& kind = a.positional[1];
     const std::string& name = a.positional[2];
-    if (kind != "builtin" && kind != "native" && kind != "vst") {
-        reportError("KIND must be builtin, native or vst");
+    if (kind != "builtin" && kind != "native" && kind != "vst" && kind != "lv2") {
+        reportError("KIND must be builtin, native, vst or lv2");
         return EXIT_USAGE;
     }
     int64_t destination = 0;
@@ -156,8 +166,9 @@ int runAdd(const std::vector<std::string>& args) {
 const CliCommand ADD_COMMAND{
     "add", "SONG.vnt KIND NAME [--to SLOT] [--at X,Y]",
     "Add a built-in machine or a plug-in to a song, wire it and save the song.",
-    "KIND is builtin, native or vst; NAME is a name `vantor-cli machines` lists (any case; a plug-in\n"
-    "also by its type name or file name; a VST plug-in also by its library's path). The new machine's output is wired to machine SLOT (default 0, the\n"
+    "KIND is builtin, native, vst or lv2; NAME is a name `vantor-cli machines` lists (any case; a plug-in\n"
+    "also by its type name or file name; a VST plug-in also by its library's path; an LV2 plug-in also\n"
+    "by its URI). The new machine's output is wired to machine SLOT (default 0, the\n"
     "Master); --at places it (default: a free spot). A generator goes on the first free generator\n"
     "bus, an effect on the first free effect bus, as the machine view does. The song is saved only\n"
     "when everything succeeded.",

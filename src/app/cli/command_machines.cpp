@@ -7,6 +7,7 @@
 #include "config/configuration.h"
 #include "engine/machine_type.h"
 #include "plugins/builtin_machines.h"
+#include "plugins/lv2/lv2_bundles.h"
 #include "plugins/plugin_catalogue.h"
 
 namespace vantor::cli {
@@ -33,11 +34,18 @@ int runMachines(const std::vector<std::string>& args) {
     std::string vstDirs;
     for (const std::string& d : studio.vstDirectories()) vstDirs += (vstDirs.empty() ? "" : ":") + d;
     std::printf("# plug-ins: %s\n# VST plug-ins: %s\n", config.currentPluginDir().c_str(), vstDirs.c_str());
+    std::printf("# LV2 plug-ins: %s (lines of kind lv2 name the bundle as their file, then the plug-in's URI,\n"
+                "# then for one that is refused the reason)\n",
+                lv2SearchPath(processLv2SearchDirectories()).c_str());
     std::printf("kind\ttype\tmode\tname\tdescription\tversion\tfile\treason\n");
     for (const BuiltinMachine& m : BUILTIN_MACHINES)
         printLine("builtin", m.type, modeText(m.generator), m.treeText, m.description, m.version, "");
     const PluginCatalogue& catalogue = studio.catalogue();
     for (const CatalogueEntry& e : catalogue.entries()) {
+        if (isLv2Type(e.type)) {
+            printLine("lv2", e.type, modeText(e.mode == 0), e.name, e.description, e.version, e.path, e.uri);
+            continue;
+        }
         if (!isVstType(e.type)) {
             printLine("native", e.type, modeText(e.mode == 0), e.name, e.description, e.version, e.path);
             continue;
@@ -46,8 +54,10 @@ int runMachines(const std::vector<std::string>& args) {
         printLine("vst", e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT, modeText(e.mode == 0), e.name,
                   e.description, e.version, e.path);
     }
-    for (const MissingLibrary& m : catalogue.missing())
-        printLine("missing", -1, "-", m.path.substr(m.path.find_last_of('/') + 1), "", "", m.path, m.reason);
+    for (const MissingLibrary& m : catalogue.missing()) {
+        if (!m.uri.empty()) printLine("lv2", -1, "-", m.uri, "", "", m.path, m.uri + "\t" + m.reason);
+        else printLine("missing", -1, "-", m.path.substr(m.path.find_last_of('/') + 1), "", "", m.path, m.reason);
+    }
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
 }
 
@@ -62,8 +72,11 @@ const CliCommand MACHINES_COMMAND{
     "example plug-ins' folder beside the programs). VST 2 libraries are looked for in the directories\n"
     "of $LXVST_PATH, else of $VST_PATH, else in ~/.vst, ~/.lxvst, /usr/local/lib/vst,\n"
     "/usr/local/lib/lxvst, /usr/lib/vst and /usr/lib/lxvst, and then in the configured \"VstDir\"\n"
-    "(by default ~/.vst). Each library is scanned in a child process; a library that crashed or hung\n"
-    "is remembered and skipped until it changes.",
+    "(by default ~/.vst). LV2 bundles are looked for in the directories of $LV2_PATH, else in ~/.lv2,\n"
+    "/usr/local/lib/lv2 and /usr/lib/lv2; a line of kind lv2 names the plug-in's bundle as its file,\n"
+    "then its URI, and for a plug-in the host cannot run the reason (type and mode then read -). A\n"
+    "bundle whose scan crashed or hung is listed as missing. Each library and bundle is scanned in a\n"
+    "child process; one that crashed or hung is remembered and skipped until it changes.",
     runMachines};
 
 } // namespace vantor::cli

@@ -16,6 +16,7 @@
 #include "plugins/plugin_host.h"
 #include "plugins/plugin_machine.h"
 #include "plugins/scan_cache.h"
+#include "plugins/lv2/lv2_bundles.h"
 #include "plugins/lv2/lv2_machine.h"
 #include "plugins/vst/vst_machine.h"
 #include "sampler/resampler.h"
@@ -74,14 +75,22 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
                                                     ChildScanProber::DEFAULT_TIME_LIMIT,
                                                     ChildScanProber::defaultParallel());
     vstProber_ = std::make_unique<CachedProber>(*vstScanner_, defaultVstScanCachePath());
+    lv2Scanner_ = std::make_unique<ChildScanProber>(helper, "--lv2", MACHINE_LV2_INSTRUMENT,
+                                                    ChildScanProber::DEFAULT_TIME_LIMIT,
+                                                    ChildScanProber::defaultParallel());
+    lv2Prober_ = std::make_unique<CachedProber>(*lv2Scanner_, defaultLv2ScanCachePath());
     catalogue_ = std::make_unique<PluginCatalogue>(pluginHost_->pathMap());
     catalogue_->setProber(MACHINE_PLUGIN, nativeProber_.get());
     catalogue_->setProber(MACHINE_VST_INSTRUMENT, vstProber_.get());
+    catalogue_->setProber(MACHINE_LV2_INSTRUMENT, lv2Prober_.get());
 }
 
 void Studio::buildCatalogue() {
     if (!configuration_->settingsRead) configuration_->readSettings();
-    catalogue_->buildCatalogue(configuration_->currentPluginDir(), vstDirectories());
+    catalogue_->buildCatalogue(configuration_->currentPluginDir(), vstDirectories(), processLv2SearchDirectories());
+    // Songs and the New Machine dialog read just the bundles of the LV2 plug-ins they use.
+    for (const CatalogueEntry& e : catalogue_->entries())
+        if (isLv2Type(e.type)) pluginHost_->lv2().addBundle(e.uri, e.path);
 }
 
 std::vector<std::string> Studio::vstDirectories() const {

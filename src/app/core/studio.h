@@ -69,6 +69,8 @@ private:
     std::unique_ptr<LibraryProber> nativeProber_;   // the scan cache in front of it
     std::unique_ptr<LibraryProber> vstScanner_;
     std::unique_ptr<LibraryProber> vstProber_;
+    std::unique_ptr<LibraryProber> lv2Scanner_;
+    std::unique_ptr<LibraryProber> lv2Prober_;
     std::unique_ptr<PluginCatalogue> catalogue_;
 };
 
