@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "plugins/catalogue_entry.h"
+#include "plugins/library_listing.h"
 
 namespace vantor {
 
 class LibraryProber;
+class Lv2World;
 class PluginPathMap;
 
 // Every plug-in library found in the two plug-in directories, and why each other library there is
@@ -16,12 +18,15 @@ class PluginPathMap;
 // only in the probers' child processes and touches no song data.
 class PluginCatalogue {
 public:
-    static constexpr int32_t MAX_ENTRIES = 256;
+    // More libraries than any system holds, and still a bound on what a scan may add.
+    static constexpr int32_t MAX_ENTRIES = 16384;
 
-    explicit PluginCatalogue(PluginPathMap& paths);
+    explicit PluginCatalogue(PluginPathMap& paths, int32_t maxEntries = MAX_ENTRIES);
 
     // The scanner of each kind (type 8 native, 9 VST, 11 LV2); a kind without one is scanned by nothing.
     void setProber(int32_t type, LibraryProber* prober);
+    // Where the LV2 plug-ins found are made known by their bundle (null: nowhere).
+    void setLv2World(Lv2World* world) { lv2World_ = world; }
 
     // Scans the plug-in directory and then the VST directories when the catalogue is not built;
     // otherwise does nothing.
@@ -46,16 +51,21 @@ public:
     int32_t count() const { return count_; }  // -1 while not built
     const std::vector<CatalogueEntry>& entries() const { return entries_; }
     const std::vector<MissingLibrary>& missing() const { return missing_; }
+    // The subdirectories the scans did not enter (hidden ones, other formats' bundles), and why.
+    const std::vector<SkippedDirectory>& skipped() const { return skipped_; }
     PluginPathMap& paths() { return *paths_; }
 
 private:
     PluginPathMap* paths_;
+    int32_t maxEntries_;
     LibraryProber* native_ = nullptr;
     LibraryProber* vst_ = nullptr;
+    Lv2World* lv2World_ = nullptr;
     LibraryProber* lv2_ = nullptr;
     int32_t count_ = -1;
     std::vector<CatalogueEntry> entries_;
     std::vector<MissingLibrary> missing_;
+    std::vector<SkippedDirectory> skipped_;
 };
 
 } // namespace vantor

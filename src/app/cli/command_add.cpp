@@ -42,9 +42,10 @@ bool chooseVstPath(const std::string& path, VstHost& host, Choice& out) {
 }
 
 // A built-in machine by its tree text or name; a plug-in by its name, type name or file name (with
-// or without ".so"), in any case; a VST plug-in also by the path of its library.
+// or without ".so"), in any case; a VST plug-in also by the path of its library. A name that matches
+// several plug-ins chooses none: `candidates` lists them.
 bool choose(const std::string& kind, const std::string& name, const PluginCatalogue& catalogue, VstHost& vst,
-            Choice& out) {
+            Choice& out, std::vector<const CatalogueEntry*>& candidates) {
     if (kind == "builtin") {
         for (const BuiltinMachine& m : BUILTIN_MACHINES) {
             if (sameText(name, m.treeText) || sameText(name, m.name)) {
@@ -54,15 +55,19 @@ bool choose(const std::string& kind, const std::string& name, const PluginCatalo
         }
         return false;
     }
-    if (kind == "lv2") {
+    if (kind == "lv2") {  // by its URI, else by a name no other LV2 plug-in has
         for (const CatalogueEntry& e : catalogue.entries()) {
-            if (isLv2Type(e.type) && (name == e.uri || sameText(name, e.name) || sameText(name, e.typeName))) {
-                out.type = e.mode == 0 ? MACHINE_LV2_INSTRUMENT : MACHINE_LV2_EFFECT;
-                out.path = e.uri;
-                return true;
+            if (!isLv2Type(e.type)) continue;
+            if (name == e.uri) {
+                candidates = {&e};
+                break;
             }
+            if (sameText(name, e.name) || sameText(name, e.typeName)) candidates.push_back(&e);
         }
-        return false;
+        if (candidates.size() != 1) return false;
+        out.type = candidates[0]->mode == 0 ? MACHINE_LV2_INSTRUMENT : MACHINE_LV2_EFFECT;
+        out.path = candidates[0]->uri;
+        return true;
     }
     const bool vstKind = kind == "vst";
     if (vstKind && name.find('/') != std::string::npos) return chooseVstPath(name, vst, out);
@@ -70,13 +75,14 @@ bool choose(const std::string& kind, const std::string& name, const PluginCatalo
         if (isVstType(e.type) != vstKind || isLv2Type(e.type)) continue;
         const std::string file = e.path.substr(e.path.find_last_of('/') + 1);
         if (sameText(name, e.name) || sameText(name, e.typeName) || sameText(name, file) ||
-            sameText(name + ".so", file)) {
-            out.type = !vstKind ? MACHINE_PLUGIN : e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT;
-            out.path = e.path;
-            return true;
-        }
+            sameText(name + ".so", file))
+            candidates.push_back(&e);
     }
-    return false;
+    if (candidates.size() != 1) return false;
+    const CatalogueEntry& e = *candidates[0];
+    out.type = !vstKind ? MACHINE_PLUGIN : e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT;
+    out.path = e.path;
+    return true;
 }
 
 bool parsePosition(const std::string& text, int32_t& x, int32_t& y) {
@@ -117,8 +123,16 @@ int runAdd(const std::vector<std::string>& args) {
     Studio studio(messages);
     studio.buildCatalogue();
     Choice choice;
-    if (!choose(kind, name, studio.catalogue(), studio.pluginHost().vst(), choice)) {
-        reportError("no " + kind + " machine \"" + name + "\" (see vantor-cli machines)");
+    std::vector<const CatalogueEntry*> candidates;
+    if (!choose(kind, name, studio.catalogue(), studio.pluginHost().vst(), choice, candidates)) {
+        if (candidates.size() < 2) {
+            reportError("no " + kind + " machine \"" + name + "\" (see vantor-cli machines)");
+            return EXIT_FAILED;
+        }
+        std::string list;
+        for (const CatalogueEntry* e : candidates) list += "\n  " + e->typeName + "\t" + e->path;
+        reportError("\"" + name + "\" names " + std::to_string(candidates.size()) + " " + kind +
+                    " plug-ins; name one by its file name" + (kind == "vst" ? " or its path" : "") + ":" + list);
         return EXIT_FAILED;
     }
     // Songs find their plug-ins only where the catalogue looks.
@@ -168,7 +182,8 @@ const CliCommand ADD_COMMAND{
     "Add a built-in machine or a plug-in to a song, wire it and save the song.",
     "KIND is builtin, native, vst or lv2; NAME is a name `vantor-cli machines` lists (any case; a plug-in\n"
     "also by its type name or file name; a VST plug-in also by its library's path; an LV2 plug-in also\n"
-    "by its URI). The new machine's output is wired to machine SLOT (default 0, the\n"
+    "by its URI). A name that several plug-ins share is refused with the list of their files. The new\n"
+    "machine's output is wired to machine SLOT (default 0, the\n"
     "Master); --at places it (default: a free spot). A generator goes on the first free generator\n"
     "bus, an effect on the first free effect bus, as the machine view does. The song is saved only\n"
     "when everything succeeded.",

@@ -37,6 +37,7 @@ int runMachines(const std::vector<std::string>& args) {
     std::printf("# LV2 plug-ins: %s (lines of kind lv2 name the bundle as their file, then the plug-in's URI,\n"
                 "# then for one that is refused the reason)\n",
                 lv2SearchPath(processLv2SearchDirectories()).c_str());
+    for (const std::string& line : studio.missingPluginDirectories()) std::printf("# %s\n", line.c_str());
     std::printf("kind\ttype\tmode\tname\tdescription\tversion\tfile\treason\n");
     for (const BuiltinMachine& m : BUILTIN_MACHINES)
         printLine("builtin", m.type, modeText(m.generator), m.treeText, m.description, m.version, "");
@@ -58,6 +59,8 @@ int runMachines(const std::vector<std::string>& args) {
         if (!m.uri.empty()) printLine("lv2", -1, "-", m.uri, "", "", m.path, m.uri + "\t" + m.reason);
         else printLine("missing", -1, "-", m.path.substr(m.path.find_last_of('/') + 1), "", "", m.path, m.reason);
     }
+    for (const SkippedDirectory& d : catalogue.skipped())
+        printLine("skipped", -1, "-", d.path.substr(d.path.find_last_of('/') + 1), "", "", d.path, d.reason);
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
 }
 
@@ -67,16 +70,19 @@ const CliCommand MACHINES_COMMAND{
     "machines", "", "List the machines a song can hold: the built-in ones and the plug-ins found.",
     "One line per machine, fields separated by tabs: kind (builtin, native, vst, or missing for a\n"
     "library in a plug-in directory that is not listed), type code, mode, name, description, version,\n"
-    "file, and for a missing library the reason (also for those left out because the catalogue holds\n"
-    "256 libraries at most). The plug-in directory is the configured \"PluginDir\" (by default the\n"
-    "example plug-ins' folder beside the programs). VST 2 libraries are looked for in the directories\n"
+    "file, and for a missing library the reason; then a line of kind skipped for each directory not\n"
+    "entered (hidden ones, VST 3, LV2 and CLAP bundles) with the reason. The header names the\n"
+    "directories scanned and a configured one that does not exist. The plug-in directory is the\n"
+    "configured \"PluginDir\" (by default the example plug-ins' folder beside the programs), scanned\n"
+    "with its subdirectories like the VST ones. VST 2 libraries are looked for in the directories\n"
     "of $LXVST_PATH, else of $VST_PATH, else in ~/.vst, ~/.lxvst, /usr/local/lib/vst,\n"
     "/usr/local/lib/lxvst, /usr/lib/vst and /usr/lib/lxvst, and then in the configured \"VstDir\"\n"
     "(by default ~/.vst). LV2 bundles are looked for in the directories of $LV2_PATH, else in ~/.lv2,\n"
     "/usr/local/lib/lv2 and /usr/lib/lv2; a line of kind lv2 names the plug-in's bundle as its file,\n"
     "then its URI, and for a plug-in the host cannot run the reason (type and mode then read -). A\n"
     "bundle whose scan crashed or hung is listed as missing. Each library and bundle is scanned in a\n"
-    "child process; one that crashed or hung is remembered and skipped until it changes.",
+    "child process; what it was (a plug-in, not a plug-in, crashed or hung) is remembered and it is\n"
+    "not loaded again until it changes.",
     runMachines};
 
 } // namespace vantor::cli

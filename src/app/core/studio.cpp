@@ -1,5 +1,7 @@
 #include "app/core/studio.h"
 
+#include <sys/stat.h>
+
 #include "audio/audio_driver.h"
 #include "audio/jack_output_driver.h"
 #include "config/configuration.h"
@@ -83,14 +85,48 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
     catalogue_->setProber(MACHINE_PLUGIN, nativeProber_.get());
     catalogue_->setProber(MACHINE_VST_INSTRUMENT, vstProber_.get());
     catalogue_->setProber(MACHINE_LV2_INSTRUMENT, lv2Prober_.get());
+    catalogue_->setLv2World(&pluginHost_->lv2());
+    pluginHost_->pathMap().fillBeforeFirstLookUp([this] { buildCatalogue(); });
+    // Songs and the New Machine dialog read just the bundles of the LV2 plug-ins the catalogue found;
+    // never every bundle in this process, which some bundles bring down.
+    pluginHost_->lv2().loadAllWhenUnknown = false;
+    pluginHost_->lv2().fillBeforeFirstLookUp([this] { buildCatalogue(); });
+}
+
+void Studio::readSettings() {
+    if (!configuration_->settingsRead) configuration_->readSettings();
 }
 
 void Studio::buildCatalogue() {
-    if (!configuration_->settingsRead) configuration_->readSettings();
+    if (builder_.joinable()) builder_.join();
+    readSettings();
     catalogue_->buildCatalogue(configuration_->currentPluginDir(), vstDirectories(), processLv2SearchDirectories());
-    // Songs and the New Machine dialog read just the bundles of the LV2 plug-ins they use.
-    for (const CatalogueEntry& e : catalogue_->entries())
-        if (isLv2Type(e.type)) pluginHost_->lv2().addBundle(e.uri, e.path);
+}
+
+void Studio::buildCatalogueInBackground() {
+    if (builder_.joinable() || catalogue_->built()) return;
+    readSettings();
+    // The thread works on copies; the catalogue, its probers and the path map are touched by
+    // nothing else until it is joined.
+    builder_ = std::thread([catalogue = catalogue_.get(), plugins = configuration_->currentPluginDir(),
+                            vst = vstDirectories(), lv2 = processLv2SearchDirectories()] {
+        catalogue->buildCatalogue(plugins, vst, lv2);
+    });
+}
+
+std::vector<std::string> Studio::missingPluginDirectories() const {
+    std::vector<std::string> lines;
+    for (const Configuration::Directory d : {Configuration::PLUGINS, Configuration::VST}) {
+        const auto& path = configuration_->directory(d);
+        struct stat st {};
+        if (!configuration_->directoryChosen(d) || !path || path->empty() ||
+            (stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+            continue;
+        lines.push_back(formatMessage("The %s %s does not exist", d == Configuration::PLUGINS ? "plug-in directory"
+                                                                                             : "VST plug-in directory",
+                                      path->c_str()));
+    }
+    return lines;
 }
 
 std::vector<std::string> Studio::vstDirectories() const {
@@ -98,11 +134,16 @@ std::vector<std::string> Studio::vstDirectories() const {
 }
 
 void Studio::refreshCatalogue() {
+    if (builder_.joinable()) builder_.join();
     catalogue_->freeCatalogue();
+    nativeProber_->cache().forgetNotPlugins();
+    vstProber_->cache().forgetNotPlugins();
+    lv2Prober_->cache().forgetNotPlugins();
     buildCatalogue();
 }
 
 Studio::~Studio() {
+    if (builder_.joinable()) builder_.join();
     // No feeding thread may call the Player, nor a MIDI message reach the Song, once the Song starts to go.
     configuration_->midiInput().close();
     for (int32_t i = 0; i < Configuration::DRIVER_COUNT; ++i) configuration_->driver(i).Enable(false);

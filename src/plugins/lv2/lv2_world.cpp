@@ -99,15 +99,28 @@ bool Lv2World::loadBundle(const std::string& directory) {
     return it->second = true;
 }
 
+void Lv2World::addBundle(const std::string& uri, const std::string& bundle) {
+    std::lock_guard guard(bundlesMutex_);
+    bundles_[uri] = bundle;
+}
+
 const LilvPlugin* Lv2World::find(const std::string& uri) {
+    std::call_once(filled_, [this] {
+        if (fill_) fill_();
+    });
     LilvNode* node = lilv_new_uri(world_, uri.c_str());
     if (!node) return nullptr;
     const auto lookUp = [&] { return lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), node); };
     const LilvPlugin* plugin = lookUp();
     if (!plugin) {
-        const auto known = bundles_.find(uri);
-        if (known != bundles_.end()) loadBundle(known->second);
-        else if (bundles_.empty()) loadAll();
+        std::string bundle;
+        {
+            std::lock_guard guard(bundlesMutex_);
+            const auto known = bundles_.find(uri);
+            if (known != bundles_.end()) bundle = known->second;
+        }
+        if (!bundle.empty()) loadBundle(bundle);
+        else if (loadAllWhenUnknown) loadAll();
         plugin = lookUp();
     }
     lilv_node_free(node);

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -35,11 +37,15 @@ public:
     void loadAll();
     // Reads one bundle directory (once); false when it holds nothing lilv can read.
     bool loadBundle(const std::string& directory);
-    // Where the catalogue found a plug-in: `find` reads just that bundle.
-    void addBundle(const std::string& uri, const std::string& bundle) { bundles_[uri] = bundle; }
-    // The plug-in of that URI among the bundles read (reading its bundle first when it is known, or
-    // the whole search path when no bundle is); null when there is none.
+    // Where the catalogue found a plug-in: `find` reads just that bundle. Any thread.
+    void addBundle(const std::string& uri, const std::string& bundle);
+    // `fill` runs once, before the first `find`, so that the catalogue is built only when a song or
+    // a window first asks for a plug-in. Set it before any look-up.
+    void fillBeforeFirstLookUp(std::function<void()> fill) { fill_ = std::move(fill); }
+    // The plug-in of that URI among the bundles read (reading its bundle first when it is known, or,
+    // with `loadAllWhenUnknown`, the whole search path); null when there is none.
     const LilvPlugin* find(const std::string& uri);
+    bool loadAllWhenUnknown = true;
 
     // Why the host cannot run this plug-in (a required feature it lacks, a port it cannot feed),
     // or empty when it can.
@@ -68,6 +74,9 @@ private:
     LV2_Log_Log log_;
     Nodes nodes_{};
     bool allLoaded_ = false;
+    std::function<void()> fill_;
+    std::once_flag filled_;
+    std::mutex bundlesMutex_;
     std::map<std::string, std::string> bundles_;
     std::map<std::string, bool> loadedBundles_;
 };
