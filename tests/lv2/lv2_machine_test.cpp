@@ -51,6 +51,23 @@ TEST(Lv2Machine, NotesSoundFromTheFrameOfTheirLineWithTheVelocityOfCommand0C) {
     EXPECT_EQ(left[at(4, 7)], left[at(3, 0)]);
 }
 
+TEST(Lv2Machine, APluginThatFollowsTheSongHearsItsTempoAsItPlays) {
+    Lv2Fixture f;
+    Song& song = *f.song;
+    const int32_t tone = f.add(MACHINE_LV2_INSTRUMENT, TONE);
+    ASSERT_GT(tone, 0);
+    ASSERT_TRUE(f.plugin(tone).followsTime());
+    ASSERT_TRUE(song.connect(tone, 0));
+    song.setTempo(140, 4, 44100);
+    f.player->start(0);
+    f.player->render(2048);
+    EXPECT_EQ(f.plugin(tone).portValue(6), 140.0f);  // the plug-in's tempo output
+    song.cell(0, 2, 0) = PatternEntry{255, 255, 255, CMD_SET_BPM, 90};
+    f.player->render(4 * song.samplesPerTick);
+    EXPECT_EQ(f.plugin(tone).portValue(6), 90.0f);
+    f.player->stop();
+}
+
 TEST(Lv2Machine, ControlsAreParametersWithTheirRangesUnitsAndScalePoints) {
     Lv2Fixture f;
     const int32_t tone = f.add(MACHINE_LV2_INSTRUMENT, TONE);

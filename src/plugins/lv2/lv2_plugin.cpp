@@ -201,6 +201,10 @@ float Lv2Plugin::controlValue(int32_t i) const {
     return portValues_[controls_[i].index];
 }
 
+float Lv2Plugin::portValue(uint32_t port) const {
+    return plugin_ && port < lilv_plugin_get_num_ports(plugin_) ? portValues_[port] : 0.0f;
+}
+
 bool Lv2Plugin::setControl(int32_t i, float value) {
     if (!song_) return applyControl(i, value);
     std::lock_guard guard(song_->songLock);

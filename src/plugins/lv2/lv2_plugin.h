@@ -101,6 +101,8 @@ public:
     // -1 when no control has that symbol.
     int32_t controlIndex(const std::string& symbol) const;
     float controlValue(int32_t i) const;
+    // The value of any control port by its port index (an output control's last value); 0 for others.
+    float portValue(uint32_t port) const;
     // Sets a control, held to its range (and rounded when it is integer or toggled); false when out
     // of range or not loaded. setControl takes the song's lock, applyControl expects it held.
     bool setControl(int32_t i, float value);
