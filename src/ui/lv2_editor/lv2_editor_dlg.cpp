@@ -5,6 +5,9 @@
 #include <QMenuBar>
 
 #include "config/configuration.h"
+#include "editor/plugin_windows/parameter_edits.h"
+#include "plugins/lv2/lv2_machine.h"
+#include "ui/lv2_editor/lv2_gui.h"
 #include "ui/plugins/knob_panel_widget.h"
 
 namespace vantor {
@@ -16,7 +19,27 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
     setWindowTitle(QString::fromStdString(model_.title()));
     panel_ = new KnobPanelWidget(model_.panel(), this);
     panel_->setKeyboardPlay(&model_.keyboard(), [this] { return configuration_->keyboardMode; });
-    setCentralWidget(panel_);
+    // The UI's changes take the road of the knob panel's: held to the range, sent, put in the undo
+    // history.
+    gui_ = new CLv2Gui(
+        machine.plugin(),
+        [this](int32_t control, float value) {
+            Lv2ParameterSource& source = model_.source();
+            const int32_t before = source.value(control);
+            const float exactBefore = source.exactValue(control);
+            model_.machine().plugin().setControl(control, value);
+            model_.panel().edits().report(source, control, before, exactBefore);
+        },
+        this);
+    if (gui_->open()) {
+        panel_->hide();
+        setCentralWidget(gui_);
+        connect(gui_, &CLv2Gui::closeRequested, this, &QWidget::close);
+    } else {
+        delete gui_;
+        gui_ = nullptr;
+        setCentralWidget(panel_);
+    }
     QMenu* parameters = menuBar()->addMenu("&Parameters");
     reset_ = parameters->addAction("&Reset parameters");
     connect(reset_, &QAction::triggered, this, &CLv2EditorDlg::resetParameters);
@@ -26,6 +49,18 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
     connect(random_, &QAction::triggered, this, &CLv2EditorDlg::randomParameters);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     panel_->setFocus();
+}
+
+CLv2EditorDlg::~CLv2EditorDlg() { closePluginUi(); }
+
+void CLv2EditorDlg::closePluginUi() {
+    delete gui_;
+    gui_ = nullptr;
+}
+
+void CLv2EditorDlg::closeEvent(QCloseEvent* event) {
+    closePluginUi();
+    QMainWindow::closeEvent(event);
 }
 
 void CLv2EditorDlg::resetParameters() {

@@ -9,14 +9,16 @@ class QAction;
 namespace vantor {
 
 class Configuration;
+class CLv2Gui;
 class KnobPanelWidget;
 class Lv2Machine;
 class ParameterEdits;
 class Song;
 
-// An LV2 machine's parameter window: the knob panel over the plug-in's controls under the menu
-// "Parameters" (Reset, Random, the preset dialog). Modeless; it deletes itself when closed.
-// User-interface thread.
+// An LV2 machine's parameter window: the plug-in's own UI embedded where it has one this host can
+// embed, else the knob panel over its controls, under the menu "Parameters" (Reset, Random).
+// Changes in either reach the machine as a user's change (and the undo history). Modeless; it
+// deletes itself when closed. User-interface thread.
 class CLv2EditorDlg final : public QMainWindow {
     Q_OBJECT
 public:
@@ -25,16 +27,26 @@ public:
 
     Lv2MachineWindow& model() { return model_; }
     KnobPanelWidget& panel() const { return *panel_; }
+    // The plug-in's own UI, or null when the window shows the knob panel.
+    CLv2Gui* pluginUi() const { return gui_; }
     QAction* resetAction() const { return reset_; }
     QAction* randomAction() const { return random_; }
 
+    ~CLv2EditorDlg() override;
     void resetParameters();
     void randomParameters();
 
+protected:
+    // The plug-in's UI closes while the window it lives in still exists.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void closePluginUi();
+
     Configuration* configuration_;
     Lv2MachineWindow model_;
     KnobPanelWidget* panel_ = nullptr;
+    CLv2Gui* gui_ = nullptr;
     QAction* reset_ = nullptr;
     QAction* random_ = nullptr;
 };
