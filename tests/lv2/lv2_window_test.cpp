@@ -57,5 +57,25 @@ TEST(Lv2Window, AKnobChangeReachesTheMachineAndUndoSetsItBack) {
     EXPECT_EQ(f.value(tone, "level"), 1.0f);
 }
 
+TEST(Lv2Window, APluginsOwnPresetSetsItsControlsAsAUsersChange) {
+    Lv2Fixture f;
+    const int32_t gain = f.add(MACHINE_LV2_EFFECT, test::GAIN);
+    ASSERT_GT(gain, 0);
+    UndoHistory history;
+    ParameterEdits edits;
+    edits.changed = [&](const ParameterChange& c) { recordPluginParameter(&history, *f.song, c); };
+    Lv2MachineWindow window(*f.song, gain, f.lv2(gain), edits);
+    const std::vector<Lv2Preset> presets = window.presets();
+    ASSERT_EQ(presets.size(), 1u);
+    EXPECT_EQ(presets[0].label, "Loud and low");
+    ASSERT_TRUE(window.applyPreset(presets[0].uri));
+    EXPECT_EQ(f.value(gain, "level"), 2.0f);
+    EXPECT_EQ(f.value(gain, "offset"), -0.5f);
+    while (history.undoCount() > 0) history.undo();
+    EXPECT_EQ(f.value(gain, "level"), 1.0f);
+    EXPECT_EQ(f.value(gain, "offset"), 0.0f);
+    EXPECT_FALSE(window.applyPreset("urn:vantor:test:no-such-preset"));
+}
+
 } // namespace
 } // namespace vantor

@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "editor/lv2_window/lv2_parameter_source.h"
+#include "plugins/lv2/lv2_presets.h"
 #include "editor/plugin_windows/keyboard_play.h"
 #include "editor/plugin_windows/knob_panel.h"
 
@@ -27,6 +30,11 @@ public:
     // The machine's name, then the plug-in's.
     std::string title() const;
     void randomize() { panel_.randomize(); }
+    // A control set from the plug-in's own UI or a preset: sent, and reported as a user's change.
+    void setFromPlugin(int32_t control, float value);
+    // The plug-in's own presets, and one of them applied (each control as a user's change).
+    std::vector<Lv2Preset> presets() const;
+    bool applyPreset(const std::string& uri);
 
 private:
     Lv2Machine* machine_;

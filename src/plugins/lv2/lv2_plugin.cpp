@@ -266,4 +266,13 @@ bool Lv2Plugin::restoreState(const uint8_t* bytes, size_t size) {
     return state_.restore(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), bytes, size);
 }
 
+void Lv2Plugin::restorePresetState(const void* lilvState) {
+    if (!isLoaded() || !lilvState) return;
+    std::unique_lock<std::mutex> guard;
+    if (song_) guard = std::unique_lock(song_->songLock);
+    // Port values were set by the caller: only the plug-in's own properties.
+    lilv_state_restore(static_cast<const LilvState*>(lilvState), instance_, nullptr, nullptr, 0,
+                       stateFeatures_.data());
+}
+
 } // namespace vantor

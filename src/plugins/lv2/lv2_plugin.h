@@ -125,6 +125,8 @@ public:
     // The plug-in's state (see Lv2State); empty when it keeps none.
     bool saveState(std::vector<uint8_t>& bytes);
     bool restoreState(const uint8_t* bytes, size_t size);
+    // The plug-in state a preset holds (a LilvState), restored under the song's lock.
+    void restorePresetState(const void* lilvState);
 
 private:
     void readPorts();

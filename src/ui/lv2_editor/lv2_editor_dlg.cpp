@@ -5,7 +5,6 @@
 #include <QMenuBar>
 
 #include "config/configuration.h"
-#include "editor/plugin_windows/parameter_edits.h"
 #include "plugins/lv2/lv2_machine.h"
 #include "ui/lv2_editor/lv2_gui.h"
 #include "ui/plugins/knob_panel_widget.h"
@@ -23,14 +22,7 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
     // history.
     gui_ = new CLv2Gui(
         machine.plugin(),
-        [this](int32_t control, float value) {
-            Lv2ParameterSource& source = model_.source();
-            const int32_t before = source.value(control);
-            const float exactBefore = source.exactValue(control);
-            model_.machine().plugin().setControl(control, value);
-            model_.panel().edits().report(source, control, before, exactBefore);
-        },
-        this);
+        [this](int32_t control, float value) { model_.setFromPlugin(control, value); }, this);
     if (gui_->open()) {
         panel_->hide();
         setCentralWidget(gui_);
@@ -47,6 +39,18 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
     random_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     random_->setShortcutContext(Qt::WindowShortcut);
     connect(random_, &QAction::triggered, this, &CLv2EditorDlg::randomParameters);
+    // The plug-in's own presets.
+    const std::vector<Lv2Preset> presets = model_.presets();
+    if (!presets.empty()) {
+        QMenu* menu = menuBar()->addMenu("Pre&sets");
+        for (const Lv2Preset& preset : presets) {
+            QAction* action = menu->addAction(QString::fromStdString(preset.label));
+            connect(action, &QAction::triggered, this, [this, uri = preset.uri] {
+                model_.applyPreset(uri);
+                panel_->update();
+            });
+        }
+    }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     panel_->setFocus();
 }

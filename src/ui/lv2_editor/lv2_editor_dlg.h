@@ -16,7 +16,8 @@ class ParameterEdits;
 class Song;
 
 // An LV2 machine's parameter window: the plug-in's own UI embedded where it has one this host can
-// embed, else the knob panel over its controls, under the menu "Parameters" (Reset, Random).
+// embed, else the knob panel over its controls, under the menus "Parameters" (Reset, Random) and
+// "Presets" (the plug-in's own LV2 presets).
 // Changes in either reach the machine as a user's change (and the undo history). Modeless; it
 // deletes itself when closed. User-interface thread.
 class CLv2EditorDlg final : public QMainWindow {
