@@ -68,9 +68,10 @@ test-fuzz: sanitize-build
 # sample loads beside a rendering audio thread, plug-in parameter changes beside it, the built-in
 # machines' dialogs and the machine view's gestures beside it, the instrument and wave editors'
 # writes and the autosave copy beside it, undo and redo of the locked pattern edits beside it, the
-# MIDI event ring between the back end's thread and the audio thread, and the recorder's writer thread.
+# MIDI event ring between the back end's thread and the audio thread, the recorder's writer thread,
+# and an LV2 plug-in's worker thread beside the audio thread.
 # Each program runs even when another fails.
-TSAN_STAGES = tsan-engine tsan-audio tsan-files tsan-plugins tsan-vst tsan-editor tsan-midi
+TSAN_STAGES = tsan-engine tsan-audio tsan-files tsan-plugins tsan-vst tsan-lv2 tsan-editor tsan-midi
 .PHONY: $(TSAN_STAGES)
 tsan_run = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(bounded) ./build-tsan/bin/$(1) --gtest_filter='$(2)'
 test-tsan:
@@ -79,7 +80,8 @@ test-tsan:
 tsan-build: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine test_vst
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine test_vst \
+	      test_lv2_host
 tsan-engine: tsan-build
 	$(call tsan_run,test_engine,WavRecorder.*:Player.Record*:Player.ARecording*)
 tsan-audio: tsan-build
@@ -90,6 +92,8 @@ tsan-plugins: tsan-build
 	$(call tsan_run,test_plugins,PluginMachine.ParameterChangesFromTheInterfaceThread*:PluginUndoWhilePlaying.*)
 tsan-vst: tsan-build
 	$(call tsan_run,test_vst,VstMachine.ParameterAndProgramCallsFromTheInterfaceThread*)
+tsan-lv2: tsan-build
+	$(call tsan_run,test_lv2_host,Lv2Machine.TheWorkerAndTheInterfaceThread*:Lv2Machine.AMonoInstrument*)
 tsan-editor: tsan-build
 	$(call tsan_run,test_editor,MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*)
 tsan-midi: tsan-build

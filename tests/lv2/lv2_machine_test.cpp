@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "lv2_fixture.h"
 
@@ -149,6 +150,36 @@ TEST(Lv2Machine, AMonoInstrumentSoundsOnBothChannelsAndItsWorkerAnswersBeforeThe
     f.work(s, 64);
     EXPECT_EQ(f.lv2(s).leftBuffer()[0], 20.0f / 256.0f);
     EXPECT_EQ(f.lv2(s).rightBuffer()[63], 20.0f / 256.0f);
+}
+
+// The worker's thread, the audio thread and the user-interface thread at once: notes ask the worker
+// while the song renders on a thread of its own, and the window changes controls and saves state.
+TEST(Lv2Machine, TheWorkerAndTheInterfaceThreadMeetTheAudioThreadOnlyThroughItsRingsAndTheSongLock) {
+    Lv2Fixture f(VANTOR_TEST_LV2_DIR, true);
+    Song& song = *f.song;
+    const int32_t s = f.add(MACHINE_LV2_INSTRUMENT, STATEFUL);
+    const int32_t tone = f.add(MACHINE_LV2_INSTRUMENT, TONE);
+    ASSERT_TRUE(s > 0 && tone > 0 && song.connect(s, 0) && song.connect(tone, 0));
+    song.generatorBus[0] = uint8_t(s);
+    song.generatorBus[1] = uint8_t(tone);
+    for (int32_t line = 0; line < 64; ++line) {
+        song.cell(0, line, 0) = PatternEntry{uint8_t(line % 100), 0, 0, 0, 0};
+        song.cell(0, line, 1) = PatternEntry{uint8_t(30 + line % 12), 0, 1, 0, 0};
+    }
+    song.setTempo(125, 32, 44100);  // short lines: many notes, many requests
+    f.player->start(0);
+    std::thread audio([&] {
+        for (int pass = 0; pass < 400; ++pass) f.player->render(512);
+    });
+    std::vector<uint8_t> state;
+    for (int i = 0; i < 200; ++i) {
+        f.plugin(tone).setControl(0, float(i % 20) * 0.1f);
+        f.plugin(s).saveState(state);
+    }
+    audio.join();
+    f.player->stop();
+    EXPECT_TRUE(f.plugin(s).worker().waitWorked(std::chrono::seconds(10)));
+    EXPECT_FALSE(state.empty());
 }
 
 TEST(Lv2Machine, PlugInsThatCannotRunAreRefusedWithTheirReason) {
