@@ -21,21 +21,12 @@
 #include "ui/lv2_editor/lv2_gui.h"
 #include "ui/plugins/knob_panel_widget.h"
 #include "ui/vst_editor/x_error_trap.h"
+#include "ui_x11/wait_for_events.h"
 #include "ui_x11/x_window_count.h"
 
 namespace vantor::test {
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 TEST(Lv2UiOnX11, APluginsOwnUiOpensInsideTheWindowIsKeptInStepAndClosesCleanly) {
     // Many UIs draw with OpenGL: its driver modules stay mapped, as for the VST editors.

@@ -8,6 +8,7 @@
 #include "plugins/lv2/lv2_machine.h"
 #include "ui/lv2_editor/lv2_gui.h"
 #include "ui/plugins/knob_panel_widget.h"
+#include "ui/plugins/parameter_menu.h"
 
 namespace vantor {
 
@@ -33,11 +34,10 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
         setCentralWidget(panel_);
     }
     QMenu* parameters = menuBar()->addMenu("&Parameters");
-    reset_ = parameters->addAction("&Reset parameters");
+    const ResetRandomActions actions = addResetAndRandom(*parameters);
+    reset_ = actions.reset;
+    random_ = actions.random;
     connect(reset_, &QAction::triggered, this, &CLv2EditorDlg::resetParameters);
-    random_ = parameters->addAction("R&andom parameters");
-    random_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    random_->setShortcutContext(Qt::WindowShortcut);
     connect(random_, &QAction::triggered, this, &CLv2EditorDlg::randomParameters);
     // The plug-in's own presets.
     const std::vector<Lv2Preset> presets = model_.presets();
