@@ -62,6 +62,7 @@ std::string defaultVstScanCachePath() { return cacheFile("/Vantor/vst-scan.cache
 std::string defaultLv2ScanCachePath() { return cacheFile("/Vantor/lv2-scan.cache"); }
 
 std::string defaultInstrumentDirectory() { return under(dataHomeDirectory(), "/Vantor/Instruments"); }
+std::string defaultLv2PresetDirectory() { return under(dataHomeDirectory(), "/Vantor/LV2 Presets"); }
 std::string defaultSongDirectory() { return under(dataHomeDirectory(), "/Vantor/Songs"); }
 std::string defaultVstDirectory() { return under(homeDirectory(), "/.vst"); }
 

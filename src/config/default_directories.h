@@ -23,6 +23,8 @@ std::string defaultVstDirectory();
 std::string defaultScanCachePath();
 std::string defaultVstScanCachePath();
 std::string defaultLv2ScanCachePath();
+// Where the ".prs" preset files of LV2 plug-ins are kept.
+std::string defaultLv2PresetDirectory();
 
 // Where the studio keeps copies of unsaved songs: $XDG_STATE_HOME/Vantor/autosave
 // (~/.local/state without it).

@@ -7,6 +7,8 @@
 #include "editor/plugin_windows/parameter_edits.h"
 #include "editor/undo/undo_history.h"
 #include "lv2_fixture.h"
+#include "plugins/lv2/lv2_preset_target.h"
+#include "plugins/preset_dialog_model.h"
 
 namespace vantor {
 namespace {
@@ -75,6 +77,30 @@ TEST(Lv2Window, APluginsOwnPresetSetsItsControlsAsAUsersChange) {
     EXPECT_EQ(f.value(gain, "level"), 1.0f);
     EXPECT_EQ(f.value(gain, "offset"), 0.0f);
     EXPECT_FALSE(window.applyPreset("urn:vantor:test:no-such-preset"));
+}
+
+TEST(Lv2Window, PresetFilesKeepControlsAcrossTheirRangeInAFileNamedAfterThePlugin) {
+    Lv2Fixture f;
+    const int32_t tone = f.add(MACHINE_LV2_INSTRUMENT, TONE);
+    ASSERT_GT(tone, 0);
+    test::TempDir dir;
+    Lv2PresetTarget target(f.plugin(tone), dir.path());
+    EXPECT_EQ(target.libraryPath(), dir.path() + "/urn_vantor_test_tone");
+    f.set(tone, "cutoff", 20000.0f);
+    f.set(tone, "shape", 3.0f);
+    PresetDialogModel presets(target, f.messages);
+    presets.open();
+    presets.save("Bright");
+    f.set(tone, "cutoff", 20.0f);
+    f.set(tone, "shape", 0.0f);
+    PresetDialogModel again(target, f.messages);
+    again.open();
+    ASSERT_EQ(again.presets().size(), 1u);
+    again.select(0);
+    again.use();
+    EXPECT_EQ(f.value(tone, "cutoff"), 20000.0f);
+    EXPECT_EQ(f.value(tone, "shape"), 3.0f);
+    EXPECT_TRUE(f.messages.messages.empty());
 }
 
 } // namespace

@@ -4,11 +4,17 @@
 #include <QLayout>
 #include <QMenuBar>
 
+#include <filesystem>
+
 #include "config/configuration.h"
+#include "config/default_directories.h"
+#include "editor/plugin_windows/edited_preset_target.h"
+#include "plugins/lv2/lv2_preset_target.h"
 #include "plugins/lv2/lv2_machine.h"
 #include "ui/lv2_editor/lv2_gui.h"
 #include "ui/plugins/knob_panel_widget.h"
 #include "ui/plugins/parameter_menu.h"
+#include "ui/plugins/preset_dialog.h"
 
 namespace vantor {
 
@@ -39,6 +45,9 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
     random_ = actions.random;
     connect(reset_, &QAction::triggered, this, &CLv2EditorDlg::resetParameters);
     connect(random_, &QAction::triggered, this, &CLv2EditorDlg::randomParameters);
+    parameters->addSeparator();
+    presets_ = parameters->addAction("&Open Preset Dialog");
+    connect(presets_, &QAction::triggered, this, &CLv2EditorDlg::openPresetDialog);
     // The plug-in's own presets.
     const std::vector<Lv2Preset> presets = model_.presets();
     if (!presets.empty()) {
@@ -65,6 +74,16 @@ void CLv2EditorDlg::closePluginUi() {
 void CLv2EditorDlg::closeEvent(QCloseEvent* event) {
     closePluginUi();
     QMainWindow::closeEvent(event);
+}
+
+void CLv2EditorDlg::openPresetDialog() {
+    const std::string directory = defaultLv2PresetDirectory();
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    Lv2PresetTarget lv2(model_.machine().plugin(), directory);
+    EditedPresetTarget target(lv2, model_.source(), model_.panel().edits());
+    runPresetDialog(target, *configuration_, [this] { panel_->repaint(); }, this);
+    panel_->update();
 }
 
 void CLv2EditorDlg::resetParameters() {

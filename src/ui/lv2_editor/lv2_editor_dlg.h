@@ -16,8 +16,8 @@ class ParameterEdits;
 class Song;
 
 // An LV2 machine's parameter window: the plug-in's own UI embedded where it has one this host can
-// embed, else the knob panel over its controls, under the menus "Parameters" (Reset, Random) and
-// "Presets" (the plug-in's own LV2 presets).
+// embed, else the knob panel over its controls, under the menus "Parameters" (Reset, Random, the
+// ".prs" preset dialog) and "Presets" (the plug-in's own LV2 presets).
 // Changes in either reach the machine as a user's change (and the undo history). Modeless; it
 // deletes itself when closed. User-interface thread.
 class CLv2EditorDlg final : public QMainWindow {
@@ -36,6 +36,9 @@ public:
     ~CLv2EditorDlg() override;
     void resetParameters();
     void randomParameters();
+    // The ".prs" preset dialog, over a file of the plug-in's own in the user's data folder.
+    void openPresetDialog();
+    QAction* presetsAction() const { return presets_; }
 
 protected:
     // The plug-in's UI closes while the window it lives in still exists.
@@ -50,6 +53,7 @@ private:
     CLv2Gui* gui_ = nullptr;
     QAction* reset_ = nullptr;
     QAction* random_ = nullptr;
+    QAction* presets_ = nullptr;
 };
 
 } // namespace vantor
