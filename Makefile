@@ -69,8 +69,9 @@ test-fuzz: sanitize-build
 # machines' dialogs and the machine view's gestures beside it, the instrument and wave editors'
 # writes and the autosave copy beside it, undo and redo of the locked pattern edits beside it, the
 # MIDI event ring between the back end's thread and the audio thread, the recorder's writer thread,
-# and an LV2 plug-in's worker thread beside the audio thread.
-# Each program runs even when another fails.
+# the graph rebuilt and cells, wires and buses edited without the lock beside a rendering thread,
+# every kind of cell and track mute typed into a playing pattern, and an LV2 plug-in's worker thread
+# beside the audio thread. Each program runs even when another fails.
 TSAN_STAGES = tsan-engine tsan-audio tsan-files tsan-plugins tsan-vst tsan-lv2 tsan-editor tsan-midi
 .PHONY: $(TSAN_STAGES)
 tsan_run = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(bounded) ./build-tsan/bin/$(1) --gtest_filter='$(2)'
@@ -83,7 +84,7 @@ tsan-build: deps
 	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine test_vst \
 	      test_lv2_host
 tsan-engine: tsan-build
-	$(call tsan_run,test_engine,WavRecorder.*:Player.Record*:Player.ARecording*)
+	$(call tsan_run,test_engine,WavRecorder.*:Player.Record*:Player.ARecording*:Concurrency.*)
 tsan-audio: tsan-build
 	$(call tsan_run,test_audio,DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*)
 tsan-files: tsan-build
@@ -95,7 +96,7 @@ tsan-vst: tsan-build
 tsan-lv2: tsan-build
 	$(call tsan_run,test_lv2_host,Lv2Machine.TheWorkerAndTheInterfaceThread*:Lv2Machine.AMonoInstrument*)
 tsan-editor: tsan-build
-	$(call tsan_run,test_editor,MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*)
+	$(call tsan_run,test_editor,MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*:EditsWhilePlaying.*)
 tsan-midi: tsan-build
 	$(call tsan_run,test_midi,MidiInput.RingCarriesEventsBetweenTwoThreads)
 

@@ -1,5 +1,6 @@
 // vantor-cli with LV2 plug-ins: listed with their URIs (or their refusals), added by URI and by
-// name, and a song holding them rendered, and opened where they are missing.
+// name, their controls as parameters, a song holding them rendered, and opened where they are
+// missing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +46,14 @@ TEST(CliLv2, ListsAddsAndRendersLv2PluginsAndKeepsThemWhereTheyAreMissing) {
     EXPECT_NE(info.out.find("{\"slot\":2,\"type\":11,\"name\":\"Vantor Test Ton\""), std::string::npos) << info.out;
     const CliRun render = run("render " + quoted(song) + " " + quoted(dir.file("s.wav")), lv2);
     EXPECT_EQ(render.status, 0) << render.err;
+
+    // The controls are the machine's parameters, by their own values.
+    ASSERT_EQ(run("param " + quoted(song) + " 1 offset 0.25", lv2).status, 0);
+    const CliRun param = run("param " + quoted(song) + " 1", lv2);
+    EXPECT_EQ(param.out, "0\tLevel\t1\t1\t0..4\n1\tOffset\t0.25\t0.25\t-1..1\n") << param.err;
+    const CliRun json = run("machines --json", lv2);
+    EXPECT_NE(json.out.find("\"file\":\"" + bundle + "\",\"uri\":\"urn:vantor:test:tone\""), std::string::npos)
+        << json.out;
 
     // Where the plug-ins are not found, the machines become Dummies, one message each.
     const CliRun elsewhere = run("info " + quoted(song), dir.file("none"));
