@@ -42,7 +42,7 @@ ProbeResult probeLv2Bundle(const std::string& bundle) {
         }
         result.parts.push_back(std::move(part));
     }
-    // A bundle of specifications or presets only is found, with nothing to list.
+    // A bundle of LV2 extensions or presets only is found, with nothing to list.
     result.status = ProbeResult::Status::Found;
     return result;
 }

@@ -155,7 +155,7 @@ std::string Lv2World::refusal(const LilvPlugin* plugin) const {
 }
 
 bool Lv2World::isInstrument(const LilvPlugin* plugin) const {
-    // Asked of the plug-in's own types, so that it holds without the core specification's classes.
+    // Asked of the plug-in's own types, so that it holds where lv2core's class data is not loaded.
     const LilvNode* cls = lilv_plugin_class_get_uri(lilv_plugin_get_class(plugin));
     if (cls && lilv_node_equals(cls, nodes_.instrument)) return true;
     return lilv_world_ask(world_, lilv_plugin_get_uri(plugin), nodes_.rdfType, nodes_.instrument);
