@@ -20,7 +20,8 @@ namespace vantor {
 
 CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t slot, Lv2Machine& machine,
                              ParameterEdits& edits, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), configuration_(&configuration), model_(song, slot, machine, edits) {
+    : QMainWindow(parent, Qt::Dialog),  // kept above the main window
+      configuration_(&configuration), model_(song, slot, machine, edits) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(model_.title()));
     panel_ = new KnobPanelWidget(model_.panel(), this);
