@@ -40,6 +40,7 @@ bool FedDriver::start() {
     sampledFrames_ = 0;
     advancing_ = false;
     if (!openDevice()) return false;
+    announceStart();
     feeder_.start([this] { pass(); }, pollMs());
     running_.store(true, std::memory_order_release);
     started();

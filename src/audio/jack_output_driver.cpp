@@ -119,11 +119,8 @@ bool JackOutputDriver::Enable(bool on) {
         jack().clientClose(client);
         return false;
     }
-    const int32_t rate = static_cast<int32_t>(jack().getSampleRate(client));
-    if (rate != samplesPerSec.load()) {
-        samplesPerSec = rate;
-        if (rateChanged) rateChanged(rate);
-    }
+    samplesPerSec = static_cast<int32_t>(jack().getSampleRate(client));  // the server's rate
+    announceStart();
     periodFrames_ = static_cast<int32_t>(jack().getBufferSize(client));
     framesWritten_ = 0;
     cycle_ = 0;

@@ -64,8 +64,6 @@ public:
     std::mutex* songLock = nullptr;
     // The MIDI input's resynchronisation request, raised at every start; null while there is none.
     std::atomic<bool>* resyncRequest = nullptr;
-    // Called before output starts when the server's rate differs from the driver's last rate.
-    std::function<void(int32_t rate)> rateChanged;
     // The server's client name when one runs; empty otherwise.
     std::string clientName() const;
 

@@ -158,19 +158,27 @@ int runPlay(const std::vector<std::string>& args) {
     if (a.options.count("--device")) real.setDevice(a.options["--device"]);
     if (!openSong(song, player, a.positional[0])) return EXIT_FAILED;
 
-    // The player runs before the output starts, so the device's first frame is the song's first.
+    // The player starts, and the recording opens, once the driver runs at the rate it really has
+    // (a JACK server's own) and before its first callback, so the device's first frame is the song's
+    // first. The recording replaces an existing file only when the run ends well.
     song.editPosition = 0;
-    player.start(0);
-    // The recording replaces an existing file only when the run ends well.
-    if (!record.empty() && !player.startRecording(record, WavRecorder::WriteMode::ReplaceAtClose)) {
-        reportError("cannot create " + record + ": " + fileErrorText(player.recorder.failure()));
-        return EXIT_FAILED;
-    }
+    bool recordingOpened = record.empty();
+    driver.starting = [&, follow = driver.starting](int32_t rate) {
+        if (follow) follow(rate);
+        player.start(0);
+        if (!recordingOpened) recordingOpened = player.startRecording(record, WavRecorder::WriteMode::ReplaceAtClose);
+    };
     song.audioAttached = true;
     if (!driver.Enable(true)) {
         song.audioAttached = false;
         player.abandonRecording();
         reportError("no sound device: try --device NAME, or render to a file");
+        return EXIT_FAILED;
+    }
+    if (!recordingOpened) {
+        driver.Enable(false);
+        song.audioAttached = false;
+        reportError("cannot create " + record + ": " + fileErrorText(player.recorder.failure()));
         return EXIT_FAILED;
     }
     if (a.options.count("--midi") && !openMidi(config, a.options["--midi"], midiBackend)) {
