@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/song_edit_lock.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
 #include "engine/machine_type.h"
@@ -115,6 +116,8 @@ int runAdd(const std::vector<std::string>& args) {
     if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path)) != choice.path)
         reportError("note: " + choice.path +
                     " is not where the catalogue finds VST plug-ins; songs will not load it from there");
+    SongLock lock;
+    if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     if (!song.machine(static_cast<int32_t>(destination))) {

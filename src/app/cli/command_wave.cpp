@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/song_edit_lock.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
 #include "engine/song.h"
@@ -30,6 +31,8 @@ int runWave(const std::vector<std::string>& args) {
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
     studio.buildCatalogue();  // songs load only the plug-ins it found
+    SongLock lock;
+    if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     SampleLoadReport report;
