@@ -163,7 +163,8 @@ const CliCommand ADD_COMMAND{
     "also by its type name or file name; a VST plug-in also by its library's path). The new machine's output is wired to machine SLOT (default 0, the\n"
     "Master); --at places it (default: a free spot). A generator goes on the first free generator\n"
     "bus, an effect on the first free effect bus, as the machine view does. The song is saved only\n"
-    "when everything succeeded.",
+    "when everything succeeded. Another command changing the same song is waited for up to 3 s;\n"
+    "after that the song is left as it was.",
     runAdd};
 
 } // namespace vantor::cli

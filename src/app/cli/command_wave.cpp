@@ -57,7 +57,8 @@ const CliCommand WAVE_COMMAND{
     "extension (.wav, .iff, .flac, .aiff, .aif or .ogg, in any case), naming the instrument after the\n"
     "file. The song is saved in place only when the sample loaded; otherwise it is left as it was. A\n"
     "sample made at another rate than 44100 Hz is said so: every layer plays at 44100 Hz. --verbose\n"
-    "also shows the song's title, credits and comments.",
+    "also shows the song's title, credits and comments. Another command changing the same song is\n"
+    "waited for up to 3 s; after that the song is left as it was.",
     runWave};
 
 } // namespace vantor::cli
