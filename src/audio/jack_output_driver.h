@@ -71,6 +71,7 @@ private:
     static int process(uint32_t frames, void* self);
     static void shutdown(JackStatus code, const char* reason, void* self);
     static int xrun(void* self);
+    static void threadStarted(void* self);
     void render(uint32_t frames);
     bool connectPorts();
     void show(const std::string& text);
