@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -111,28 +112,26 @@ TEST_F(MachineViewWidget, BoxesPanKnobsAndMetersAreDrawnFromTheAtlas) {
 }
 
 TEST_F(MachineViewWidget, RightClickOpensPropertiesOnMachinesOnlyAndTheirFlagsActAtOnce) {
-    bool opened = false;
-    whenShown<CMachinePropertiesDlg>([&](CMachinePropertiesDlg* d) {
-        opened = true;
-        EXPECT_EQ(d->windowTitle(), "Drums Properties");
-        EXPECT_FALSE(d->bypassBox()->isVisibleTo(d));
-        d->muteBox()->click();
-        EXPECT_TRUE(at(drums).mute);
-        d->nameEdit()->setText("Beats");
-        d->reject();
-    });
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, centre(drums));
-    EXPECT_TRUE(opened);
+    {
+        DialogAnswer<CMachinePropertiesDlg> answer([&](CMachinePropertiesDlg* d) {
+            EXPECT_EQ(d->windowTitle(), "Drums Properties");
+            EXPECT_FALSE(d->bypassBox()->isVisibleTo(d));
+            d->muteBox()->click();
+            EXPECT_TRUE(at(drums).mute);
+            d->nameEdit()->setText("Beats");
+            d->reject();
+        });
+        QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, centre(drums));
+        EXPECT_TRUE(answer.answered());
+    }
     EXPECT_TRUE(at(drums).mute);  // Cancel keeps it
     EXPECT_STREQ(at(drums).name, "Drums");
 
-    opened = false;
-    whenShown<CMachinePropertiesDlg>([&](CMachinePropertiesDlg*) { opened = true; });
+    // The Master has none: a dialog there would show with no answer waiting and fail the test.
     QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, centre(0));
     QApplication::processEvents();
-    EXPECT_FALSE(opened);
 
-    whenShown<CMachinePropertiesDlg>([&](CMachinePropertiesDlg* d) {
+    DialogAnswer<CMachinePropertiesDlg> remove([&](CMachinePropertiesDlg* d) {
         for (QPushButton* b : d->findChildren<QPushButton*>())
             if (b->text() == "Delete Machine") b->click();
     });
@@ -142,7 +141,7 @@ TEST_F(MachineViewWidget, RightClickOpensPropertiesOnMachinesOnlyAndTheirFlagsAc
 
 TEST_F(MachineViewWidget, DoubleClickOnEmptySpaceCreatesTheMachineChosenInTheDialog) {
     song().selectedGeneratorBus = 9;
-    whenShown<CNewMachineDlg>([](CNewMachineDlg* d) {
+    DialogAnswer<CNewMachineDlg> answer([](CNewMachineDlg* d) {
         d->tree()->setCurrentItem(d->findItem("Gainer"));
         EXPECT_EQ(d->field("Description"), "Volume Gainer");
         d->accept();
@@ -184,7 +183,7 @@ TEST(ConnectionDialog, SliderShowsTheLevelAndStoresItAtOnce) {
 TEST(NewMachineDialog, BothSortOrdersAndWhatOkReturns) {
     CatalogueEntry synth{0, MACHINE_PLUGIN, "/plugins/synth.so", "Synth", "Ember Synth", "Ember by Someone",
                          "VantorAPI 1.0"};
-    CNewMachineDlg dialog({[synth] { return std::vector<CatalogueEntry>{synth}; }, nullptr});
+    CNewMachineDlg dialog({[synth] { return std::vector<CatalogueEntry>{synth}; }, nullptr, nullptr});
     QTreeWidget* tree = dialog.tree();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "Internal Plugins");
@@ -211,6 +210,18 @@ TEST(NewMachineDialog, BothSortOrdersAndWhatOkReturns) {
     emit next.tree()->itemDoubleClicked(next.findItem("Sampler"), 0);
     EXPECT_EQ(next.result(), QDialog::Accepted);
     EXPECT_EQ(next.choice().type, MACHINE_SAMPLER);
+}
+
+TEST(NewMachineDialog, SaysWhatIsWrongWithTheDirectoriesAfterEveryRefresh) {
+    std::vector<std::string> notes = {"The plug-in directory /gone does not exist"};
+    int refreshes = 0;
+    CNewMachineDlg dialog({nullptr, [&] { notes.clear(), ++refreshes; }, [&] { return notes; }});
+    EXPECT_EQ(dialog.notes()->text(), "The plug-in directory /gone does not exist");
+    EXPECT_FALSE(dialog.notes()->isHidden());
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == "Refresh") b->click();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(dialog.notes()->isHidden());
 }
 
 } // namespace
