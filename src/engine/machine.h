@@ -54,6 +54,9 @@ public:
     // Writes the common record after the header. `wireVolumes` are the stored volumes before this
     // machine's own scaling: entry k carries the volume of the wire leaving through output slot k.
     virtual bool SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes);
+    // The output now runs at `rate` (user-interface thread, song lock held, before the driver's first
+    // callback). Machines that read the rate when they need it do nothing.
+    virtual void outputRateChanged(int32_t rate) { (void)rate; }
 
     Song& song() const { return *song_; }
     float* leftBuffer() const { return left.get(); }

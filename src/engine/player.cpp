@@ -86,6 +86,18 @@ void Player::abandonRecording() {
     recorder.waitUntilClosed();
 }
 
+void Player::outputStarting(int32_t rate) {
+    std::lock_guard guard(song_.songLock);
+    song_.setTempo(song_.bpm, song_.ticksPerBeat, rate);
+    for (int32_t i = 0; i < MAX_MACHINES; ++i)
+        if (Machine* m = song_.machine(i)) m->outputRateChanged(rate);
+    if (recording && recorder.rate() != rate) {
+        recorder.stopAtOutputRate(rate);
+        finishRecording();
+        recordingFailed = true;
+    }
+}
+
 void Player::finishRecording(bool keep) {
     recording = false;
     stopRecordingAtNextLine_ = false;

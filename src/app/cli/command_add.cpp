@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/song_edit_lock.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
 #include "engine/machine_type.h"
@@ -139,6 +140,8 @@ int runAdd(const std::vector<std::string>& args) {
     if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path)) != choice.path)
         reportError("note: " + choice.path +
                     " is not where the catalogue finds VST plug-ins; songs will not load it from there");
+    SongLock lock;
+    if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     if (!song.machine(static_cast<int32_t>(destination))) {
@@ -186,7 +189,8 @@ const CliCommand ADD_COMMAND{
     "machine's output is wired to machine SLOT (default 0, the\n"
     "Master); --at places it (default: a free spot). A generator goes on the first free generator\n"
     "bus, an effect on the first free effect bus, as the machine view does. The song is saved only\n"
-    "when everything succeeded.",
+    "when everything succeeded. Another command changing the same song is waited for up to 3 s;\n"
+    "after that the song is left as it was.",
     runAdd};
 
 } // namespace vantor::cli

@@ -62,10 +62,8 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
     player_->setChunkHook(&midi);
     JackOutputDriver& jack = configuration_->jackOutput();
     jack.songLock = &song_->songLock;
-    jack.rateChanged = [song = song_.get()](int32_t rate) {
-        std::lock_guard guard(song->songLock);
-        song->setTempo(song->bpm, song->ticksPerBeat, rate);
-    };
+    for (int32_t i = 0; i < Configuration::DRIVER_COUNT; ++i)
+        configuration_->driver(i).starting = [player = player_.get()](int32_t rate) { player->outputStarting(rate); };
     song_->newSong();
     // The scanning helper is installed beside the programs.
     const std::string helper = executableDirectory() + "/vantor-plugin-scan";
