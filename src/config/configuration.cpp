@@ -34,6 +34,7 @@ std::string defaultDirectory(Configuration::Directory d) {
 Configuration::Configuration(EngineSettings& engine, SettingsStore& store, MessageSink& messages,
                              const AlsaSetup& alsa)
     : engine_(&engine), store_(&store), messages_(&messages) {
+    options_.fill(true);
     engine_->autoStop = false;
     drivers_[0] = std::make_unique<SilentDriver>();
     drivers_[1] = std::make_unique<AlsaOutputDriver>(store, messages, alsa);
@@ -44,6 +45,15 @@ Configuration::Configuration(EngineSettings& engine, SettingsStore& store, Messa
     alsaOutput().resyncRequest = midi_->resyncFlag();
     jackOutput().resyncRequest = midi_->resyncFlag();
     selectDriver(0);
+    setOption(MIDI_PLAYS_SELECTED, true);  // the MIDI input takes its copies of the options
+}
+
+void Configuration::setOption(StudioOption o, bool on) {
+    if (o < 0 || o >= STUDIO_OPTION_COUNT) return;
+    options_[o] = on;
+    midi_->playsSelectedGenerator = options_[MIDI_PLAYS_SELECTED];
+    midi_->noteOffsAlways = options_[MIDI_NOTE_OFFS];
+    midi_->velocityPlayed = options_[MIDI_VELOCITY];
 }
 
 Configuration::~Configuration() {
@@ -137,6 +147,12 @@ bool Configuration::readSettings() {
         value <= MAX_AUTOSAVE_SECONDS)
         autosaveSeconds = value;
 
+    for (int32_t o = 0; o < STUDIO_OPTION_COUNT; ++o) {
+        bool on = true;
+        if (store_->readByteFlag(key, studioOptionValueName(static_cast<StudioOption>(o)), on))
+            setOption(static_cast<StudioOption>(o), on);
+    }
+
     for (int d = 0; d < DIRECTORY_COUNT; ++d) {
         std::string text;
         if (!store_->readText(key, DIRECTORY_VALUES[d], text, MAX_DIRECTORY_TEXT))
@@ -157,6 +173,8 @@ void Configuration::writeSettings() {
          store_->writeInt(key, "MidiInputHeadroom", midiInputHeadroom) &&
          store_->writeInt(key, "MidiBackend", midiBackend_) &&
          store_->writeInt(key, "AutosaveSeconds", autosaveSeconds);
+    for (int32_t o = 0; o < STUDIO_OPTION_COUNT && ok; ++o)
+        ok = store_->writeByteFlag(key, studioOptionValueName(static_cast<StudioOption>(o)), options_[o]);
     for (int d = 0; d < DIRECTORY_COUNT && ok; ++d)
         if (directories_[d]) ok = store_->writeText(key, DIRECTORY_VALUES[d], *directories_[d]);
     if (!ok || !store_->commit()) messages_->show("Unable to write configuration to the registry", "Vantor");

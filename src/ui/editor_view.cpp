@@ -1,11 +1,13 @@
 #include "ui/editor_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "config/configuration.h"
 #include "editor/pattern/note_keys.h"
@@ -17,6 +19,13 @@
 #include "ui/pattern/pattern_scene.h"
 
 namespace vantor {
+
+namespace {
+// XOR masks of the cursor: white inverts it while writing; without writing only the red and green
+// are inverted, so the cursor shows a blue cast.
+const QColor EDITING_CURSOR(255, 255, 255);
+const QColor PLAYING_CURSOR(255, 255, 0);
+} // namespace
 
 CEditorView::CEditorView(Song& song, Player& player, Configuration& configuration, MessageSink& messages,
                          QWidget* parent)
@@ -66,6 +75,11 @@ void CEditorView::showMachineView() {
     machineFace_->invalidate();
 }
 
+void CEditorView::editModeChanged() {
+    update(scene_->painter().cursorRect());
+    frame_->editModeChanged();
+}
+
 void CEditorView::viewModeChanged() {
     pending_ = RedrawKind::Full;
     machineFace_->invalidate();
@@ -104,7 +118,7 @@ void CEditorView::paintEvent(QPaintEvent* event) {
     const QRect cursor = scene_->painter().cursorRect();
     if (cursor.isEmpty()) return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.fillRect(cursor, Qt::white);
+    painter.fillRect(cursor, editor_.editMode ? EDITING_CURSOR : PLAYING_CURSOR);
 }
 
 void CEditorView::resizeEvent(QResizeEvent* event) {
@@ -143,8 +157,52 @@ void CEditorView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // A held note key does not play its note again and again.
-    if (!heldNoteRepeats(*event, stroke.virtualKey, stroke.shift, stroke.ctrl))
+    if (!heldNoteRepeats(*event, stroke.virtualKey, stroke.shift, stroke.ctrl)) {
+        if (!event->isAutoRepeat() && event->nativeScanCode() != 0)
+            heldKeys_.insert(event->nativeScanCode(), stroke.virtualKey);
         editor_.keyDown(stroke.virtualKey, stroke.shift, stroke.ctrl);
+    }
+    event->accept();
+}
+
+void CEditorView::keyReleaseEvent(QKeyEvent* event) {
+    // Auto-repeat comes as release and press pairs: only the last release is the key's.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    // The code the press gave, whatever Shift does meanwhile.
+    const auto held = heldKeys_.find(event->nativeScanCode());
+    const int32_t virtualKey =
+        held != heldKeys_.end() ? held.value() : virtualKeyStroke(*event, configuration_.keyboardMode).virtualKey;
+    if (held != heldKeys_.end()) heldKeys_.erase(held);
+    if (virtualKey != 0) editor_.keyUp(virtualKey);
+    QWidget::keyReleaseEvent(event);
+}
+
+void CEditorView::focusOutEvent(QFocusEvent* event) {
+    // Releases that go to another window would leave notes sounding.
+    heldKeys_.clear();
+    editor_.releaseHeldKeys();
+    QWidget::focusOutEvent(event);
+}
+
+void CEditorView::wheelEvent(QWheelEvent* event) {
+    if (!editor_.inPatternView()) {
+        machineFace_->wheel(*event);
+        return;
+    }
+    // One step of a wheel is 15 degrees (120 eighths); a step moves the system's count of lines,
+    // or one track with Shift (which some systems turn into a sideways turn).
+    const bool tracks = event->modifiers() & Qt::ShiftModifier;
+    const QPoint delta = event->angleDelta();
+    wheelRemainder_ += tracks && delta.y() == 0 ? delta.x() : delta.y();
+    const int steps = wheelRemainder_ / 120;
+    wheelRemainder_ -= steps * 120;
+    if (tracks)
+        editor_.scrollTracks(-steps);
+    else
+        editor_.scrollLines(-steps * QApplication::wheelScrollLines());
     event->accept();
 }
 

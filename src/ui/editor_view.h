@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -96,6 +100,7 @@ private:
     void showPatternProperties() override;
     void showContextMenu(int32_t x, int32_t y) override;
     void viewModeChanged() override;
+    void editModeChanged() override;
 
     bool isAccelerator(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const;
     bool heldNoteRepeats(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const;
@@ -114,6 +119,8 @@ private:
     PatternCommandActions* commands_;
     QMenu* contextMenu_ = nullptr;
     std::optional<RedrawKind> pending_ = RedrawKind::Full;
+    QHash<quint32, int32_t> heldKeys_;  // X keycode -> the virtual key its press gave
+    int wheelRemainder_ = 0;            // eighths of a degree short of a whole step
 };
 
 } // namespace vantor

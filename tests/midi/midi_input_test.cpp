@@ -195,9 +195,10 @@ TEST(MidiInput, PatternEntryModeHandsNotesToTheEditor) {
     r.send(0x90, 40, 0);
     r.send(0x83, 40, 0);
     r.send(0xB0, 7, 1);
-    std::vector<int> notes;
-    for (uint8_t n; r.midi.takeEnteredNote(n);) notes.push_back(n);
-    EXPECT_EQ(notes, (std::vector<int>{119, NOTE_OFF, NOTE_OFF}));
+    // Note, key and velocity of each: the key tells the editor which note a release stops.
+    std::vector<std::array<int, 3>> notes;
+    for (EnteredNote n; r.midi.takeEnteredNote(n);) notes.push_back({n.note, n.key, n.velocity});
+    EXPECT_EQ(notes, (std::vector<std::array<int, 3>>{{119, 127, 90}, {NOTE_OFF, 40, 0}, {NOTE_OFF, 40, 0}}));
     EXPECT_EQ(r.midi.eventCount(), 0);
 }
 

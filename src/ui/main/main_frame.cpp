@@ -165,6 +165,13 @@ void CMainFrame::createStatusBar() {
         statusBar()->addPermanentWidget(label);
         return label;
     };
+    editMode_ = new QLabel(this);
+    editMode_->setObjectName("editMode");
+    editMode_->setAlignment(Qt::AlignCenter);
+    editMode_->setMinimumWidth(editMode_->fontMetrics().horizontalAdvance("EDIT OFF") + 12);
+    editMode_->setToolTip("Space: notes typed in the pattern editor are written, or only played");
+    statusBar()->addPermanentWidget(editMode_);
+    editModeChanged();
     capsLock_ = pane("CAP");
     numLock_ = pane("NUM");
     scrollLock_ = pane("SCRL");
@@ -239,6 +246,10 @@ bool CMainFrame::runSettings(bool firstRun) {
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }
 
 QString CMainFrame::statusText() const { return message_->text(); }
+
+QString CMainFrame::editModeText() const { return editMode_->text(); }
+
+void CMainFrame::editModeChanged() { editMode_->setText(editor().editMode ? "EDIT ON" : "EDIT OFF"); }
 
 void CMainFrame::showMachineView() {
     view_->showMachineView();
