@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "config/configuration.h"
+#include "editor/pattern/pattern_commands.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/machines/machine_changes.h"
 #include "editor/plugin_windows/parameter_edits.h"
@@ -24,6 +25,7 @@
 #include "midi/midi_input.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
 #include "ui/editor_view.h"
+#include "ui/pattern/pattern_command_actions.h"
 #include "ui/instruments/instrument_editor_dialog.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_menu.h"
@@ -195,6 +197,9 @@ void CMainFrame::connectCommands() {
         if (!commands_->isCommand(spec.id)) continue;
         on(spec.id, [this, id = spec.id] { runSongCommand(id); });
     }
+    for (const CommandSpec& spec : mainCommands())
+        if (const int32_t block = patternCommandOfEditItem(spec.id))
+            view_->patternCommands().mirror(action(spec.id), block);
     showCommandStates();
     action(ID_VIEW_TOOLBAR)->setChecked(true);
     action(ID_VIEW_STATUS_BAR)->setChecked(true);

@@ -32,6 +32,7 @@ private:
     PatternPainter painter_;
     QImage image_;
     bool paintedPlaying_ = false;
+    int32_t paintedPlayingRow_ = -1;  // the line drawn as the playing row, -1 none
     int32_t paintedTopLine_ = -1;
     int32_t paintedFirstTrack_ = -1;
 };
