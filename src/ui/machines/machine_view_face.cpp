@@ -42,19 +42,20 @@ void MachineViewFace::wheel(const QWheelEvent& event) {
 }
 
 void MachineViewFace::scrollBy(QPoint delta) {
-    // The range covers every machine and the song's origin; a view that shows them all stays put.
-    QRect reach(0, 0, 1, 1);
+    // From the song's origin (or the outermost machine before it) to the outermost machine beyond
+    // the view: a view that shows them all stays put.
+    QRect reach;
     for (int32_t slot = 0; slot < MAX_MACHINES; ++slot)
         if (const Machine* m = song_.machine(slot)) reach = reach.united(MachineScene::boxRect(m->x, m->y));
+    if (reach.isNull()) return;
     reach.adjust(-SCROLL_MARGIN, -SCROLL_MARGIN, SCROLL_MARGIN, SCROLL_MARGIN);
-    const QPoint now = scene_.origin();
-    const auto fit = [](int value, int low, int extent, int view) {
+    const auto fit = [](int value, int low, int high, int view) {
         const int lowest = std::min(0, low);
-        const int highest = std::max(lowest, std::max(0, low + extent - view));
-        return std::clamp(value, lowest, highest);
+        return std::clamp(value, lowest, std::max(lowest, high - view));
     };
-    const QPoint next(fit(now.x() + delta.x(), reach.left(), reach.width(), view_.width()),
-                      fit(now.y() + delta.y(), reach.top(), reach.height(), view_.height()));
+    const QPoint now = scene_.origin();
+    const QPoint next(fit(now.x() + delta.x(), reach.left(), reach.right() + 1, view_.width()),
+                      fit(now.y() + delta.y(), reach.top(), reach.bottom() + 1, view_.height()));
     if (next == now) return;
     scene_.setOrigin(next);
     invalidate();

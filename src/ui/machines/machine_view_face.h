@@ -37,6 +37,11 @@ public:
     // The wheel scrolls the view up and down, with Shift sideways, as far as the machines reach.
     void wheel(const QWheelEvent& event);
     QPoint scrollOffset() const { return scene_.origin(); }
+    // Back to the song's origin (another song came in).
+    void resetScroll() {
+        scene_.setOrigin(QPoint());
+        invalidate();
+    }
 
     // Paints `area`, first bringing the picture up to date (all of it after a full request).
     void paint(QPainter& painter, const QRect& area, qreal ratio, const QPixmap& skin, uint32_t backgroundColour);

@@ -225,6 +225,7 @@ void CMainFrame::showMeterColours() {
 }
 
 void CMainFrame::songReplaced() {
+    view_->machineFace().resetScroll();
     showWholeSong();
     cpuMonitor_->refill();
 }
