@@ -173,6 +173,7 @@ private:
     // The key each channel's track sounds and the machine it went to (-1 none); the back end's thread.
     std::array<int32_t, CHANNELS> soundingKey_;
     std::array<int32_t, CHANNELS> soundingMachine_;
+    std::array<bool, CHANNELS> programmed_{};  // the channel has had a program change
     Relaxed<bool> deviceOpen_{false};  // a device is open: messages are taken
 };
 

@@ -61,7 +61,7 @@ void MidiInput::receive(uint8_t statusByte, uint8_t data1, uint8_t data2, uint32
 void MidiInput::playNote(int32_t channel, uint8_t key, uint8_t velocity, uint32_t t) {
     int32_t machine = channelMachine[channel];
     int32_t instrument = channelInstrument[channel];
-    if (!machineActive(machine) && playsSelectedGenerator && song_) {
+    if (!programmed_[channel] && playsSelectedGenerator && song_) {
         const int32_t bus = song_->selectedGeneratorBus;
         machine = bus >= 0 && bus < MAX_BUSES ? song_->generatorBus[bus] : -1;
         instrument = song_->currentInstrument;
@@ -91,6 +91,7 @@ void MidiInput::programChange(int32_t channel, uint8_t program) {
         slot = p < MAX_BUSES ? song_->generatorBus[p] : song_->effectBus[p - MAX_BUSES];
     }
     channelMachine[channel] = machineActive(slot) ? slot : -1;
+    programmed_[channel] = true;
     mapChanged = true;
 }
 

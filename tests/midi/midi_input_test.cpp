@@ -83,6 +83,9 @@ TEST(MidiInput, ChannelsWithoutAProgramPlayTheSelectedGeneratorWithVelocityAndNo
     r.send(0x90, 62, 0);  // stops 62 where it sounds, whatever is selected now
     r.send(0x91, 50, 1);  // a programmed channel keeps its machine
     r.send(0x81, 50, 0);
+    r.f.song->generatorBus[10] = 255;
+    r.send(0xC2, 10, 0);  // a program change to an empty bus silences the channel
+    r.send(0x92, 70, 100);
     ASSERT_GT(chunksUntil(r, [&] { return r.midi.eventCount() == 0; }), 0);
     const uint8_t s = static_cast<uint8_t>(selected);
     EXPECT_EQ(r.generator(selected).ticks,
