@@ -43,11 +43,7 @@ CEditorView::~CEditorView() { editor_.setListener(nullptr); }
 
 QRect CEditorView::regionOf(RedrawKind kind) const {
     switch (kind) {
-    case RedrawKind::PlayingLine:
-        // Drawn across the row, the playing line covers the grid; otherwise its line numbers.
-        if (configuration_.option(PLAYING_ROW))
-            return QRect(0, PATTERN_GRID_TOP, width(), std::max(0, height() - PATTERN_GRID_TOP));
-        return PatternPainter::lineNumberArea(size());
+    case RedrawKind::PlayingLine: return scene_->playingLineArea(size());
     case RedrawKind::Edit: return QRect(0, PATTERN_HEADER_TOP, width(), height() - PATTERN_HEADER_TOP);
     case RedrawKind::Full:
     case RedrawKind::FullPattern: break;

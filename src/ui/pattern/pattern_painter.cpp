@@ -148,14 +148,19 @@ int32_t PatternPainter::highlightedLine() const {
 
 QRect PatternPainter::playingRows(QPainter& painter, QSize size, int32_t previousLine) const {
     lineNumbers(painter);
-    QRect changed = lineNumberArea(size);
-    for (int32_t line : {previousLine, highlightedLine()}) {
-        const int32_t r = line - s_.editor.topLine;
-        if (line < 0 || r < 0 || r >= shownRows()) continue;
-        rowCells(painter, r);
-        changed = changed.united(QRect(0, rowTop(r), trackLeft(shownTrackColumns()), TEXT_HEIGHT));
-    }
-    return changed;
+    for (int32_t line : {previousLine, highlightedLine()})
+        if (!rowArea(line).isEmpty()) rowCells(painter, line - s_.editor.topLine);
+    return playingRowsArea(size, previousLine);
+}
+
+QRect PatternPainter::playingRowsArea(QSize size, int32_t previousLine) const {
+    return lineNumberArea(size).united(rowArea(previousLine)).united(rowArea(highlightedLine()));
+}
+
+QRect PatternPainter::rowArea(int32_t line) const {
+    const int32_t r = line - s_.editor.topLine;
+    if (line < 0 || r < 0 || r >= shownRows()) return {};
+    return QRect(0, rowTop(r), trackLeft(shownTrackColumns()), TEXT_HEIGHT);
 }
 
 void PatternPainter::rowCells(QPainter& painter, int32_t r) const {
