@@ -101,7 +101,7 @@ TEST(PatternPreview, MidiEntryWritesVelocityAndItsNoteOffStopsThePreviewOrWrites
     EXPECT_EQ(notesOf(f.gen), (Ticks{{2, 64}, {2, 65}, {2, NOTE_OFF}}));
     EXPECT_EQ(f.pattern(), written);
 
-    // The design's entry: no velocity written, and a note-off is an "off" in the pattern.
+    // With both options off: no velocity written, and a note-off is an "off" in the pattern.
     f.configuration.setOption(MIDI_VELOCITY_WRITTEN, false);
     f.configuration.setOption(RELEASE_PREVIEWS, false);
     f.editor.enterNote(66, false, 66, 100);
