@@ -29,7 +29,7 @@ int runWave(const std::vector<std::string>& args) {
 
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
-    studio.buildCatalogue();  // songs load only the plug-ins it found
+    studio.readSettings();  // a song naming a plug-in builds the catalogue first
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     SampleLoadReport report;
