@@ -107,10 +107,16 @@ TEST_F(PatternEditorOnX11, AHeldNoteOnEmberSoundsAndItsReleaseLeavesSilence) {
     ASSERT_TRUE(pressed({"keydown", QString::number(KEY_Q)}));
     const float held = render(slot, 44100 / 4);
     EXPECT_GT(held, 0.0f);
-    // Held past the auto-repeat delay: the repeats neither retrigger nor release it.
+    // Held past the auto-repeat delay: the repeats neither retrigger nor release it, nor write
+    // notes, even when the machine is too busy for Qt to tell a repeat's release from a real one.
     QTest::qWait(900);
     EXPECT_GT(render(slot, 44100 / 10), held * 0.1f);
     ASSERT_TRUE(released({"keyup", QString::number(KEY_Q)}));
+    // A release settles once no auto-repeat press follows it.
+    QElapsedTimer waited;
+    waited.start();
+    while (view->releasesPending() && waited.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(view->releasesPending());
     render(slot, 44100);  // the release rings out
     EXPECT_LT(render(slot, 44100 / 4), held * 1e-4f);
     // One note written, on line 0; the release wrote nothing.
