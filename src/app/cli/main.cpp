@@ -12,8 +12,10 @@ namespace vantor::cli {
 namespace {
 
 // Every subcommand, in the order --help lists them.
-const CliCommand* const COMMANDS[] = {&NEW_COMMAND,  &INFO_COMMAND,     &RENDER_COMMAND, &WAVE_COMMAND,
-                                     &PLAY_COMMAND, &MACHINES_COMMAND, &ADD_COMMAND,  &MIDI_DEVICES_COMMAND};
+const CliCommand* const COMMANDS[] = {&NEW_COMMAND,     &INFO_COMMAND,   &PATTERN_COMMAND, &SET_COMMAND,
+                                     &RENDER_COMMAND,  &WAVE_COMMAND,   &PLAY_COMMAND,    &MACHINES_COMMAND,
+                                     &ADD_COMMAND,     &PARAM_COMMAND,  &WIRE_COMMAND,    &UNWIRE_COMMAND,
+                                     &REMOVE_COMMAND,  &MIDI_DEVICES_COMMAND};
 
 bool isHelp(const char* a) { return std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0; }
 
@@ -23,8 +25,14 @@ void printHelp(std::FILE* out) {
     for (const CliCommand* c : COMMANDS) std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
     std::fprintf(out, "\nMessages the studio would show in a box are printed on standard error as \"caption: text\".\n"
                       "Errors and warnings always show; --verbose also shows what only informs. Options take\n"
-                      "their value as \"--name VALUE\" or \"--name=VALUE\". Every failure exits with a non-zero\n"
-                      "status. `vantor-cli COMMAND --help` tells more; `vantor-cli --version` the version.\n");
+                      "their value as \"--name VALUE\" or \"--name=VALUE\". Commands that change a song save it in\n"
+                      "place only when the whole change succeeded. `vantor-cli COMMAND --help` tells more;\n"
+                      "`vantor-cli --version` the version.\n\n"
+                      "Exit status:\n"
+                      "  0    success\n"
+                      "  1    the command failed\n"
+                      "  2    usage error: an unknown command or option, a missing or malformed argument\n"
+                      "  130  interrupted (Ctrl+C)\n");
 }
 
 void printCommandHelp(const CliCommand& c) {
