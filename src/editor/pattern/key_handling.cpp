@@ -4,11 +4,10 @@
 #include <mutex>
 
 #include "config/configuration.h"
-#include "engine/machine.h"
-
 #include "editor/pattern/pattern_editor.h"
 #include "editor/undo/undo_step.h"
 #include "editor/virtual_keys.h"
+#include "engine/machine.h"
 #include "engine/song.h"
 
 namespace vantor {
