@@ -62,6 +62,7 @@ std::string defaultVstScanCachePath() { return cacheFile("/Vantor/vst-scan.cache
 
 std::string defaultInstrumentDirectory() { return under(dataHomeDirectory(), "/Vantor/Instruments"); }
 std::string defaultSongDirectory() { return under(dataHomeDirectory(), "/Vantor/Songs"); }
+std::string defaultTemplatePath() { return under(dataHomeDirectory(), "/Vantor/template.vnt"); }
 std::string defaultVstDirectory() { return under(homeDirectory(), "/.vst"); }
 
 std::string defaultPluginDirectory() {

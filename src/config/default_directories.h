@@ -17,6 +17,8 @@ std::string defaultInstrumentDirectory();
 std::string defaultSongDirectory();
 std::string defaultPluginDirectory();
 std::string defaultVstDirectory();
+// The song New starts from when the user saved one: $XDG_DATA_HOME/Vantor/template.vnt.
+std::string defaultTemplatePath();
 
 // Where the plug-in scan remembers what it found: $XDG_CACHE_HOME/Vantor/plugin-scan.cache
 // (~/.cache without it), and the VST scan: .../Vantor/vst-scan.cache.

@@ -42,9 +42,9 @@ TEST(VantorCliPlay, FailuresExitNonZeroWithTheirMessages) {
     };
     const Case cases[] = {
         {"--device vantor_nowhere --seconds 1", 1,
-         "ALSA Output driver: snd_pcm_open() failed: No such file or directory"},
+         "ALSA Output driver: The sound device \"vantor_nowhere\" cannot be opened: there is no such device"},
         {"--driver 2 --device vantor_nowhere", 1,
-         "ALSA Direct driver: snd_pcm_open() failed: No such file or directory"},
+         "ALSA Direct driver: The sound device \"vantor_nowhere\" cannot be opened: there is no such device"},
         {"--driver 4", 2, "--driver must be 1"},
         {"--driver 3 --seconds 1", 1, "JACK Output driver: Could not connect to the JACK server"},
         {"--midi-backend alsa", 2, "--midi-backend must be seq"},

@@ -2,6 +2,7 @@
 // pattern, a block selected, writing switched off with a Shift selection, and the demo song playing
 // with follow song on.
 #include "app/core/studio.h"
+#include "editor/song/song_commands.h"
 #include "app/screenshots/screenshot.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/virtual_keys.h"
@@ -9,6 +10,8 @@
 #include "engine/song.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/main_frame.h"
+
+#include <QUrl>
 
 namespace {
 
@@ -38,6 +41,26 @@ VANTOR_SCREENSHOT(mainWindowEmpty, "main-window-empty") {
     CMainFrame frame(contextOf(context));
     frame.audio().setPause([](int) {});
     return grabFrame(frame);
+}
+
+// What a new song starts as: one Sampler wired to the Master.
+VANTOR_SCREENSHOT(mainWindowNewSong, "main-window-new-song") {
+    CMainFrame frame(contextOf(context));
+    frame.audio().setPause([](int) {});
+    frame.songCommands().pause = [](int32_t) {};
+    frame.songCommands().startWithNewSong();
+    frame.showMachineView();
+    return grabFrame(frame);
+}
+
+VANTOR_SCREENSHOT(manualWindow, "manual-window") {
+    CMainFrame frame(contextOf(context));
+    frame.setManualPath(QString::fromUtf8(VANTOR_MANUAL_PATH));
+    frame.setUrlOpener([](const QUrl&) { return false; });  // a desktop without a viewer
+    frame.showHelp();
+    QWidget* manual = frame.manualWindow();
+    if (!manual) return {};
+    return vantor::screenshots::grabWindow(*manual);
 }
 
 VANTOR_SCREENSHOT(mainWindowPatternEditorEmpty, "main-window-pattern-editor-empty") {

@@ -1,4 +1,7 @@
 // The main window's parameter windows.
+#include <QAction>
+
+#include "editor/studio/main_commands.h"
 #include "engine/machine_type.h"
 #include "engine/song.h"
 #include "plugins/plugin_machine.h"
@@ -30,9 +33,28 @@ void CMainFrame::openParameterWindow(int32_t slot) {
         window = new CVstEditorDlg(context_.song, context_.configuration, slot, plugin, parameterWindows_.edits(), this);
     }
     if (!window) return;
+    passKeysOfTheMainWindow(*window);
     parameterWindows_.add(slot, window);
     window->move(view_->mapToGlobal(QPoint(machine->x, machine->y)));
     window->show();
+}
+
+void CMainFrame::passKeysOfTheMainWindow(QWidget& window) {
+    auto* close = new QAction(&window);
+    close->setObjectName("closeWindow");
+    close->setShortcut(Qt::Key_Escape);
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, &window, &QWidget::close);
+    window.addAction(close);
+    for (int32_t id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
+        QAction* own = action(id);
+        auto* pass = new QAction(&window);
+        pass->setObjectName(id == ID_EDIT_UNDO ? "undo" : "redo");
+        pass->setShortcuts(own->shortcuts());
+        pass->setShortcutContext(Qt::WindowShortcut);
+        connect(pass, &QAction::triggered, own, &QAction::trigger);  // nothing while the history has no step
+        window.addAction(pass);
+    }
 }
 
 void CMainFrame::closeParameterWindow(int32_t slot) { parameterWindows_.close(slot); }

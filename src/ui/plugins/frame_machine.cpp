@@ -16,7 +16,7 @@ namespace vantor {
 
 CFrameMachine::CFrameMachine(Song& song, Configuration& configuration, int32_t slot, PluginMachine& machine,
                              ParameterEdits& edits, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), configuration_(&configuration), model_(song, slot, machine, edits) {
+    : QMainWindow(parent, Qt::Dialog), configuration_(&configuration), model_(song, slot, machine, edits) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(model_.title()));
     panel_ = new KnobPanelWidget(model_.panel(), this);
