@@ -24,6 +24,9 @@ std::string defaultTemplatePath();
 // (~/.cache without it), and the VST scan: .../Vantor/vst-scan.cache.
 std::string defaultScanCachePath();
 std::string defaultVstScanCachePath();
+std::string defaultLv2ScanCachePath();
+// Where the ".prs" preset files of LV2 plug-ins are kept.
+std::string defaultLv2PresetDirectory();
 
 // Where the studio keeps copies of unsaved songs: $XDG_STATE_HOME/Vantor/autosave
 // (~/.local/state without it).

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "files/song_walker.h"
 #include "plugins/vst/vst_plugin.h"
@@ -50,12 +52,16 @@ private:
     void restoreVst(const MachineRecordSpan& span);
     void replaceMissingVst(const MachineRecordSpan& span);
     void replaceUnknown(const MachineRecordSpan& span);
+    void restoreLengthPrefixed(const MachineRecordSpan& span);
+    // A Dummy that keeps the length-prefixed block at `span`; one message per missing plug-in.
+    void keepLengthPrefixed(const MachineRecordSpan& span, const std::string& missingUri, bool damaged);
 
     Song& song_;
     FileStream& file_;
     const NativeDataLengths& lengths_;
     WaveMemory* waves_;
     std::array<std::unique_ptr<VstPlugin>, VST_TABLE_ENTRIES> holders_;
+    std::set<std::string> reportedLv2_;
 };
 
 } // namespace vantor

@@ -8,6 +8,7 @@
 #include "files/song_file.h"
 #include "files/song_format.h"
 #include "files/vst_sections.h"
+#include "machines/dummy.h"
 
 namespace vantor {
 
@@ -168,7 +169,8 @@ bool writeMachines(const Song& song, FileStream& file) {
     for (int32_t i = 0; i < MAX_MACHINES && ok; ++i) {
         if (!active[i]) continue;
         Machine& m = *song.machines[i];
-        ok = file.writeI32(m.x) && file.writeI32(m.y) && file.writeI32(m.type) &&
+        const auto* dummy = dynamic_cast<const Dummy*>(&m);
+        ok = file.writeI32(m.x) && file.writeI32(m.y) && file.writeI32(dummy ? dummy->storedType() : m.type) &&
              m.SaveData(file, storedWireVolumes(song, i));
     }
     return ok;

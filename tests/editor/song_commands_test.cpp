@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -70,6 +71,42 @@ TEST(SongCommands, SaveRewritesTheOpenedFileAndNoOther) {
     ASSERT_EQ(f.window.requests.size(), 1u);
     EXPECT_EQ(f.window.requests[0].proposedName, "mysong.vnt");
     EXPECT_EQ(f.window.requests[0].directory, dir.path());
+}
+
+// Another program wrote the song file since it was opened or saved (in place, or a new file renamed
+// over it): Save asks before replacing it, and No leaves that file as it is.
+TEST(SongCommands, SaveAsksBeforeReplacingAFileChangedOnDisk) {
+    const std::string question = "Vantor: tune.vnt has changed on disk since it was opened or saved.\n"
+                                 "Save anyway and replace those changes?";
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed over" : "written in place");
+        test::TempDir dir;
+        const std::string path = dir.file("tune.vnt");
+        {
+            CommandsFixture first;
+            first.window.answers.push_back(song(path));
+            ASSERT_TRUE(first.commands->saveAs());
+        }
+        CommandsFixture f;
+        ASSERT_TRUE(f.commands->openSong(path));
+        EXPECT_TRUE(f.commands->save()) << "unchanged on disk: no question";
+        const std::string written = renamed ? dir.file("theirs") : path;
+        std::ofstream(written) << "their song";
+        if (renamed) {
+            ASSERT_EQ(std::rename(written.c_str(), path.c_str()), 0);
+        }
+
+        f.messages.answer = MessageButton::No;
+        EXPECT_FALSE(f.commands->save());
+        EXPECT_EQ(test::readFile(path).size(), 10u) << "their file stays";
+        EXPECT_EQ(f.messages.texts().back(), question);
+        f.messages.answer = MessageButton::Yes;
+        EXPECT_TRUE(f.commands->save());
+        EXPECT_GT(test::readFile(path).size(), 10u);
+        const size_t asked = f.messages.texts().size();
+        EXPECT_TRUE(f.commands->save()) << "saved since";
+        EXPECT_EQ(f.messages.texts().size(), asked) << "no question";
+    }
 }
 
 TEST(SongCommands, SaveAsExtensionsAndTheBlockFilter) {

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/song_edit_lock.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
 #include "engine/song.h"
@@ -30,6 +31,8 @@ int runWave(const std::vector<std::string>& args) {
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
     studio.readSettings();  // a song naming a plug-in builds the catalogue first
+    SongLock lock;
+    if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     SampleLoadReport report;
@@ -54,7 +57,8 @@ const CliCommand WAVE_COMMAND{
     "extension (.wav, .iff, .flac, .aiff, .aif or .ogg, in any case), naming the instrument after the\n"
     "file. The song is saved in place only when the sample loaded; otherwise it is left as it was. A\n"
     "sample made at another rate than 44100 Hz is said so: every layer plays at 44100 Hz. --verbose\n"
-    "also shows the song's title, credits and comments.",
+    "also shows the song's title, credits and comments. Another command changing the same song is\n"
+    "waited for up to 3 s; after that the song is left as it was.",
     runWave};
 
 } // namespace vantor::cli

@@ -155,6 +155,7 @@ void SongCommands::newSong() {
     bool asked = false;
     if (!settleChanges(&asked) || !confirmAction("New song", asked)) return;
     quietSwitchOver([this] { makeNewSong(); });
+    forgetOnDisk();
     if (parts_.history) parts_.history->clear();
     parts_.window.setTitle(title());
 }
@@ -198,6 +199,7 @@ bool SongCommands::openSong(const std::string& chosen) {
             const PathParts parts = splitPath(path);
             setText(song.fileName, parts.name);
             if (parts.hasDirectory) parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
+            noteOnDisk();
         }
         song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
@@ -223,6 +225,7 @@ bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info
         }
         song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
+    if (loaded) forgetOnDisk();  // what the file held when the copy was made is not known
     if (loaded && parts_.history) {
         parts_.history->clear();
         parts_.history->noteUnrecordedChange();  // no file holds it
@@ -231,10 +234,36 @@ bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info
     return loaded;
 }
 
+std::string SongCommands::songPath() const { return joinPath(songDirectory(), textOf(parts_.song.fileName)); }
+
+void SongCommands::noteOnDisk() {
+    notedPath_ = songPath();
+    noted_ = fileStamp(notedPath_);
+}
+
+void SongCommands::forgetOnDisk() {
+    notedPath_.clear();
+    noted_.reset();
+}
+
+bool SongCommands::mayReplace(const std::string& path) {
+    if (path != notedPath_ || !noted_) return true;
+    const std::optional<FileStamp> now = fileStamp(path);
+    if (!now || *now == *noted_) return true;  // a file that is gone loses nothing
+    const std::string question = std::string(textOf(parts_.song.fileName)) +
+                                 " has changed on disk since it was opened or saved.\n"
+                                 "Save anyway and replace those changes?";
+    return parts_.song.messages().show(question, "Vantor", MessageStyle::YesNo, MessageIcon::Warning) ==
+           MessageButton::Yes;
+}
+
 bool SongCommands::save() {
     Song& song = parts_.song;
     if (!song.hasFile) return saveAs();
-    if (!saveSong(song, joinPath(songDirectory(), textOf(song.fileName)))) return false;
+    const std::string path = songPath();
+    if (!mayReplace(path)) return false;
+    if (!saveSong(song, path)) return false;
+    noteOnDisk();
     if (parts_.history) parts_.history->markSaved();
     parts_.window.setTitle(title());
     if (parts_.configuration.songSavedBox)
@@ -276,6 +305,7 @@ bool SongCommands::saveAs() {
         parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
         setText(song.fileName, parts.name);
         saved = saveSong(song, path);
+        if (saved) noteOnDisk();
         if (saved && parts_.history) parts_.history->markSaved();
         if (saved) parts_.window.showStatus("Song Saved");
     }

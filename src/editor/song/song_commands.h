@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "editor/song/song_window.h"
+#include "files/file_stamp.h"
 
 namespace vantor {
 
@@ -43,7 +45,8 @@ public:
 
     void newSong();
     void open();
-    // True when the song was written.
+    // True when the song was written. A file changed on disk since it was opened or saved (another
+    // program wrote it) is replaced only when the user says so.
     bool save();
     bool saveAs();
     // "Save as Template": the song as it stands becomes what New starts from; the song keeps its file.
@@ -97,8 +100,17 @@ private:
     // Stops playback and the output around `replace`, then brings everything back.
     void quietSwitchOver(const std::function<void()>& replace);
     std::string songDirectory() const;
+    // Where Save writes: the songs folder and the file name.
+    std::string songPath() const;
+    // The song file as it is now on disk is the one the song was read from or written to.
+    void noteOnDisk();
+    void forgetOnDisk();
+    // Whether Save may write `path`: unchanged since noted, or the user accepts replacing it.
+    bool mayReplace(const std::string& path);
 
     Parts parts_;
+    std::string notedPath_;
+    std::optional<FileStamp> noted_;
     bool recordingFailureShown_ = false;
 };
 

@@ -4,9 +4,11 @@
 #include "editor/studio/main_commands.h"
 #include "engine/machine_type.h"
 #include "engine/song.h"
+#include "plugins/lv2/lv2_machine.h"
 #include "plugins/plugin_machine.h"
 #include "plugins/vst/vst_machine.h"
 #include "ui/editor_view.h"
+#include "ui/lv2_editor/lv2_editor_dlg.h"
 #include "ui/machine_dialogs/builtin_dialog.h"
 #include "ui/main/main_frame.h"
 #include "ui/plugins/frame_machine.h"
@@ -31,6 +33,10 @@ void CMainFrame::openParameterWindow(int32_t slot) {
         VstPlugin& plugin = static_cast<VstMachine&>(*machine).plugin();
         if (!plugin.isLoaded()) return;
         window = new CVstEditorDlg(context_.song, context_.configuration, slot, plugin, parameterWindows_.edits(), this);
+    } else if (isLv2Type(machine->type)) {
+        auto& lv2 = static_cast<Lv2Machine&>(*machine);
+        if (!lv2.isLoaded()) return;
+        window = new CLv2EditorDlg(context_.song, context_.configuration, slot, lv2, parameterWindows_.edits(), this);
     }
     if (!window) return;
     passKeysOfTheMainWindow(*window);

@@ -10,6 +10,7 @@
 #include "ui/message_box_sink.h"
 #include "ui/plugins/knob_panel_widget.h"
 #include "ui/plugins/panel_font.h"
+#include "ui/plugins/parameter_menu.h"
 #include "ui/plugins/preset_dialog.h"
 
 namespace vantor {
@@ -38,11 +39,10 @@ void CFrameMachine::createMenus() {
     machineMenu->addAction("About &RAVADUZ v1.0");
 
     QMenu* parameters = menuBar()->addMenu("&Parameters");
-    reset_ = parameters->addAction("&Reset parameters");
+    const ResetRandomActions actions = addResetAndRandom(*parameters);
+    reset_ = actions.reset;
+    random_ = actions.random;
     connect(reset_, &QAction::triggered, this, &CFrameMachine::resetParameters);
-    random_ = parameters->addAction("R&andom parameters");
-    random_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    random_->setShortcutContext(Qt::WindowShortcut);
     connect(random_, &QAction::triggered, this, &CFrameMachine::randomParameters);
     parameters->addSeparator();
     presets_ = parameters->addAction("&Open Preset Dialog");
