@@ -1,7 +1,5 @@
 #include "plugins/lv2/lv2_ui.h"
 
-#include <cmath>
-
 #include <lilv/lilv.h>
 #include <lv2/urid/urid.h>
 #include <suil/suil.h>
@@ -11,16 +9,7 @@
 
 namespace vantor {
 
-namespace {
-std::string filePath(const LilvNode* uri) {
-    char* path = uri ? lilv_file_uri_parse(lilv_node_as_uri(uri), nullptr) : nullptr;
-    std::string out = path ? path : "";
-    lilv_free(path);
-    return out;
-}
-} // namespace
-
-Lv2Ui::Lv2Ui(Lv2Plugin& plugin) : plugin_(&plugin) {}
+Lv2Ui::Lv2Ui(Lv2Plugin& plugin) : plugin_(&plugin), controls_(plugin) {}
 
 Lv2Ui::~Lv2Ui() { close(); }
 
@@ -38,8 +27,8 @@ bool Lv2Ui::choose(Choice& out) const {
         const unsigned quality = lilv_ui_is_supported(ui, suil_ui_supported, x11, &type);
         if (quality <= best || !type) continue;
         best = quality;
-        out = {lilv_node_as_uri(lilv_ui_get_uri(ui)), lilv_node_as_uri(type), filePath(lilv_ui_get_bundle_uri(ui)),
-               filePath(lilv_ui_get_binary_uri(ui))};
+        out = {lilv_node_as_uri(lilv_ui_get_uri(ui)), lilv_node_as_uri(type), lv2FilePath(lilv_ui_get_bundle_uri(ui)),
+               lv2FilePath(lilv_ui_get_binary_uri(ui))};
     }
     lilv_uis_free(uis);
     lilv_node_free(x11);
@@ -53,15 +42,7 @@ std::string Lv2Ui::embeddableUi() const {
 
 void Lv2Ui::portWrite(void* controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
     auto* self = static_cast<Lv2Ui*>(controller);
-    // Controls only (protocol 0: one float); the events some UIs send are not passed on.
-    if (protocol != 0 || size != sizeof(float) || !buffer || !self->write_) return;
-    const float value = *static_cast<const float*>(buffer);
-    for (int32_t i = 0; i < self->plugin_->controlCount(); ++i) {
-        if (self->plugin_->control(i).index != port) continue;
-        if (port < self->sent_.size()) self->sent_[port] = value;  // the UI knows it already
-        self->write_(i, value);
-        return;
-    }
+    self->controls_.fromUi(port, size, protocol, buffer, self->write_);
 }
 
 int Lv2Ui::resizeRequest(LV2UI_Feature_Handle handle, int width, int height) {
@@ -95,7 +76,7 @@ bool Lv2Ui::open(uintptr_t parent, PortWrite write, Resize resize) {
         close();
         return false;
     }
-    sent_.assign(lilv_plugin_get_num_ports(plugin_->lilvPlugin()), NAN);
+    controls_.reset();
     idle();
     return true;
 }
@@ -113,12 +94,9 @@ uintptr_t Lv2Ui::window() const {
 
 bool Lv2Ui::idle() {
     if (!instance_) return false;
-    for (uint32_t port = 0; port < sent_.size(); ++port) {
-        const float value = plugin_->portValue(port);
-        if (value == sent_[port]) continue;
-        sent_[port] = value;
+    controls_.changed([this](uint32_t port, const float& value) {
         suil_instance_port_event(instance_, port, sizeof value, 0, &value);
-    }
+    });
     const auto* idle =
         static_cast<const LV2UI_Idle_Interface*>(suil_instance_extension_data(instance_, LV2_UI__idleInterface));
     return !(idle && idle->idle && idle->idle(suil_instance_get_handle(instance_)) != 0);

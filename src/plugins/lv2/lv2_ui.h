@@ -7,6 +7,8 @@
 #include <lv2/core/lv2.h>
 #include <lv2/ui/ui.h>
 
+#include "plugins/lv2/lv2_ui_controls.h"
+
 struct SuilHostImpl;
 struct SuilInstanceImpl;
 
@@ -22,7 +24,7 @@ class Lv2Plugin;
 // User-interface thread; the plug-in outlives the UI.
 class Lv2Ui {
 public:
-    using PortWrite = std::function<void(int32_t control, float value)>;
+    using PortWrite = Lv2UiControls::PortWrite;
     using Resize = std::function<void(int32_t width, int32_t height)>;
 
     explicit Lv2Ui(Lv2Plugin& plugin);
@@ -58,7 +60,7 @@ private:
     LV2UI_Resize resizeFeature_{};
     std::vector<LV2_Feature> featureStore_;
     std::vector<const LV2_Feature*> features_;
-    std::vector<float> sent_;  // per port: the value the UI was last told
+    Lv2UiControls controls_;
 };
 
 } // namespace vantor

@@ -161,11 +161,15 @@ bool Lv2World::isInstrument(const LilvPlugin* plugin) const {
     return lilv_world_ask(world_, lilv_plugin_get_uri(plugin), nodes_.rdfType, nodes_.instrument);
 }
 
-std::string Lv2World::bundleOf(const LilvPlugin* plugin) {
-    const LilvNode* uri = lilv_plugin_get_bundle_uri(plugin);
+std::string lv2FilePath(const LilvNode* uri) {
     char* path = uri ? lilv_file_uri_parse(lilv_node_as_uri(uri), nullptr) : nullptr;
-    std::string bundle = path ? path : "";
+    std::string out = path ? path : "";
     lilv_free(path);
+    return out;
+}
+
+std::string Lv2World::bundleOf(const LilvPlugin* plugin) {
+    std::string bundle = lv2FilePath(lilv_plugin_get_bundle_uri(plugin));
     while (bundle.size() > 1 && bundle.back() == '/') bundle.pop_back();
     return bundle;
 }

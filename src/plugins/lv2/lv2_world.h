@@ -18,6 +18,9 @@ namespace vantor {
 // them in its child processes; the scan itself and the tests read the whole search path.
 //
 // User-interface thread (and the scan's child), never the audio thread.
+// The file path of a file: URI node ("" when null or not a file).
+std::string lv2FilePath(const LilvNode* uri);
+
 class Lv2World {
 public:
     // `searchPath`: directories separated by ':'; empty for LV2_PATH, or else lilv's own default
