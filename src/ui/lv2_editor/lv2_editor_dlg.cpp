@@ -39,6 +39,8 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
         delete gui_;
         gui_ = nullptr;
         setCentralWidget(panel_);
+        external_ = std::make_unique<Lv2ExternalUi>(machine.plugin());
+        if (external_->availableUi().empty()) external_.reset();
     }
     QMenu* parameters = menuBar()->addMenu("&Parameters");
     const ResetRandomActions actions = addResetAndRandom(*parameters);
@@ -47,6 +49,11 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
     connect(reset_, &QAction::triggered, this, &CLv2EditorDlg::resetParameters);
     connect(random_, &QAction::triggered, this, &CLv2EditorDlg::randomParameters);
     parameters->addSeparator();
+    if (external_) {
+        showUi_ = parameters->addAction("Show Plug-in &Window");
+        connect(showUi_, &QAction::triggered, this, &CLv2EditorDlg::showExternalUi);
+        connect(&externalTimer_, &QTimer::timeout, this, &CLv2EditorDlg::idleExternalUi);
+    }
     presets_ = parameters->addAction("&Open Preset Dialog");
     connect(presets_, &QAction::triggered, this, &CLv2EditorDlg::openPresetDialog);
     // The plug-in's own presets.
@@ -63,6 +70,24 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
     }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     panel_->setFocus();
+    if (external_) showExternalUi();
+}
+
+void CLv2EditorDlg::showExternalUi() {
+    if (!external_ || external_->isOpen()) return;
+    if (!external_->open(model_.title(), [this](int32_t control, float value) {
+            model_.setFromPlugin(control, value);
+            panel_->update();
+        }))
+        return;
+    externalTimer_.start(CLv2Gui::IDLE_MS);
+}
+
+// A UI that closed its window itself is unloaded once its own call has returned.
+void CLv2EditorDlg::idleExternalUi() {
+    if (!external_ || external_->idle()) return;
+    externalTimer_.stop();
+    external_->close();
 }
 
 CLv2EditorDlg::~CLv2EditorDlg() { closePluginUi(); }
@@ -70,6 +95,8 @@ CLv2EditorDlg::~CLv2EditorDlg() { closePluginUi(); }
 void CLv2EditorDlg::closePluginUi() {
     delete gui_;
     gui_ = nullptr;
+    externalTimer_.stop();
+    if (external_) external_->close();
 }
 
 void CLv2EditorDlg::closeEvent(QCloseEvent* event) {

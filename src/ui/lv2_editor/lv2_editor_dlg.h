@@ -1,8 +1,11 @@
 #pragma once
 #include <QMainWindow>
+#include <QTimer>
 #include <cstdint>
+#include <memory>
 
 #include "editor/lv2_window/lv2_machine_window.h"
+#include "plugins/lv2/lv2_external_ui.h"
 
 class QAction;
 
@@ -16,7 +19,8 @@ class ParameterEdits;
 class Song;
 
 // An LV2 machine's parameter window: the plug-in's own UI embedded where it has one this host can
-// embed, else the knob panel over its controls, under the menus "Parameters" (Reset, Random, the
+// embed, else the knob panel over its controls (and the plug-in's own window beside it where its UI
+// has one of its own, idled from this window's timer), under the menus "Parameters" (Reset, Random, the
 // ".prs" preset dialog) and "Presets" (the plug-in's own LV2 presets).
 // Changes in either reach the machine as a user's change (and the undo history). Modeless; it
 // deletes itself when closed. User-interface thread.
@@ -39,6 +43,10 @@ public:
     // The ".prs" preset dialog, over a file of the plug-in's own in the user's data folder.
     void openPresetDialog();
     QAction* presetsAction() const { return presets_; }
+    // The plug-in's UI in a window of its own, or null when it has none.
+    Lv2ExternalUi* externalUi() const { return external_.get(); }
+    QAction* showUiAction() const { return showUi_; }
+    void showExternalUi();
 
 protected:
     // The plug-in's UI closes while the window it lives in still exists.
@@ -46,6 +54,7 @@ protected:
 
 private:
     void closePluginUi();
+    void idleExternalUi();
 
     Configuration* configuration_;
     Lv2MachineWindow model_;
@@ -54,6 +63,9 @@ private:
     QAction* reset_ = nullptr;
     QAction* random_ = nullptr;
     QAction* presets_ = nullptr;
+    std::unique_ptr<Lv2ExternalUi> external_;
+    QAction* showUi_ = nullptr;
+    QTimer externalTimer_;
 };
 
 } // namespace vantor
