@@ -68,15 +68,27 @@ void PresetDialogModel::open() {
 }
 
 const Preset& PresetDialogModel::selectedPreset() const {
-    return selected_ >= 0 ? presets_[static_cast<size_t>(selected_)] : workingCopy_;
+    return selected_ >= 0 && !isOwn(selected_) ? presets_[static_cast<size_t>(selected_)] : workingCopy_;
 }
 
 void PresetDialogModel::select(int32_t index) {
-    selected_ = index >= 0 && static_cast<size_t>(index) < presets_.size() ? index : -1;
-    if (preview && selected_ >= 0) sendPreset(selectedPreset());
+    selected_ = index >= 0 && index < listSize() ? index : -1;
+    if (preview && selected_ >= 0) applySelected();
+}
+
+void PresetDialogModel::applySelected() {
+    if (!isOwn(selected_)) {
+        sendPreset(selectedPreset());
+        return;
+    }
+    const OwnPreset& own = own_[static_cast<size_t>(selected_) - presets_.size()];
+    if (own.apply) own.apply();
+    if (repaint) repaint();
+    applied_ = true;
 }
 
 void PresetDialogModel::save(std::string_view typedName) {
+    if (isOwn(selected_)) return;
     if (selected_ < 0) {
         if (presets_.size() >= static_cast<size_t>(MAX_PRESETS)) {
             showFull(*messages_);
@@ -92,6 +104,7 @@ void PresetDialogModel::save(std::string_view typedName) {
 }
 
 void PresetDialogModel::deleteSelected() {
+    if (isOwn(selected_)) return;
     if (selected_ >= 0) presets_.erase(presets_.begin() + selected_);
     selected_ = -1;
     writeFile();
@@ -125,6 +138,7 @@ void PresetDialogModel::importFrom(const std::string& path) {
 }
 
 bool PresetDialogModel::exportTo(const std::string& path) {
+    if (isOwn(selected_)) return false;
     if (selected_ < 0) {
         messages_->show("You have to select a preset first.", FILE_SAVE_ERROR);
         return false;
@@ -161,7 +175,7 @@ bool PresetDialogModel::exportTo(const std::string& path) {
 }
 
 void PresetDialogModel::close() {
-    if (applied_) sendPreset(selectedPreset());
+    if (applied_) applySelected();
 }
 
 void PresetDialogModel::sendPreset(const Preset& preset) {

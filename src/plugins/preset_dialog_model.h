@@ -22,6 +22,20 @@ public:
     // Takes the machine's values as the working copy and reads the preset file.
     void open();
 
+    // A preset the plug-in brings itself: listed after the file's presets, applied like them but
+    // never saved over, deleted or exported.
+    struct OwnPreset {
+        std::string name;
+        std::function<void()> apply;
+    };
+    void setOwnPresets(std::vector<OwnPreset> own) { own_ = std::move(own); }
+    const std::vector<OwnPreset>& ownPresets() const { return own_; }
+    // List indices count the file's presets, then the plug-in's own.
+    int32_t listSize() const { return static_cast<int32_t>(presets_.size() + own_.size()); }
+    bool isOwn(int32_t index) const {
+        return index >= static_cast<int32_t>(presets_.size()) && index < listSize();
+    }
+
     const std::vector<Preset>& presets() const { return presets_; }
     const std::string& filePath() const { return filePath_; }
     const Preset& workingCopy() const { return workingCopy_; }
@@ -30,16 +44,16 @@ public:
 
     // The selected list index, -1 when no name is selected.
     int32_t selected() const { return selected_; }
-    // The selected preset, or the working copy when no name is selected.
+    // The selected preset of the file, or the working copy when no name of the file is selected.
     const Preset& selectedPreset() const;
     // Selecting a name (-1 clears the selection) sends it to the machine when previewing.
     void select(int32_t index);
     bool preview = false;
 
-    // "&Save": with no name selected, a new preset of `typedName` holding the working copy's values;
+    // "&Save": (nothing with a plug-in's own preset selected) with no name selected, a new preset of `typedName` holding the working copy's values;
     // with a name selected, that preset takes the working copy's values.
     void save(std::string_view typedName);
-    // "&Delete": removes the selected preset (if any) and writes the file.
+    // "&Delete": removes the selected preset of the file (if any) and writes the file.
     void deleteSelected();
     // "I&mport...": adds the presets of another preset file.
     void importFrom(const std::string& path);
@@ -47,7 +61,7 @@ public:
     // lacks it). True when the file was written.
     bool exportTo(const std::string& path);
     // "&Use" (and double-clicking a name): sends the selected preset; the dialog then closes.
-    void use() { sendPreset(selectedPreset()); }
+    void use() { applySelected(); }
     // "&Close": sends the selected preset once more when anything was applied.
     void close();
 
@@ -59,6 +73,7 @@ public:
 
 private:
     int32_t parameterCount() const;
+    void applySelected();
     void sortPresets();
     bool writeFile();
 
@@ -66,6 +81,7 @@ private:
     MessageSink* messages_;
     Preset workingCopy_;
     std::vector<Preset> presets_;
+    std::vector<OwnPreset> own_;
     std::string filePath_;
     int32_t selected_ = -1;
     bool applied_ = false;

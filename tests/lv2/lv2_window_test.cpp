@@ -103,5 +103,48 @@ TEST(Lv2Window, PresetFilesKeepControlsAcrossTheirRangeInAFileNamedAfterThePlugi
     EXPECT_TRUE(f.messages.messages.empty());
 }
 
+TEST(Lv2Window, ThePresetDialogListsThePluginsOwnPresetsAfterTheFilesAndNeverChangesThem) {
+    Lv2Fixture f;
+    const int32_t gain = f.add(MACHINE_LV2_EFFECT, test::GAIN);
+    ASSERT_GT(gain, 0);
+    test::TempDir dir;
+    ParameterEdits edits;
+    Lv2MachineWindow window(*f.song, gain, f.lv2(gain), edits);
+    Lv2PresetTarget target(f.plugin(gain), dir.path());
+    int applied = 0;
+    PresetDialogModel model(target, f.messages);
+    model.setOwnPresets(window.dialogPresets([&] { ++applied; }));
+    model.open();
+    model.save("Zero");  // a file preset of the defaults
+    ASSERT_EQ(model.listSize(), 2);
+    EXPECT_FALSE(model.isOwn(0));
+    ASSERT_TRUE(model.isOwn(1));
+    EXPECT_EQ(model.ownPresets()[0].name, "Loud and low");
+
+    model.preview = true;
+    model.select(1);
+    EXPECT_EQ(f.value(gain, "level"), 2.0f);
+    EXPECT_EQ(f.value(gain, "offset"), -0.5f);
+    EXPECT_EQ(applied, 1);
+    // Read-only: saving over it, deleting and exporting it leave the list and the file as they were.
+    model.save("Loud and low");
+    model.deleteSelected();
+    EXPECT_FALSE(model.exportTo(dir.file("out.prs")));
+    EXPECT_EQ(model.listSize(), 2);
+    PresetDialogModel reread(target, f.messages);
+    reread.open();
+    ASSERT_EQ(reread.presets().size(), 1u);
+    EXPECT_EQ(reread.presets()[0].values, model.presets()[0].values);
+
+    // A file preset, then the plug-in's again on closing.
+    model.select(0);
+    EXPECT_NEAR(f.value(gain, "level"), 1.0f, 1e-3f);  // held as a place across the range
+    model.select(1);
+    f.set(gain, "level", 3.0f);
+    model.close();
+    EXPECT_EQ(f.value(gain, "level"), 2.0f);
+    EXPECT_TRUE(f.messages.messages.empty());
+}
+
 } // namespace
 } // namespace vantor

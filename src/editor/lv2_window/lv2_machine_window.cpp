@@ -38,4 +38,14 @@ bool Lv2MachineWindow::applyPreset(const std::string& uri) {
     return applyLv2Preset(machine_->plugin(), uri, [this](int32_t control, float value) { setFromPlugin(control, value); });
 }
 
+std::vector<PresetDialogModel::OwnPreset> Lv2MachineWindow::dialogPresets(std::function<void()> applied) {
+    std::vector<PresetDialogModel::OwnPreset> out;
+    for (Lv2Preset& preset : presets())
+        out.push_back({std::move(preset.label), [this, uri = std::move(preset.uri), applied] {
+                           applyPreset(uri);
+                           if (applied) applied();
+                       }});
+    return out;
+}
+
 } // namespace vantor

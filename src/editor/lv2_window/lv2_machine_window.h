@@ -1,13 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
-
 #include <vector>
 
 #include "editor/lv2_window/lv2_parameter_source.h"
 #include "plugins/lv2/lv2_presets.h"
 #include "editor/plugin_windows/keyboard_play.h"
 #include "editor/plugin_windows/knob_panel.h"
+#include "plugins/preset_dialog_model.h"
 
 namespace vantor {
 
@@ -35,6 +36,8 @@ public:
     // The plug-in's own presets, and one of them applied (each control as a user's change).
     std::vector<Lv2Preset> presets() const;
     bool applyPreset(const std::string& uri);
+    // The plug-in's own presets as the preset dialog lists them; `applied` runs after each is applied.
+    std::vector<PresetDialogModel::OwnPreset> dialogPresets(std::function<void()> applied = {});
 
 private:
     Lv2Machine* machine_;

@@ -110,7 +110,8 @@ void CLv2EditorDlg::openPresetDialog() {
     std::filesystem::create_directories(directory, error);
     Lv2PresetTarget lv2(model_.machine().plugin(), directory);
     EditedPresetTarget target(lv2, model_.source(), model_.panel().edits());
-    runPresetDialog(target, *configuration_, [this] { panel_->repaint(); }, this);
+    runPresetDialog(target, *configuration_, [this] { panel_->repaint(); }, this,
+                    model_.dialogPresets([this] { panel_->update(); }));
     panel_->update();
 }
 

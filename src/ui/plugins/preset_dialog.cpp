@@ -19,6 +19,7 @@ namespace vantor {
 namespace {
 constexpr int NAME_EDIT_LIMIT = 32;
 const char* const PRESET_FILTER = "Presets (*.prs)";
+const char* const OWN_MARK = "  (plug-in)";
 } // namespace
 
 CPresetDialog::CPresetDialog(PresetDialogModel& model, std::string directory, QWidget* parent)
@@ -63,6 +64,7 @@ CPresetDialog::CPresetDialog(PresetDialogModel& model, std::string directory, QW
         const QSignalBlocker block(list_);
         list_->setCurrentRow(-1);
         list_->clearSelection();
+        enableButtons();
     });
     connect(preview_, &QCheckBox::toggled, this, [this](bool on) { model_->preview = on; });
     connect(save_, &QPushButton::clicked, this, &CPresetDialog::save);
@@ -82,13 +84,32 @@ void CPresetDialog::refill() {
         if (p.name.empty()) break;
         list_->addItem(QString::fromStdString(p.name));
     }
+    // The plug-in's own presets, after the file's: in italics, marked as the plug-in's.
+    for (const PresetDialogModel::OwnPreset& p : model_->ownPresets()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(p.name) + OWN_MARK, list_);
+        QFont font = item->font();
+        font.setItalic(true);
+        item->setFont(font);
+        item->setToolTip("A preset of the plug-in's own: it can be used, not saved over or deleted");
+    }
     list_->setCurrentRow(model_->selected() < list_->count() ? model_->selected() : -1);
     if (model_->selected() < 0) list_->clearSelection();
+    enableButtons();
+}
+
+void CPresetDialog::enableButtons() {
+    const bool own = model_->isOwn(model_->selected());
+    for (QPushButton* b : {save_, delete_, export_}) b->setEnabled(!own);
 }
 
 void CPresetDialog::nameChosen(int row) {
     model_->select(row);
-    if (row >= 0) edit_->setText(list_->item(row)->text());
+    if (model_->isOwn(row)) {
+        edit_->setText(QString::fromStdString(model_->ownPresets()[static_cast<size_t>(row) - model_->presets().size()].name));
+    } else if (row >= 0) {
+        edit_->setText(list_->item(row)->text());
+    }
+    enableButtons();
 }
 
 void CPresetDialog::save() {
@@ -137,9 +158,10 @@ std::optional<std::string> CPresetDialog::askForFile(bool save) {
 }
 
 void runPresetDialog(PresetTarget& target, Configuration& configuration, std::function<void()> repaint,
-                     QWidget* parent) {
+                     QWidget* parent, std::vector<PresetDialogModel::OwnPreset> ownPresets) {
     MessageBoxSink messages(parent);
     PresetDialogModel model(target, messages);
+    model.setOwnPresets(std::move(ownPresets));
     model.repaint = std::move(repaint);
     model.open();
     const std::string& directory = target.isVst() ? configuration.currentVstDir() : configuration.currentPluginDir();

@@ -3,6 +3,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "plugins/preset_dialog_model.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -12,7 +15,6 @@ class QPushButton;
 namespace vantor {
 
 class Configuration;
-class PresetDialogModel;
 class PresetTarget;
 
 // "Machine Presets" over a PresetDialogModel: the names with an edit line above them, Save, Delete,
@@ -43,6 +45,8 @@ public:
 
 private:
     void nameChosen(int row);
+    // Save, Delete and Export are off while a plug-in's own preset is selected.
+    void enableButtons();
     void save();
     void remove();
     void importPresets();
@@ -65,8 +69,8 @@ private:
 
 // Opens the preset dialog of `target` (messages shown over the dialog), its file dialogs in the
 // configuration's current plug-in or VST directory; `repaint` repaints the parameter window. Returns
-// when the dialog has closed.
+// when the dialog has closed. `ownPresets`: the plug-in's own presets, listed after the file's.
 void runPresetDialog(PresetTarget& target, Configuration& configuration, std::function<void()> repaint,
-                     QWidget* parent);
+                     QWidget* parent, std::vector<PresetDialogModel::OwnPreset> ownPresets = {});
 
 } // namespace vantor
