@@ -1,8 +1,11 @@
 // An LV2 machine's parameter window over Debian plug-ins: the knob panel over an mda effect's
-// controls (offscreen), and an x42 plug-in's own UI embedded (on an X server).
+// controls (offscreen), an x42 plug-in's own UI embedded (on an X server), and the preset dialog
+// with an mda effect's own presets beside the file's.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "app/core/studio.h"
@@ -10,6 +13,9 @@
 #include "engine/machine_type.h"
 #include "engine/song.h"
 #include "plugins/lv2/lv2_machine.h"
+#include "plugins/lv2/lv2_preset_target.h"
+#include "plugins/preset_dialog_model.h"
+#include "ui/plugins/preset_dialog.h"
 #include "ui/lv2_editor/lv2_editor_dlg.h"
 #include "ui/plugins/parameter_window_table.h"
 
@@ -51,4 +57,20 @@ VANTOR_SCREENSHOT(lv2EditorOwn, "x11-lv2-editor-own") {
     drawn.start();
     while (drawn.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+VANTOR_SCREENSHOT(lv2PresetDialog, "lv2-preset-dialog") {
+    vantor::ParameterWindowTable table;
+    vantor::CLv2EditorDlg* window = openWindow(context, table, "http://drobilla.net/plugins/mda/ThruZero", "mda-lv2");
+    QTemporaryDir folder;
+    if (!window || !folder.isValid()) return {};
+    vantor::Lv2PresetTarget target(window->model().machine().plugin(), folder.path().toStdString());
+    vantor::PresetDialogModel model(target, context.messages());
+    model.setOwnPresets(window->model().dialogPresets());
+    model.open();
+    for (const char* name : {"Slow Sweep", "Wide Flange"}) model.save(name);
+    model.open();
+    vantor::CPresetDialog dialog(model, folder.path().toStdString());
+    dialog.names().setCurrentRow(3);
+    return vantor::screenshots::grabWindow(dialog);
 }
