@@ -72,6 +72,22 @@ TEST_F(PresetDialogTest, ControlsAndTheirTexts) {
     EXPECT_EQ(d->names().count(), 0);
 }
 
+TEST_F(PresetDialogTest, ThePluginsOwnPresetsFollowInItalicsAndOnlyUseAppliesThem) {
+    int applied = 0;
+    model.setOwnPresets({{"Factory", [&] { ++applied; }}});
+    auto d = dialogWith({{"Bass", {4, 5, 6}}});
+    EXPECT_EQ(names(*d), (QStringList{"Bass", "Factory  (plug-in)"}));
+    EXPECT_TRUE(d->names().item(1)->font().italic());
+    d->names().setCurrentRow(1);
+    EXPECT_EQ(d->nameEdit().text(), "Factory");
+    for (QPushButton* b : {&d->saveButton(), &d->deleteButton(), &d->exportButton()}) EXPECT_FALSE(b->isEnabled());
+    d->useButton().click();
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(target.values, (std::vector<int32_t>{1, 2, 3}));
+    d->names().setCurrentRow(0);
+    EXPECT_TRUE(d->deleteButton().isEnabled());
+}
+
 TEST_F(PresetDialogTest, TypedNamesAreNewPresetsAndASelectedNameIsOverwritten) {
     auto d = dialogWith({{"Lead", {7, 8, 9}}, {"Bass", {4, 5, 6}}});
     EXPECT_EQ(names(*d), (QStringList{"Bass", "Lead"}));
