@@ -1,8 +1,9 @@
 // Plug-in UIs with windows of their own (the external-UI widget and ui:showInterface), driven as
-// the parameter window drives them, over the test bundle's windowless UIs.
+// the parameter window drives them, over the test bundle's windowless UIs; and events a UI sends.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "editor/lv2_window/lv2_machine_window.h"
@@ -77,6 +78,12 @@ TEST(Lv2ExternalUi, ShowsRunsWritesControlsAndClosesFromEitherSide) {
         const int events = counts.events;
         f.set(slot, c.symbol, 0.5f);
         EXPECT_TRUE(ui.idle());
+        if (c.which == 1) {
+            // The tone's UI sent a note-on as an atom: it sounds in the next run at the new level.
+            std::array<float, 4> left{}, right{};
+            f.plugin(slot).run(4, nullptr, nullptr, left.data(), right.data());
+            EXPECT_EQ(left[0], 0.5f);
+        }
         EXPECT_EQ(counts.lastEvent[c.port], 0.5f);
         EXPECT_EQ(counts.events, events + 1);  // its own write is not echoed back
         history.undo();
@@ -96,6 +103,35 @@ TEST(Lv2ExternalUi, ShowsRunsWritesControlsAndClosesFromEitherSide) {
         EXPECT_EQ(counts.hides, 1);
         EXPECT_EQ(counts.cleanups, 2);
     }
+}
+
+TEST(Lv2ExternalUi, UiEventsReachOnlyAtomInputsWithinTheirSize) {
+    Lv2Fixture f;
+    const int32_t tone = f.add(MACHINE_LV2_INSTRUMENT, test::TONE);
+    ASSERT_GT(tone, 0);
+    const uint32_t midi = f.world.urids().midiEvent;
+    const uint8_t note[3] = {0x90, 60, 127};
+    std::array<uint8_t, Lv2Plugin::UI_EVENT_MAX + 1> large{};
+    EXPECT_FALSE(f.plugin(tone).queueUiEvent(3, midi, note, 3));  // a control port
+    EXPECT_FALSE(f.plugin(tone).queueUiEvent(0, midi, large.data(), static_cast<uint32_t>(large.size())));
+    // A full queue refuses. One run takes what its sequence holds and leaves the rest queued for the
+    // next runs: the room it frees is less than the whole queue, the runs after it free all of it.
+    Lv2Plugin& plugin = f.plugin(tone);
+    const auto fill = [&] {
+        int n = 0;
+        while (n < 10000 && plugin.queueUiEvent(0, midi, note, 3)) ++n;
+        return n;
+    };
+    const int queued = fill();
+    EXPECT_LT(queued, 10000);
+    std::array<float, 4> left{}, right{};
+    plugin.run(4, nullptr, nullptr, left.data(), right.data());
+    EXPECT_EQ(left[0], 1.0f);
+    const int freed = fill();
+    EXPECT_GT(freed, 0);
+    EXPECT_LT(freed, queued);
+    for (int run = 0; run < 8; ++run) plugin.run(4, nullptr, nullptr, left.data(), right.data());
+    EXPECT_EQ(fill(), queued);
 }
 
 TEST(Lv2ExternalUi, APluginWithoutSuchAUiHasNone) {

@@ -2,12 +2,16 @@
 //   urn:vantor:test:gain#ui  an external-UI widget: on its first run it sets "level" (port 4) to 3;
 //                            on its third it closes itself and tells the host.
 //   urn:vantor:test:tone#ui  a ui:showInterface UI: on its first idle call it sets "cutoff" (port 4)
-//                            to 500; on its third it asks to be closed.
+//                            to 500; on its second it sends a note-on of velocity 127 to "events"
+//                            (port 0) as an atom; on its third it asks to be closed.
 // vantor_test_ui_counts() gives the test what each did.
 #include <cstring>
 
 #include <lv2/core/lv2.h>
+#include <lv2/atom/atom.h>
+#include <lv2/midi/midi.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 namespace {
 
@@ -41,6 +45,7 @@ struct Ui {
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     const HostFeature* host;
+    LV2_URID eventTransfer, midiEvent;
 };
 
 Ui* of(Widget* w) { return reinterpret_cast<Ui*>(w); }
@@ -62,11 +67,15 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* d, const char*, const char*, LV
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
     const int kind = std::strcmp(d->URI, "urn:vantor:test:gain#ui") == 0 ? 0 : 1;
     const HostFeature* host = nullptr;
-    for (int i = 0; features && features[i]; ++i)
+    const LV2_URID_Map* map = nullptr;
+    for (int i = 0; features && features[i]; ++i) {
         if (std::strcmp(features[i]->URI, "http://kxstudio.sf.net/ns/lv2ext/external-ui#Host") == 0)
             host = static_cast<const HostFeature*>(features[i]->data);
-    if (kind == 0 && !host) return nullptr;
-    auto* ui = new Ui{{widgetRun, widgetShow, widgetHide}, kind, write, controller, host};
+        if (std::strcmp(features[i]->URI, LV2_URID__map) == 0) map = static_cast<const LV2_URID_Map*>(features[i]->data);
+    }
+    if ((kind == 0 && !host) || !map) return nullptr;
+    auto* ui = new Ui{{widgetRun, widgetShow, widgetHide}, kind, write, controller, host,
+                      map->map(map->handle, LV2_ATOM__eventTransfer), map->map(map->handle, LV2_MIDI__MidiEvent)};
     TestUiCounts& c = counts[kind];
     ++c.instances;
     if (host && host->plugin_human_id) std::strncpy(c.title, host->plugin_human_id, sizeof c.title - 1);
@@ -94,6 +103,12 @@ int idle(LV2UI_Handle h) {
     if (runs == 1) {
         const float cutoff = 500.0f;
         ui->write(ui->controller, 4, sizeof cutoff, 0, &cutoff);
+    } else if (runs == 2) {
+        struct {
+            LV2_Atom atom;
+            uint8_t msg[3];
+        } note{{3, ui->midiEvent}, {0x90, 60, 127}};
+        ui->write(ui->controller, 0, sizeof note, ui->eventTransfer, &note);
     }
     return runs >= 3 ? 1 : 0;
 }

@@ -114,6 +114,8 @@ void Lv2Plugin::readPorts() {
             (input ? cvIn_ : cvOut_).push_back(p);
         } else if (lilv_port_is_a(plugin_, port, n.atomPort)) {
             atomPorts_.push_back({p, input, std::make_unique<Lv2EventBuffer>(Lv2Options::SEQUENCE_SIZE)});
+            // Allocated once, before the first run; never again while a run may read it.
+            if (input && uiEvents_.capacity() == 0) uiEvents_.allocate(Lv2Options::SEQUENCE_SIZE);
             const bool midi = lilv_port_supports_event(plugin_, port, n.midiEvent);
             const bool time = lilv_port_supports_event(plugin_, port, n.timePosition);
             followsTime_ = followsTime_ || (input && time);

@@ -8,6 +8,7 @@
 #include <lilv/lilv.h>
 #include <lv2/state/state.h>
 
+#include "engine/byte_ring.h"
 #include "plugins/lv2/lv2_event_buffer.h"
 #include "plugins/lv2/lv2_options.h"
 #include "plugins/lv2/lv2_state.h"
@@ -115,6 +116,11 @@ public:
     // A MIDI message for the next run, at frame 0; events past 64 in one block are dropped.
     bool queueMidi(uint8_t status, uint8_t data1, uint8_t data2);
     int32_t queuedEvents() const { return eventCount_; }
+    // An event a UI writes to the atom input `port` (user-interface thread), for the next run at
+    // frame 0 through a lock-free queue. False when `port` is no atom input, the body is larger than
+    // UI_EVENT_MAX bytes or the queue is full.
+    static constexpr uint32_t UI_EVENT_MAX = 4096;
+    bool queueUiEvent(uint32_t port, uint32_t type, const void* body, uint32_t size);
     // Sent with the next run when it changed (and with the first).
     void setTransport(const Lv2Transport& transport);
 
@@ -132,6 +138,7 @@ private:
     void readPorts();
     void buildFeatures();
     void fillInputEvents();
+    void takeUiEvents();
     void connectPorts(int32_t count, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
 
     Lv2World* world_;
@@ -161,6 +168,11 @@ private:
 
     std::array<std::array<uint8_t, 3>, MAX_EVENTS> events_{};
     int32_t eventCount_ = 0;
+    struct UiEventHeader {
+        uint32_t port, type, size;
+    };
+    ByteRing uiEvents_;                                 // per event: a UiEventHeader, then the body
+    std::array<uint8_t, UI_EVENT_MAX> uiEventBody_{};  // the run cycle's copy of one body
     Lv2Transport transport_;
     bool transportSent_ = false;
 

@@ -1,4 +1,5 @@
 // One run cycle of an LV2 instance (audio thread, song's lock held): nothing here allocates.
+#include <algorithm>
 #include <cstring>
 
 #include <lv2/atom/atom.h>
@@ -36,7 +37,44 @@ void property(LV2_Atom_Property_Body& key, LV2_URID name, LV2_URID type, uint32_
     key.value.type = type;
 }
 
+// Copies n bytes from `offset` into the queued pieces out to `to`.
+void copyQueued(const ByteRing::Pieces& q, size_t offset, void* to, size_t n) {
+    auto* out = static_cast<uint8_t*>(to);
+    for (size_t i = 0; i < n; ++i, ++offset)
+        out[i] = offset < q.firstSize ? q.first[offset] : q.second[offset - q.firstSize];
+}
+
 } // namespace
+
+void Lv2Plugin::takeUiEvents() {
+    if (uiEvents_.capacity() == 0) return;
+    const ByteRing::Pieces q = uiEvents_.queued();
+    size_t done = 0;
+    UiEventHeader h{};
+    while (q.total() - done >= sizeof h) {
+        copyQueued(q, done, &h, sizeof h);
+        if (q.total() - done - sizeof h < h.size) break;  // not all there (cannot happen: pushed whole)
+        copyQueued(q, done + sizeof h, uiEventBody_.data(), std::min<size_t>(h.size, uiEventBody_.size()));
+        bool taken = true;
+        for (AtomPort& port : atomPorts_)
+            if (port.input && port.index == h.port) taken = port.buffer->append(0, h.type, uiEventBody_.data(), h.size);
+        if (!taken) break;  // the sequence is full: the rest waits for the next run
+        done += sizeof h + h.size;
+    }
+    uiEvents_.release(done);
+}
+
+bool Lv2Plugin::queueUiEvent(uint32_t port, uint32_t type, const void* body, uint32_t size) {
+    if (uiEvents_.capacity() == 0 || size > UI_EVENT_MAX || (size > 0 && !body)) return false;
+    bool atomInput = false;
+    for (const AtomPort& p : atomPorts_) atomInput = atomInput || (p.input && p.index == port);
+    if (!atomInput) return false;
+    std::array<uint8_t, sizeof(UiEventHeader) + UI_EVENT_MAX> bytes;
+    const UiEventHeader h{port, type, size};
+    std::memcpy(bytes.data(), &h, sizeof h);
+    if (size > 0) std::memcpy(bytes.data() + sizeof h, body, size);
+    return uiEvents_.push(bytes.data(), sizeof h + size);
+}
 
 void Lv2Plugin::fillInputEvents() {
     const Lv2Urids& u = world_->urids();
@@ -44,6 +82,7 @@ void Lv2Plugin::fillInputEvents() {
         if (port.input) port.buffer->resetInput(u);
         else port.buffer->resetOutput(u);
     }
+    takeUiEvents();
     if (eventInput_ < 0) {
         eventCount_ = 0;
         return;

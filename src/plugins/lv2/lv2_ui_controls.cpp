@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
 
 #include "plugins/lv2/lv2_plugin.h"
+#include "plugins/lv2/lv2_world.h"
 
 namespace vantor {
 
@@ -15,8 +17,16 @@ void Lv2UiControls::reset() {
 
 void Lv2UiControls::fromUi(uint32_t port, uint32_t size, uint32_t protocol, const void* buffer,
                            const PortWrite& write) {
-    // Controls only (protocol 0: one float).
-    if (protocol != 0 || size != sizeof(float) || !buffer || !write) return;
+    if (!buffer) return;
+    // An atom for an atom input: into the plug-in's next run.
+    if (protocol != 0 && protocol == plugin_->world().urids().atomEventTransfer) {
+        if (size < sizeof(LV2_Atom)) return;
+        const auto* atom = static_cast<const LV2_Atom*>(buffer);
+        if (atom->size <= size - sizeof(LV2_Atom)) plugin_->queueUiEvent(port, atom->type, atom + 1, atom->size);
+        return;
+    }
+    // Controls (protocol 0: one float).
+    if (protocol != 0 || size != sizeof(float) || !write) return;
     const float value = *static_cast<const float*>(buffer);
     for (int32_t i = 0; i < plugin_->controlCount(); ++i) {
         if (plugin_->control(i).index != port) continue;

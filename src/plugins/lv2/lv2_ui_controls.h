@@ -18,8 +18,8 @@ public:
 
     // Every port unknown to the UI, so that the next `changed` tells it all.
     void reset();
-    // A UI's port write (the arguments of its write function): a control value goes to `write`.
-    // Events and writes to other ports are not passed on.
+    // A UI's port write (the arguments of its write function): a control value goes to `write`, an
+    // atom (atom:eventTransfer) to an atom input into the plug-in's next run; anything else is dropped.
     void fromUi(uint32_t port, uint32_t size, uint32_t protocol, const void* buffer, const PortWrite& write);
     // Calls `tell(port, value)` for each port whose value the UI has not been told.
     void changed(const std::function<void(uint32_t port, const float& value)>& tell);
