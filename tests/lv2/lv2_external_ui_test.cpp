@@ -31,8 +31,8 @@ struct TestUiLibrary {
         if (handle) dlclose(handle);
     }
     TestUiCounts& counts(int which) {
-        auto f = reinterpret_cast<TestUiCounts* (*)(int)>(dlsym(handle, "vantor_test_ui_counts"));
-        return *f(which);
+        auto f = reinterpret_cast<void* (*)(int)>(dlsym(handle, "vantor_test_ui_counts"));
+        return *static_cast<TestUiCounts*>(f(which));
     }
     void* handle;
 };

@@ -13,20 +13,22 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
-namespace {
-
-struct Widget {
-    void (*run)(Widget*);
-    void (*show)(Widget*);
-    void (*hide)(Widget*);
+// The external-UI extension's structs, under the names UIs give them.
+extern "C" {
+struct LV2_External_UI_Widget {
+    void (*run)(LV2_External_UI_Widget*);
+    void (*show)(LV2_External_UI_Widget*);
+    void (*hide)(LV2_External_UI_Widget*);
 };
-struct HostFeature {
+struct LV2_External_UI_Host {
     void (*ui_closed)(LV2UI_Controller);
     const char* plugin_human_id;
 };
+}
+using Widget = LV2_External_UI_Widget;
+using HostFeature = LV2_External_UI_Host;
 
-} // namespace
-
+// What vantor_test_ui_counts points to.
 extern "C" {
 struct TestUiCounts {
     int instances, shows, hides, runs, cleanups, events;
@@ -134,5 +136,5 @@ LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
     return index < 2 ? &descriptors[index] : nullptr;
 }
 // 0: the gain's widget, 1: the tone's shown UI.
-LV2_SYMBOL_EXPORT TestUiCounts* vantor_test_ui_counts(int which) { return &counts[which == 0 ? 0 : 1]; }
+LV2_SYMBOL_EXPORT void* vantor_test_ui_counts(int which) { return &counts[which == 0 ? 0 : 1]; }
 }

@@ -10,6 +10,20 @@
 #include "plugins/dynamic_library.h"
 #include "plugins/lv2/lv2_ui_controls.h"
 
+// The external-UI extension's binary interface, under the names its UIs give these C structs: the
+// widget a UI's instantiate hands back, and the host feature the UI calls when the user closes it.
+extern "C" {
+struct LV2_External_UI_Widget {
+    void (*run)(LV2_External_UI_Widget*);
+    void (*show)(LV2_External_UI_Widget*);
+    void (*hide)(LV2_External_UI_Widget*);
+};
+struct LV2_External_UI_Host {
+    void (*ui_closed)(LV2UI_Controller controller);
+    const char* plugin_human_id;
+};
+}
+
 namespace vantor {
 
 class Lv2Plugin;
@@ -40,16 +54,8 @@ public:
     // UI has closed itself (the host then calls close()).
     bool idle();
 
-    // The external-UI extension's binary interface.
-    struct Widget {
-        void (*run)(Widget*);
-        void (*show)(Widget*);
-        void (*hide)(Widget*);
-    };
-    struct HostFeature {
-        void (*ui_closed)(LV2UI_Controller controller);
-        const char* plugin_human_id;
-    };
+    using Widget = LV2_External_UI_Widget;
+    using HostFeature = LV2_External_UI_Host;
     static constexpr const char* WIDGET_URI = "http://kxstudio.sf.net/ns/lv2ext/external-ui#Widget";
     static constexpr const char* HOST_URI = "http://kxstudio.sf.net/ns/lv2ext/external-ui#Host";
     // The extension's older names for the same binary interface.
