@@ -170,10 +170,12 @@ TEST(ScanReport, RoundTripsAndRefusesDamagedReports) {
     EXPECT_EQ(back.entry.description, "Type by Me");
     EXPECT_EQ(back.entry.mode, 0);
 
-    std::vector<std::vector<uint8_t>> damaged = {{}, {'V', 'S', 'R', '1'}, bytes, bytes, bytes};
+    std::vector<std::vector<uint8_t>> damaged = {{}, {'V', 'S', 'R', '1'}, bytes, bytes, bytes,
+                                                 {'V', 'S', 'R', '1', 2, 0, 0}};
     damaged[2].pop_back();    // cut short
     damaged[3].push_back(0);  // trailing bytes
     damaged[4][5] = 7;        // a mode that is neither generator nor effect
+    // damaged[5]: a bundle of no parts, which the writer never makes (an empty bundle is a plain result)
     for (const auto& d : damaged) EXPECT_FALSE(decodeScanReport(d, back));
 }
 
