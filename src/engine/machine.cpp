@@ -166,6 +166,13 @@ void Machine::scaleStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes
         if (inputConnected[j]) wireVolumes[j] *= 3.0517578125e-05f;
 }
 
+void Machine::scaleStoredVolumesAtUnitScale(std::array<float, MAX_CONNECTIONS>& wireVolumes) const {
+    for (int j = 0; j < MAX_CONNECTIONS; ++j) {
+        const Machine* source = inputConnected[j] ? song_->machine(inputs[j]) : nullptr;
+        if (source && !source->atUnitScale()) wireVolumes[j] *= 32768.0f;
+    }
+}
+
 bool Machine::loadCommonRecord(FileStream& file, MachineReserved& reserved) {
     bool ok = file.read(name, sizeof name);
     name[sizeof name - 1] = '\0';
@@ -214,12 +221,12 @@ bool Machine::loadCommonFields(FileStream& file, MachineReserved& reserved) {
 }
 
 bool Machine::saveCommonRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                               const MachineReserved& reserved) {
+                               const MachineReserved& reserved) const {
     return file.writeText(textOf(name), sizeof name) && saveCommonFields(file, wireVolumes, reserved);
 }
 
 bool Machine::saveCommonFields(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                               const MachineReserved& reserved) {
+                               const MachineReserved& reserved) const {
     bool ok = true;
     for (auto v : inputs) ok = ok && file.writeI32(v);
     for (auto v : outputs) ok = ok && file.writeI32(v);

@@ -53,11 +53,17 @@ public:
     // Writes the common record after the header. `wireVolumes` are the stored volumes before this
     // machine's own scaling: entry k carries the volume of the wire leaving through output slot k.
     virtual bool SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes);
+    // The type code the song file stores in the machine's header: its own type, except for a
+    // placeholder that writes back the block of a missing plug-in.
+    virtual int32_t fileType() const { return type; }
 
     Song& song() const { return *song_; }
     float* leftBuffer() const { return left.get(); }
     float* rightBuffer() const { return right.get(); }
     bool isVst() const { return isVstType(type); }
+    // VST machines, and the placeholders of missing ones, work at full scale 1.0: wires between them
+    // and machines at 16-bit scale carry the factor 32768.
+    bool atUnitScale() const { return wireScale == 1.0f; }
     bool isGenerator() const { return mode == MODE_GENERATOR; }
     bool isEffectKind() const { return mode == MODE_EFFECT || mode == MODE_PLUGIN_EFFECT; }
 
@@ -65,7 +71,7 @@ public:
     // plug-in machines' blocks).
     bool loadCommonFields(FileStream& file, MachineReserved& reserved);
     bool saveCommonFields(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                          const MachineReserved& reserved);
+                          const MachineReserved& reserved) const;
 
     // Takes over everything the placeholder of a machine that could not be restored keeps:
     // flags, levels, scale, name, wires, buffers and pan (the `type` stays this machine's own).
@@ -118,9 +124,12 @@ protected:
     // The common record with the type's reserved fields, for LoadData/SaveData overrides.
     bool loadCommonRecord(FileStream& file, MachineReserved& reserved);
     bool saveCommonRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                          const MachineReserved& reserved);
+                          const MachineReserved& reserved) const;
     // Native machines store the volumes of connected input slots divided by 32768.
     void scaleStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes) const;
+    // Machines at unit scale store the volumes of wires from machines at 16-bit scale multiplied by
+    // 32768, and the others as they are.
+    void scaleStoredVolumesAtUnitScale(std::array<float, MAX_CONNECTIONS>& wireVolumes) const;
 
 private:
     Song* song_;

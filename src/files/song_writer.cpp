@@ -168,7 +168,7 @@ bool writeMachines(const Song& song, FileStream& file) {
     for (int32_t i = 0; i < MAX_MACHINES && ok; ++i) {
         if (!active[i]) continue;
         Machine& m = *song.machines[i];
-        ok = file.writeI32(m.x) && file.writeI32(m.y) && file.writeI32(m.type) &&
+        ok = file.writeI32(m.x) && file.writeI32(m.y) && file.writeI32(m.fileType()) &&
              m.SaveData(file, storedWireVolumes(song, i));
     }
     return ok;

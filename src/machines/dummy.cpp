@@ -9,6 +9,19 @@ void Dummy::Work(int32_t count) {
     addCpu(start, count);
 }
 
+bool Dummy::SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) {
+    if (!kept_) return Machine::SaveData(file, wireVolumes);
+    // The wires are stored as the missing machine's kind stores them.
+    if (atUnitScale()) scaleStoredVolumesAtUnitScale(wireVolumes);
+    else scaleStoredVolumes(wireVolumes);
+    return kept_->write(*this, file, wireVolumes);
+}
+
+const KeptBlock* keptBlockOf(const Machine* machine) {
+    const auto* dummy = machine && machine->type == MACHINE_DUMMY ? dynamic_cast<const Dummy*>(machine) : nullptr;
+    return dummy ? dummy->kept() : nullptr;
+}
+
 std::unique_ptr<Machine> buildDummy(Song& song, const char*) { return std::make_unique<Dummy>(song); }
 
 } // namespace vantor

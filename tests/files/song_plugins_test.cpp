@@ -42,11 +42,11 @@ TEST(SongFilePlugins, MissingNativeAndVstPluginsLoadAsDummiesInTheirSlotsNamedAn
     EXPECT_EQ(g.wireVolume(synth, verb), 0.5f);
     EXPECT_EQ(g.wireVolume(verb, 0), 0.25f);
 
-    // Saved again, they are Dummies for good.
+    // Saved again, they write back what the file held for them.
+    EXPECT_TRUE(g.save() == bytes);
     FileFixture h;
     ASSERT_TRUE(h.load(g.save()));
-    EXPECT_EQ(h.at(verb).type, MACHINE_DUMMY);
-    EXPECT_TRUE(h.messages.messages.empty());
+    EXPECT_EQ(h.messages.messages.size(), 2u);
 }
 
 TEST(SongFilePlugins, DataOfAMissingNativePluginIsSteppedOverToTheCommonFields) {

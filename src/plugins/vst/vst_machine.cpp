@@ -64,11 +64,7 @@ bool VstMachine::LoadData(FileStream& file) {
 }
 
 bool VstMachine::SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) {
-    // Wires from machines at 16-bit scale are stored at that scale.
-    for (int j = 0; j < MAX_CONNECTIONS; ++j) {
-        const Machine* source = inputConnected[j] ? song().machine(inputs[j]) : nullptr;
-        if (source && !source->isVst()) wireVolumes[j] *= 32768.0f;
-    }
+    scaleStoredVolumesAtUnitScale(wireVolumes);
     return saveCommonRecord(file, wireVolumes, MachineReserved{}) &&
            writeVstMachineTail(file, VstMachineTail{true, tableIndex, spareByte});
 }
