@@ -109,6 +109,15 @@ TEST(VstSongFile, ProgramChunksRoundTripAndASongWithoutThemEndsAtTheEffectBuses)
     ASSERT_TRUE(h.load(saved));
     // Loading set the table's values (the plug-in's state became "state 0.3..."), then the chunk.
     EXPECT_EQ(h.save(), saved);
+
+    // Cut anywhere after its marker, the section is refused; without the marker it is absent.
+    for (size_t cut = at; cut < saved.size(); ++cut) {
+        VstFixture k;
+        ASSERT_EQ(k.load(std::vector<uint8_t>(saved.begin(), saved.begin() + ptrdiff_t(cut))), cut == at) << cut - at;
+        if (cut > at) {
+            EXPECT_NE(k.messages.messages.at(0).text.find("it ends inside the plug-in chunks"), std::string::npos);
+        }
+    }
 }
 
 TEST(VstSongFile, AMissingPluginBecomesADummyKeepingItsNameAndWires) {
