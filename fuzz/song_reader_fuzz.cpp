@@ -37,7 +37,7 @@ World& world() {
     static World w;
     if (w.current.empty()) {
         for (const char* name : {"vst_tone.so", "vst_gain.so", "vst_chunks.so", "mono_fx_without_name.so"})
-            w.studio.pluginHost().pathMap().add(std::string(VANTOR_TEST_VST_DIR) + "/" + name);
+            w.studio.pluginHost().pathMap().add(std::string(VANTOR_TEST_VST_DIR) + "/" + name, vantor::PluginKind::Vst);
         w.current = written(w.studio.song());
     }
     return w;

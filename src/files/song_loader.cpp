@@ -138,7 +138,7 @@ SongLoader::~SongLoader() = default;
 
 void SongLoader::vstEntry(int32_t index, const VstTableEntry& entry, const uint8_t* values, ByteReader stored) {
     VstHost* host = vstHostOf(song_);
-    const std::string path = host ? host->pathMap().find(entry.fileName) : std::string();
+    const std::string path = host ? host->pathMap().find(entry.fileName, PluginKind::Vst) : std::string();
     const auto missing = [&](const char* shown) {
         song_.messages().show(vstMissingMessage(shown), "Loading Error");
         missingEntries_[index].assign(stored.data(), stored.data() + stored.size());

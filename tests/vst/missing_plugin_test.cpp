@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -23,9 +24,10 @@ struct Rig : test::FileFixture {
     Rig(const std::string& copy, const std::set<std::string>& missing) : host(settings, messages) {
         factory = studioMachineFactory(host);
         host.attachSong(song.get());
-        for (const std::string& path : {testVst("vst_tone.so"), testVst("vst_gain.so"), testVst("vst_chunks.so"),
-                                        test::examplePlugin("ember_synth.so"), copy})
-            if (!missing.count(PluginPathMap::keyOf(path))) host.pathMap().add(path);
+        const std::string ember = test::examplePlugin("ember_synth.so");
+        for (const std::string& path : {testVst("vst_tone.so"), testVst("vst_gain.so"), testVst("vst_chunks.so"), ember, copy})
+            if (!missing.count(PluginPathMap::keyOf(path)))
+                host.pathMap().add(path, path == ember ? PluginKind::Native : PluginKind::Vst);
     }
     int32_t add(int32_t type, const std::string& path, int32_t x) {
         return song->createMachine(type, x, 2 * x, path.c_str()) ? song->selectedMachine : -1;
@@ -160,6 +162,33 @@ TEST(MissingPlugins, ChunksWithoutTheirOwnersGoToTheLoadedPluginsInSlotOrder) {
         EXPECT_NE(find(saved, "state 0.125000"), std::string::npos);
         EXPECT_EQ(find(saved, "state 0.875000") != std::string::npos, !firstMissing);
     }
+}
+
+TEST(MissingPlugins, ALibraryLoadsOnlyAsTheKindTheCatalogueFoundItToBe) {
+    Rig f("", {});
+    const int32_t synth = f.add(MACHINE_PLUGIN, test::examplePlugin("ember_synth.so"), 10);
+    const int32_t gain = f.add(MACHINE_VST_EFFECT, testVst("vst_gain.so"), 30);
+    ASSERT_TRUE(f.song->connect(synth, gain) && f.song->connect(gain, 0));
+    std::vector<uint8_t> bytes = f.save();
+    // The native block names the VST library and the VST table the native one.
+    const size_t native = find(bytes, "ember_synth.so");
+    const size_t vst = find(bytes, "vst_gain.so");
+    ASSERT_TRUE(native != std::string::npos && vst != std::string::npos);
+    std::fill_n(bytes.begin() + ptrdiff_t(native), 20, 0);
+    std::fill_n(bytes.begin() + ptrdiff_t(vst), 20, 0);
+    std::memcpy(&bytes[native], "vst_gain.so", 11);
+    std::memcpy(&bytes[vst], "ember_synth.so", 14);
+    Rig g("", {});
+    ASSERT_TRUE(g.load(bytes));
+    ASSERT_EQ(g.messages.messages.size(), 2u);
+    EXPECT_EQ(g.messages.messages[0].text, "Missing VST plug-in \"ember_synth.so\"");
+    EXPECT_EQ(g.messages.messages[1].text, "Missing native Plug-in \"vst_gain.so\"");
+    for (int32_t slot : {synth, gain}) {
+        ASSERT_TRUE(keptBlockOf(g.song->machine(slot))) << slot;
+        EXPECT_EQ(g.at(slot).type, MACHINE_DUMMY);
+    }
+    EXPECT_EQ(keptBlockOf(g.song->machine(synth))->missingText(), "Missing native plug-in \"vst_gain.so\"");
+    EXPECT_TRUE(g.save() == bytes);
 }
 
 } // namespace

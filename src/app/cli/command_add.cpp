@@ -112,7 +112,7 @@ int runAdd(const std::vector<std::string>& args) {
         return EXIT_FAILED;
     }
     // Songs find their plug-ins only where the catalogue looks.
-    if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path)) != choice.path)
+    if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path), PluginKind::Vst) != choice.path)
         reportError("note: " + choice.path +
                     " is not where the catalogue finds VST plug-ins; songs will not load it from there");
     Song& song = studio.song();
