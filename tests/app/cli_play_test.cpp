@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/cli_run.h"
+#include "audio/jack_server.h"
 #include "support/test_song.h"
 
 namespace vantor {
@@ -72,6 +73,31 @@ TEST(VantorCliPlay, AMissingDeviceEndsWithAHintAndLeavesNoRecording) {
     const CliRun verbose = play(dir, "--device vantor_nowhere --verbose");
     EXPECT_EQ(verbose.err.find("ALSA lib"), std::string::npos) << verbose.err;
     EXPECT_NE(verbose.err.find("ALSA: "), std::string::npos) << verbose.err;
+}
+
+// Plays in the background until its first status line, then does `then` to it (its pid is $pid) and
+// gives its exit status.
+CliRun playUntil(const test::TempDir& dir, const std::string& arguments, const std::string& then) {
+    const std::string err = dir.file("play.txt");
+    std::ofstream(dir.file("alsa.conf")) << "pcm.vantor_null { type null }\n";
+    return cli(dir, "new --force '" + dir.file("s.vnt") + "' >/dev/null && { ALSA_CONFIG_PATH='" + dir.file("alsa.conf") +
+                        "' XDG_CONFIG_HOME='" + dir.path() + "' '" + VANTOR_CLI_PATH + "' play '" + dir.file("s.vnt") +
+                        "' " + arguments + " 2>'" + err + "' & pid=$!; i=0; until grep -q position '" + err +
+                        "' || [ $i -ge 600 ]; do sleep 0.05; i=$((i+1)); done; " + then + "; wait $pid; s=$?; cat '" +
+                        err + "' >&2; exit $s; }");
+}
+
+TEST(VantorCliPlay, CtrlCEndsWithStatus130AndAJackServerThatGoesAwayWith1) {
+    test::TempDir dir;
+    const CliRun interrupted = playUntil(dir, "--device vantor_null", "kill -INT $pid");
+    EXPECT_EQ(interrupted.status, 130) << interrupted.err;
+    EXPECT_NE(interrupted.err.find("Played "), std::string::npos) << interrupted.err;
+
+    test::JackServer jack;
+    if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is missing";
+    const CliRun gone = playUntil(dir, "--driver 3", "kill -TERM " + std::to_string(jack.pid()));
+    EXPECT_EQ(gone.status, 1) << gone.err;
+    EXPECT_NE(gone.err.find("the JACK server went away"), std::string::npos) << gone.err;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/cli/cli_command.h"
+#include "machines/dummy.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
@@ -61,6 +62,9 @@ void writeMachines(JsonWriter& json, const Song& song) {
             .field("pan", int64_t(m->pan))
             .field("mute", bool(m->mute))
             .field("bypass", bool(m->bypass));
+        // A machine standing in for a missing plug-in says so and names its library.
+        if (const KeptBlock* kept = keptBlockOf(m))
+            json.key("missingPlugin").beginObject().field("kind", kept->kind()).field("library", kept->library()).endObject();
         json.key("inputs").beginArray();
         for (int i = 0; i < MAX_CONNECTIONS; ++i) {
             if (!m->inputConnected[i]) continue;
@@ -129,7 +133,8 @@ const CliCommand INFO_COMMAND{
     "Keys: title, author, comments, bpm, ticksPerBeat, samplesPerTick, tracks, playLength, playOrder,\n"
     "patterns (index, lines, name), instruments (index, name, layers: index, length, stereo, loopType,\n"
     "loopStart, loopEnd, volume, tune), machines (slot, type, name, x, y, pan, mute, bypass,\n"
-    "inputs: slot, source, volume; outputs: slot, destination), generatorBus, effectBus.\n"
+    "missingPlugin: kind, library for a machine whose plug-in is missing; inputs: slot, source, volume;\n"
+    "outputs: slot, destination), generatorBus, effectBus.\n"
     "--verbose also shows the song's title, credits and comments on standard error.",
     runInfo};
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/missing_plugins.h"
 #include "app/cli/output_file.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
@@ -59,7 +60,7 @@ private:
 
 int runRender(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(RENDER_COMMAND, args, {"--rate", "--block"}, 2, a, {"--force", "--verbose"}))
+    if (!parseArguments(RENDER_COMMAND, args, {"--rate", "--block"}, 2, a, {"--force", "--verbose", ALLOW_MISSING}))
         return EXIT_USAGE;
     int64_t rate = 44100;
     int64_t block = DEFAULT_BLOCK;
@@ -88,6 +89,7 @@ int runRender(const std::vector<std::string>& args) {
     Song& song = studio.song();
     Player& player = studio.player();
     if (!openSong(song, player, songPath)) return EXIT_FAILED;
+    if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
 
     // As the studio's disk recording: from position 0, recording until the wrap-around; the file
     // replaces an existing one only once it is complete.
@@ -145,14 +147,17 @@ int runRender(const std::vector<std::string>& args) {
 } // namespace
 
 const CliCommand RENDER_COMMAND{
-    "render", "SONG.vnt OUT.wav [--rate 22050|44100|48000|96000] [--block FRAMES] [--force] [--verbose]",
+    "render", "SONG.vnt OUT.wav [--rate 22050|44100|48000|96000] [--block FRAMES] [--force] [--allow-missing]\n"
+    "        [--verbose]",
     "Render the song once through, as the studio records it to disk, into a 16-bit stereo WAV file.",
     "Starts at position 0 with recording on and stops at the song's wrap-around. --rate sets the\n"
     "output rate (default 44100); --block the frames asked of the player at a time (default 2048,\n"
     "what the default output asks). A progress bar shows on standard error when it is a terminal.\n"
     "The file is written beside OUT.wav and takes its place only when complete: a failed or interrupted\n"
     "render leaves an existing OUT.wav as it was, and one is replaced only with --force. OUT.wav may not\n"
-    "be the song itself. --verbose also shows the song's title, credits and comments.",
+    "be the song itself. A song that needs a missing plug-in is not rendered (exit status 3) unless\n"
+    "--allow-missing: then each missing machine passes its input through. --verbose also shows the\n"
+    "song's title, credits and comments.",
     runRender};
 
 } // namespace vantor::cli

@@ -23,8 +23,11 @@ void printHelp(std::FILE* out) {
     for (const CliCommand* c : COMMANDS) std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
     std::fprintf(out, "\nMessages the studio would show in a box are printed on standard error as \"caption: text\".\n"
                       "Errors and warnings always show; --verbose also shows what only informs. Options take\n"
-                      "their value as \"--name VALUE\" or \"--name=VALUE\". Every failure exits with a non-zero\n"
-                      "status. `vantor-cli COMMAND --help` tells more; `vantor-cli --version` the version.\n");
+                      "their value as \"--name VALUE\" or \"--name=VALUE\". `vantor-cli COMMAND --help` tells more;\n"
+                      "`vantor-cli --version` the version.\n\n"
+                      "Exit status: 0 success; 1 the command failed (for play also a JACK server that went away);\n"
+                      "2 a usage error; 3 the song needs a plug-in that is missing (render, wave, add and play,\n"
+                      "unless given --allow-missing); 130 interrupted with Ctrl+C.\n");
 }
 
 void printCommandHelp(const CliCommand& c) {
