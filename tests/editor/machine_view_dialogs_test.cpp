@@ -116,6 +116,7 @@ TEST_F(WireVolumeDialog, OpensAtTheStoredGainAndStoresGainTimesKForVstEnds) {
     const int32_t gen = addGenerator("Synth", 0, 0);
     const int32_t vst = addEffect("Verb", 0, 100);
     at(vst).type = MACHINE_VST_EFFECT;
+    at(vst).wireScale = 1.0f;
     ASSERT_TRUE(song.connect(gen, vst));  // native into VST: m = g / 32768
     WireVolume wire(song, gen, 0);
     ASSERT_TRUE(wire.valid());

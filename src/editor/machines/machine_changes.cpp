@@ -11,6 +11,7 @@
 #include "engine/machine_factory.h"
 #include "engine/messages.h"
 #include "engine/song.h"
+#include "machines/dummy.h"
 #include "plugins/plugin_machine.h"
 #include "plugins/vst/vst_machine.h"
 
@@ -241,6 +242,8 @@ void recordBuses(UndoStep& step, Song& song) {
 }
 
 bool rebuildableType(int32_t type) { return !isVstType(type); }
+
+bool rebuildable(const Machine& machine) { return rebuildableType(machine.type) && !keptBlockOf(&machine); }
 
 int32_t nextMachineSlot(const Song& song) {
     for (int32_t slot = 1; slot < MAX_MACHINES; ++slot)

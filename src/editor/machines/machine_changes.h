@@ -7,6 +7,7 @@
 
 namespace vantor {
 
+class Machine;
 class Song;
 class UndoHistory;
 class UndoStep;
@@ -36,6 +37,8 @@ void recordBuses(UndoStep& step, Song& song);
 // Whether a machine of the type can be built again from what the song file stores of it (every
 // type but the VST ones, whose plug-in state lives in the song's shared table).
 bool rebuildableType(int32_t type);
+// Whether this machine can be: its type can, and it is no placeholder keeping a missing plug-in's block.
+bool rebuildable(const Machine& machine);
 // The slot a new machine takes: the lowest free one after the Master's (-1 when there is none).
 int32_t nextMachineSlot(const Song& song);
 // Records the slot a machine of the type is about to be created in: as its song-file record where

@@ -91,7 +91,7 @@ void MachineProperties::finish(bool accepted) {
     }
     if (delete_) {
         listener_->closeParameterWindow(slot_);
-        const bool rebuildable = rebuildableType(m->type);
+        const bool rebuildable = vantor::rebuildable(*m);
         {
             UndoStep step(history_, "Delete Machine");
             if (rebuildable) step.record<MachineSlotChange>(*song_, slot_);
