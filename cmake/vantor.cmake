@@ -1,6 +1,11 @@
 # Our own code builds with warnings as errors.
 set(VANTOR_WARNINGS -Wall -Wextra -Werror)
 
+# Every test has a time limit: a hang is that test's failure, with its output, within minutes. Far
+# above a test's time on a loaded machine under the sanitizers; listing a program's tests likewise.
+set(VANTOR_TEST_TIMEOUT 300 CACHE STRING "Seconds a test may run before CTest stops it as failed")
+set(VANTOR_TEST_LIST_TIMEOUT 120 CACHE STRING "Seconds a test program may take to list its tests")
+
 # vantor_library(NAME [DEPS ...]): a static library of every .cpp in the calling folder.
 function(vantor_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -24,8 +29,9 @@ function(vantor_test_dir name)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "VANTOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" RUN_SERIAL ${serial})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${VANTOR_TEST_LIST_TIMEOUT}
+                       PROPERTIES ENVIRONMENT "VANTOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" RUN_SERIAL ${serial}
+                                  TIMEOUT ${VANTOR_TEST_TIMEOUT})
 endfunction()
 
 # vantor_tree_library(NAME [DEPS ...]): like vantor_library, but of every .cpp in the folder and its

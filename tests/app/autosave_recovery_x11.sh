@@ -44,7 +44,8 @@ focus "\[song.vnt\] Vantor Modular Music Creation Studio"
 key F3; key z x c v b
 focus "^\*\[song.vnt\] Vantor"                     # the title marks the unsaved note
 key F5
-for _ in $(seq 200); do [ -n "$(copies)" ] && break; sleep 0.1; done
+deadline=$((SECONDS + X11_WAIT))
+while [ -z "$(copies)" ] && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
 [ -n "$(copies)" ] || fail "no autosave copy while playing"
 sleep 0.5
 kill -9 "$pid"; wait "$pid" 2>/dev/null; pid=
@@ -62,9 +63,7 @@ cmp -s "$dir/copy.vnt" "$song" || fail "the recovered song does not save to the 
 focus "^\[song.vnt\] Vantor"
 key alt+f; key x
 focus "Quit Vantor"; key Return
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the studio did not end after Quit"
-wait "$pid"; status=$?; pid=
+ended "after Quit"
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ -z "$(ls -A "$autosave" 2>/dev/null)" ] || fail "a clean quit left $(ls -A "$autosave")"
 echo "1 passed, 0 failed"

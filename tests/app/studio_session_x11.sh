@@ -26,9 +26,7 @@ focus "ALSA Audio Driver Configuration"; key Return      # then the chosen drive
 focus "\[demo.vnt\] Vantor"; key F3; key F5; sleep 1; key F8
 focus "\[demo.vnt\] Vantor"; key alt+f; key x
 focus "Quit Vantor"; key Return                          # Yes
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the studio did not end after Quit"
-wait "$pid"; status=$?
+ended "after Quit"
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q 'OutputDriver=dword:00000001' "$dir/config/Zarvo/Vantor.conf" || fail "the settings were not written"
 grep -qi 'error' "$dir/log" && fail "errors on the way"

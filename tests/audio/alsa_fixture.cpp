@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/player.h"
+#include "support/wait_until.h"
 
 namespace vantor::test {
 
@@ -30,18 +31,10 @@ const float* CountingRender::work(void* context, int32_t& count) {
     return out;
 }
 
-namespace {
-template <typename Done>
-void waitFor(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(done());
+void CountingRender::waitForFrames(uint64_t n) const {
+    EXPECT_TRUE(waitUntil([&] { return frames.load() >= n; })) << "no " << n << " frames rendered";
 }
-} // namespace
-
-void CountingRender::waitForFrames(uint64_t n) const { waitFor([&] { return frames.load() >= n; }); }
-void CountingRender::waitUntilHeld() const { waitFor([&] { return holding.load(); }); }
+void CountingRender::waitUntilHeld() const { EXPECT_TRUE(waitUntil([&] { return holding.load(); })) << "not held"; }
 
 void RampGenerator::Work(int32_t count) {
     for (int32_t n = 0; n < count; ++n, ++phase_) {

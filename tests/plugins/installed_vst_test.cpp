@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/machine_type.h"
 #include "plugins/child_scan_prober.h"
@@ -79,6 +80,29 @@ TEST(InstalledVst, InstrumentsAndAnEffectLoadWithTheirNamesAndParameters) {
     }
 }
 
+// The libraries under `folder` that every scan visits: those in it, in its subfolders named without a
+// dot and in its .vst bundles. What else other packages put there may or may not be visited.
+void librariesIn(const std::filesystem::path& folder, std::vector<std::filesystem::path>& out) {
+    std::error_code e;
+    for (const auto& item : std::filesystem::directory_iterator(folder, e)) {
+        const std::string name = item.path().filename().string();
+        if (item.is_directory(e)) {
+            if (name.find('.') == std::string::npos || (name.front() != '.' && item.path().extension() == ".vst"))
+                librariesIn(item.path(), out);
+        } else if (item.is_regular_file(e) && item.path().extension() == ".so") {
+            out.push_back(item.path());
+        }
+    }
+}
+
+// One file under two names counts once (the scan lists a library once, under the first name it finds).
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code e;
+    return std::filesystem::equivalent(a, b, e);
+}
+
+// Whatever plug-in packages are installed beside dpf-plugins-vst: every library is either listed as a
+// plug-in or listed as missing with the reason, and the DPF plug-ins are listed as what they are.
 TEST(InstalledVst, TheScanListsEveryInstalledLibraryIncludingTheOneInABundle) {
     SKIP_UNLESS_INSTALLED();
     PluginPathMap paths;
@@ -87,19 +111,34 @@ TEST(InstalledVst, TheScanListsEveryInstalledLibraryIncludingTheOneInABundle) {
     PluginCatalogue catalogue(paths);
     catalogue.setProber(MACHINE_VST_INSTRUMENT, &child);
     catalogue.buildCatalogue("", {VST_DIR});
-    for (const MissingLibrary& m : catalogue.missing()) ADD_FAILURE() << m.path << ": " << m.reason;
     auto entryOf = [&](const std::string& path) -> const CatalogueEntry* {
         for (const CatalogueEntry& e : catalogue.entries())
-            if (e.path == path) return &e;
+            if (sameFile(e.path, path)) return &e;
         return nullptr;
     };
+    auto missingOf = [&](const std::string& path) -> const MissingLibrary* {
+        for (const MissingLibrary& m : catalogue.missing())
+            if (sameFile(m.path, path)) return &m;
+        return nullptr;
+    };
+    std::vector<std::filesystem::path> libraries;
+    librariesIn(VST_DIR, libraries);
+    for (const std::filesystem::path& library : libraries) {
+        SCOPED_TRACE(library);
+        const CatalogueEntry* entry = entryOf(library);
+        const MissingLibrary* missing = missingOf(library);
+        EXPECT_NE(entry == nullptr, missing == nullptr) << "listed " << (entry ? "twice" : "nowhere");
+        if (missing) {
+            EXPECT_FALSE(missing->reason.empty());
+        }
+    }
     const struct {
         std::string path;
         int32_t mode;
     } expected[] = {{NEKOBI, 0}, {KARS, 0}, {EQ, 1}, {VST_DIR + "/ProM.vst/ProM.so", 1}};
     for (const auto& x : expected) {
         const CatalogueEntry* e = entryOf(x.path);
-        ASSERT_NE(e, nullptr) << x.path;
+        ASSERT_NE(e, nullptr) << x.path << (missingOf(x.path) ? ": " + missingOf(x.path)->reason : "");
         EXPECT_EQ(e->mode, x.mode) << x.path;
         EXPECT_EQ(e->description.rfind(x.mode == 0 ? "VST2 instrument by " : "VST2 effect by ", 0), 0u) << e->description;
         EXPECT_EQ(e->version.back(), '0');

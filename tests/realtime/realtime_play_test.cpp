@@ -24,6 +24,7 @@
 #include "realtime/realtime_watch.h"
 #include "support/scripted_midi_backend.h"
 #include "support/test_song.h"
+#include "support/wait_until.h"
 
 namespace vantor {
 namespace {
@@ -244,15 +245,16 @@ void feedThroughAlsa(const char* what, bool midiFollows) {
         keys->send(0x80, static_cast<uint8_t>(48 + i % 24), 0, steadyMs());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // The notes reach the machine at the driver's pace, which a loaded machine slows.
+    if (midiFollows) {
+        EXPECT_TRUE(test::waitUntil([&] { return midi.status & MIDI_DISPATCHED; })) << what;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     rig.player.stopRecording();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(driver.Enable(false));
     rig.player.setChunkHook(nullptr);
     midi.close();
-    if (midiFollows) {
-        EXPECT_TRUE(midi.status & MIDI_DISPATCHED) << what << ": the notes reached the machine";
-    }
     expectNoFaults(watch, what);
     EXPECT_TRUE(rig.messages.messages.empty()) << rig.messages.messages.front().text;
     expectClosedRecording(rig.player, dir.file("take.wav"));

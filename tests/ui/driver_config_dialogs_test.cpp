@@ -92,7 +92,7 @@ TEST(DriverDialogs, ConfigureOpensTheDialogAndStoresWhatItConfirms) {
 
     AlsaOutputDriver& driver = configuration.alsaOutput();
     EXPECT_FALSE(driver.Configured());
-    test::whenShown<CAlsaOutputConfigDlg>([](CAlsaOutputConfigDlg* d) {
+    test::DialogAnswer<CAlsaOutputConfigDlg> choose([](CAlsaOutputConfigDlg* d) {
         EXPECT_EQ(d->deviceList()->count(), 2);  // "default" and the private PCM
         d->deviceList()->setCurrentIndex(1);
         d->rateList()->setCurrentIndex(1);
@@ -107,7 +107,7 @@ TEST(DriverDialogs, ConfigureOpensTheDialogAndStoresWhatItConfirms) {
     EXPECT_TRUE(store.readNumber(settingsSubkey("AlsaOutput"), "SamplesPerSec", stored));
     EXPECT_EQ(stored, 48000u);
 
-    test::whenShown<CAlsaDirectConfigDlg>([](CAlsaDirectConfigDlg* d) { d->reject(); });
+    test::DialogAnswer<CAlsaDirectConfigDlg> cancel([](CAlsaDirectConfigDlg* d) { d->reject(); });
     configuration.alsaDirect().Configure();
     EXPECT_FALSE(store.keyExists(settingsSubkey("AlsaDirect")));  // cancelled: nothing changes
 }
@@ -129,7 +129,7 @@ TEST(DriverDialogs, AFirstRunWithoutASoundCardSaysSoOnce) {
 
     // What the view's first focus does: initialise, configure (the user confirms), enable.
     driver.Initialize(nullptr, &Player::work, f.player.get());
-    test::whenShown<CAlsaOutputConfigDlg>([](CAlsaOutputConfigDlg* d) { d->accept(); });
+    test::DialogAnswer<CAlsaOutputConfigDlg> confirm([](CAlsaOutputConfigDlg* d) { d->accept(); });
     driver.Configure();  // the start with the new settings fails, and so does the old settings' one
     EXPECT_FALSE(audio.enable());
     ASSERT_EQ(shown.messages.size(), 1u);

@@ -50,16 +50,14 @@ struct FileDialogAnswer {
     QStringList filters;
     QString directory;
     QString proposed;
-    FileDialogAnswer(const QString& path, int filter) {
-        test::whenShown<QFileDialog>([this, path, filter](QFileDialog* d) {
-            filters = d->nameFilters();
-            directory = d->directory().absolutePath();
-            proposed = d->selectedFiles().value(0);
-            d->selectNameFilter(filters.value(filter));
-            d->selectFile(path);
-            static_cast<QDialog*>(d)->accept();  // as the dialog's own "Save"/"Open" button does
-        });
-    }
+    test::DialogAnswer<QFileDialog> answer;
+    FileDialogAnswer(const QString& path, int filter)
+        : answer([this, path, filter](QFileDialog* d) {
+              filters = d->nameFilters();
+              directory = d->directory().absolutePath();
+              proposed = d->selectedFiles().value(0);
+              test::chooseFile(d, path, filter);
+          }) {}
 };
 
 TEST(SongFileDialogs, SaveAsAndOpenThroughTheFileDialog) {
@@ -95,7 +93,7 @@ TEST(SongFileDialogs, SaveAsAndOpenThroughTheFileDialog) {
 TEST(SongFileDialogs, CancellingTheDiskRecordDialogRecordsNothing) {
     StudioCommands s;
     s.f.song->setAutoStop(true);
-    test::whenShown<QFileDialog>([](QFileDialog* d) {
+    test::DialogAnswer<QFileDialog> answer([](QFileDialog* d) {
         EXPECT_EQ(d->nameFilters(), (QStringList{"Wav Files (*.wav)", "All Files (*)"}));
         EXPECT_EQ(d->defaultSuffix(), "wav");
         EXPECT_FALSE(d->testOption(QFileDialog::DontConfirmOverwrite));

@@ -63,7 +63,7 @@ protected:
         if (!run("xdotool", arguments)) return false;
         QElapsedTimer waited;
         waited.start();
-        while (counter.presses < before + (shift ? 2 : 1) && waited.elapsed() < 3000)
+        while (counter.presses < before + (shift ? 2 : 1) && waited.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         QApplication::processEvents();
         return counter.presses >= before + (shift ? 2 : 1);

@@ -36,8 +36,8 @@ std::string testVst(const char* name) { return std::string(VANTOR_TEST_VST_EDITO
 
 bool xdotool(const QStringList& arguments) { return QProcess::execute("xdotool", arguments) == 0; }
 
-// Runs the event loop until `done` holds, at most `ms` milliseconds.
-bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+// Runs the event loop until `done` holds, at most `ms` milliseconds (a bound for a fault, not a pace).
+bool waitFor(const std::function<bool()>& done, int ms = 60000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {

@@ -110,10 +110,7 @@ TEST_F(InstrumentEditorsTest, LoadPutsTheChosenFileIntoTheCurrentInstrumentAndSh
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     studio.configuration().setCurrentDirectory(Configuration::INSTRUMENTS, "/");
     frame->selectInstrument(3);
-    test::whenShown<CWavFileDlg>([&](CWavFileDlg* d) {
-        d->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(d)->accept();  // as the dialog's "Open" button does
-    });
+    test::DialogAnswer<CWavFileDlg> answer([&](CWavFileDlg* d) { test::chooseFile(d, QString::fromStdString(path)); });
     barButton(1162).click();
     EXPECT_EQ(song().instruments[3].layers[0].length, 3u);
     EXPECT_EQ(frame->statusText(), "New wave loaded");
@@ -172,9 +169,7 @@ TEST_F(InstrumentEditorsTest, EnvelopePanelsFollowTheSlidersWhileTheyMove) {
     song().instruments[7].ampAttack = 0;  // outside its slider's range, as a damaged song may hold it
     CInstrumentEditorDlg& editor = frame->instrumentEditor();
     frame->showInstrumentEditor();
-    bool shown = false;
-    test::whenShown<CEnvelopeEditorDlg>([&](CEnvelopeEditorDlg* d) {
-        shown = true;
+    test::DialogAnswer<CEnvelopeEditorDlg> answer([&](CEnvelopeEditorDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Envelope Editor");
         EXPECT_EQ(d->amplitudePanel().size(), QSize(494, 101));
         EXPECT_EQ(song().instruments[7].ampAttack, 0);  // positioning the sliders wrote nothing back
@@ -191,7 +186,7 @@ TEST_F(InstrumentEditorsTest, EnvelopePanelsFollowTheSlidersWhileTheyMove) {
         d->accept();
     });
     in<QPushButton>(editor, "synthesis").click();
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(answer.answered());
     EXPECT_EQ(song().instruments[7].ampAttack, 44100);
     EXPECT_EQ(song().instruments[7].envelopeAmount, -128);
     EXPECT_EQ(song().instruments[7].filterSustain, 128);

@@ -80,17 +80,17 @@ TEST(CWavFileDlg, PreviewsEachFileSelectedOnceAndFreesThePreviewSlot) {
     studio.configuration().setCurrentDirectory(Configuration::INSTRUMENTS, dir.path());
 
     Listener listener(studio);
-    auto heardOut = [&song] { return QTest::qWaitFor([&song] { return !song.previewPlaying; }, 5000); };
+    auto heardOut = [&song] { return QTest::qWaitFor([&song] { return !song.previewPlaying; }, test::LONG_WAIT_MS); };
     QStringList filters;
     QString directory;
-    test::whenShown<CWavFileDlg>([&](CWavFileDlg* d) {
+    test::DialogAnswer<CWavFileDlg> answer([&](CWavFileDlg* d) {
         filters = d->nameFilters();
         directory = d->directory().absolutePath();
         auto* files = d->findChild<QFileSystemModel*>();
         auto* list = d->findChild<QTreeView*>("treeView");  // the detail view the dialog opens in
         ASSERT_TRUE(files && list && list->isVisible());
         // The dialog lists the folder in the background; a file can be clicked once it is listed.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowCount(files->index(directory)) == 3; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowCount(files->index(directory)) == 3; }, test::LONG_WAIT_MS));
         auto click = [&](const std::string& path) {
             const QModelIndex index = files->index(QString::fromStdString(path));
             list->scrollTo(index);

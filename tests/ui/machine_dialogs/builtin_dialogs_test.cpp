@@ -189,7 +189,7 @@ TEST(BuiltinDialogs, OpenedModallyForBuiltinTypesOnly) {
     const int32_t osc = add<VantOsc>(f);
     const int32_t dummy = add<Dummy>(f);
     QString title;
-    test::whenShown<CBuiltinMachineDlg>([&](CBuiltinMachineDlg* d) {
+    test::DialogAnswer<CBuiltinMachineDlg> answer([&](CBuiltinMachineDlg* d) {
         title = d->windowTitle();
         QTest::keyClick(d, Qt::Key_Escape);
     });
@@ -208,7 +208,7 @@ TEST(BuiltinDialogs, TheMainWindowOpensThemForItsParameterWindows) {
     const int32_t filter = studio.song().selectedMachine;
     std::strcpy(studio.song().machines[filter]->name, "Sweep");
     QString title;
-    test::whenShown<CBuiltinMachineDlg>([&](CBuiltinMachineDlg* d) {
+    test::DialogAnswer<CBuiltinMachineDlg> answer([&](CBuiltinMachineDlg* d) {
         title = d->windowTitle();
         d->reject();
     });

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(MachineViewInFrame, F9AddsTheChosenMachineAndADoubleClickOpensItsDialog) {
     song().selectedGeneratorBus = 4;
-    whenShown<CNewMachineDlg>([](CNewMachineDlg* d) {
+    DialogAnswer<CNewMachineDlg> choose([](CNewMachineDlg* d) {
         d->tree()->setCurrentItem(d->findItem("Gainer"));
         d->accept();
     });
@@ -54,13 +54,9 @@ TEST_F(MachineViewInFrame, F9AddsTheChosenMachineAndADoubleClickOpensItsDialog) 
     song().machine(made)->x = 100;
     song().machine(made)->y = 100;
     frame->view()->requestRedraw(RedrawKind::Full);
-    bool opened = false;
-    whenShown<CBuiltinMachineDlg>([&](CBuiltinMachineDlg* d) {
-        opened = true;
-        d->reject();
-    });
+    DialogAnswer<CBuiltinMachineDlg> open([](CBuiltinMachineDlg* d) { d->reject(); });
     QTest::mouseDClick(frame->view(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(open.answered());
     frame->periodicUpdate();  // the meters of the machine view
 }
 

@@ -111,28 +111,26 @@ TEST_F(MachineViewWidget, BoxesPanKnobsAndMetersAreDrawnFromTheAtlas) {
 }
 
 TEST_F(MachineViewWidget, RightClickOpensPropertiesOnMachinesOnlyAndTheirFlagsActAtOnce) {
-    bool opened = false;
-    whenShown<CMachinePropertiesDlg>([&](CMachinePropertiesDlg* d) {
-        opened = true;
-        EXPECT_EQ(d->windowTitle(), "Drums Properties");
-        EXPECT_FALSE(d->bypassBox()->isVisibleTo(d));
-        d->muteBox()->click();
-        EXPECT_TRUE(at(drums).mute);
-        d->nameEdit()->setText("Beats");
-        d->reject();
-    });
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, centre(drums));
-    EXPECT_TRUE(opened);
+    {
+        DialogAnswer<CMachinePropertiesDlg> answer([&](CMachinePropertiesDlg* d) {
+            EXPECT_EQ(d->windowTitle(), "Drums Properties");
+            EXPECT_FALSE(d->bypassBox()->isVisibleTo(d));
+            d->muteBox()->click();
+            EXPECT_TRUE(at(drums).mute);
+            d->nameEdit()->setText("Beats");
+            d->reject();
+        });
+        QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, centre(drums));
+        EXPECT_TRUE(answer.answered());
+    }
     EXPECT_TRUE(at(drums).mute);  // Cancel keeps it
     EXPECT_STREQ(at(drums).name, "Drums");
 
-    opened = false;
-    whenShown<CMachinePropertiesDlg>([&](CMachinePropertiesDlg*) { opened = true; });
+    // The Master has none: a dialog there would show with no answer waiting and fail the test.
     QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, centre(0));
     QApplication::processEvents();
-    EXPECT_FALSE(opened);
 
-    whenShown<CMachinePropertiesDlg>([&](CMachinePropertiesDlg* d) {
+    DialogAnswer<CMachinePropertiesDlg> remove([&](CMachinePropertiesDlg* d) {
         for (QPushButton* b : d->findChildren<QPushButton*>())
             if (b->text() == "Delete Machine") b->click();
     });
@@ -142,7 +140,7 @@ TEST_F(MachineViewWidget, RightClickOpensPropertiesOnMachinesOnlyAndTheirFlagsAc
 
 TEST_F(MachineViewWidget, DoubleClickOnEmptySpaceCreatesTheMachineChosenInTheDialog) {
     song().selectedGeneratorBus = 9;
-    whenShown<CNewMachineDlg>([](CNewMachineDlg* d) {
+    DialogAnswer<CNewMachineDlg> answer([](CNewMachineDlg* d) {
         d->tree()->setCurrentItem(d->findItem("Gainer"));
         EXPECT_EQ(d->field("Description"), "Volume Gainer");
         d->accept();

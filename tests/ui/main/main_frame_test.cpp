@@ -375,7 +375,7 @@ TEST_F(MainFrameTest, SettingsAndTheMidiMonitorOpenFromTheMenus) {
 
     ASSERT_TRUE(frame->action(ID_SETTINGS)->isEnabled());
     QString caption;
-    test::whenShown<CConfigDlg>([&caption](CConfigDlg* d) {
+    test::DialogAnswer<CConfigDlg> answer([&caption](CConfigDlg* d) {
         caption = d->windowTitle();
         d->outputPage().headroomField()->setValue(250);
         d->accept();

@@ -29,18 +29,23 @@ struct Answer {
 };
 
 // Answers the boxes as they come, in order; what each said goes into `seen`.
-void answerInTurn(std::vector<Answer> answers, QStringList& seen) {
-    if (answers.empty()) return;
-    test::whenShown<QMessageBox>([answers, &seen](QMessageBox* box) mutable {
-        seen << box->text();
-        const Answer next = answers.front();
-        answers.erase(answers.begin());
-        EXPECT_TRUE(box->text().startsWith(next.text)) << box->text().toStdString();
-        if (QAbstractButton* b = box->button(next.button)) b->click();
-        else box->reject();
-        answerInTurn(answers, seen);
-    });
-}
+class AnswersInTurn {
+public:
+    AnswersInTurn(const std::vector<Answer>& answers, QStringList& seen,
+                  std::source_location where = std::source_location::current()) {
+        answers_.reserve(answers.size());
+        for (const Answer& next : answers)
+            answers_.emplace_back([next, &seen](QMessageBox* box) {
+                seen << box->text();
+                EXPECT_TRUE(box->text().startsWith(next.text)) << box->text().toStdString();
+                if (QAbstractButton* b = box->button(next.button)) b->click();
+                else box->reject();
+            }, where);
+    }
+
+private:
+    std::vector<test::DialogAnswer<QMessageBox>> answers_;
+};
 
 // The main window with the studio's real message boxes.
 class UnsavedChangesTest : public testing::Test {
@@ -65,21 +70,26 @@ TEST_F(UnsavedChangesTest, TheTitleMarksThemAndQuittingAsksToSaveThemFirst) {
     EXPECT_EQ(frame->windowTitle(), "*[Untitled.vnt] Vantor Modular Music Creation Studio");
 
     QStringList seen;
-    answerInTurn({{"Save changes to Untitled.vnt?", QMessageBox::Cancel}}, seen);
-    frame->close();
+    {
+        AnswersInTurn answers({{"Save changes to Untitled.vnt?", QMessageBox::Cancel}}, seen);
+        frame->close();
+    }
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(seen, QStringList{"Save changes to Untitled.vnt?"});
 
     seen.clear();
-    answerInTurn({{"Save changes to Untitled.vnt?", QMessageBox::Discard}, {"Are you sure?", QMessageBox::No}}, seen);
-    frame->close();
+    {
+        AnswersInTurn answers({{"Save changes to Untitled.vnt?", QMessageBox::Discard}, {"Are you sure?", QMessageBox::No}},
+                              seen);
+        frame->close();
+    }
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(seen.size(), 2);
 
     frame->action(ID_EDIT_UNDO)->trigger();  // back to the state of the new song: nothing to ask
     EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
     seen.clear();
-    answerInTurn({{"Are you sure?", QMessageBox::Yes}}, seen);
+    AnswersInTurn answers({{"Are you sure?", QMessageBox::Yes}}, seen);
     frame->close();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(seen, QStringList{"Are you sure?"});
@@ -93,10 +103,10 @@ TEST_F(UnsavedChangesTest, SaveInTheQuestionWritesTheSongBeforeNewReplacesIt) {
     typeNote();
 
     QStringList seen;
-    answerInTurn({{"Save changes to tune.vnt?", QMessageBox::Save},
-                  {"Song Saved", QMessageBox::Ok},
-                  {"Are you sure?", QMessageBox::Yes}},
-                 seen);
+    AnswersInTurn answers({{"Save changes to tune.vnt?", QMessageBox::Save},
+                           {"Song Saved", QMessageBox::Ok},
+                           {"Are you sure?", QMessageBox::Yes}},
+                          seen);
     QTest::keyClick(frame->view(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(seen.size(), 3);
     EXPECT_TRUE(std::filesystem::exists(dir.file("tune.vnt")));

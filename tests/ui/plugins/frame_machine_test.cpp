@@ -134,7 +134,7 @@ TEST_F(FrameMachineTest, DragAndNewValueChangeTheMachineAndReachTheUndoPath) {
     EXPECT_EQ(changes.back().after, 127);
 
     QString title;
-    test::whenShown<CNewValueDlg>([&](CNewValueDlg* d) {
+    test::DialogAnswer<CNewValueDlg> answer([&](CNewValueDlg* d) {
         title = d->windowTitle();
         EXPECT_EQ(d->edit().text(), "127");
         d->edit().setText("-99999");
@@ -148,15 +148,10 @@ TEST_F(FrameMachineTest, DragAndNewValueChangeTheMachineAndReachTheUndoPath) {
 TEST_F(FrameMachineTest, RightClickOnAnEmptyCellOpensNothing) {
     CFrameMachine* window = open();
     ASSERT_NE(window, nullptr);
-    bool opened = false;
-    test::whenShown<CNewValueDlg>([&](CNewValueDlg* d) {
-        opened = true;
-        d->reject();
-    }, 20);
-    // Cell 19 (column 4, row 3) holds no parameter.
+    // Cell 19 (column 4, row 3) holds no parameter: a "New Value" dialog would run with no answer
+    // waiting for it, and fail the test.
     QTest::mousePress(&window->panel(), Qt::RightButton, {}, QPoint(4 * 134 + 50, 3 * 28 + 10));
-    QTest::qWait(150);
-    EXPECT_FALSE(opened);
+    QApplication::processEvents();
 }
 
 TEST_F(FrameMachineTest, ResetRandomAboutCommandAndPresets) {
@@ -181,29 +176,33 @@ TEST_F(FrameMachineTest, ResetRandomAboutCommandAndPresets) {
     EXPECT_EQ(values(), defaults);
 
     QString caption, text;
-    test::whenShown<QMessageBox>([&](QMessageBox* box) {
-        caption = box->windowTitle();
-        text = box->text();
-        box->accept();
-    });
-    window->aboutAction()->trigger();
+    {
+        test::DialogAnswer<QMessageBox> about([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        window->aboutAction()->trigger();
+    }
     EXPECT_EQ(caption, "About Ember Synth");
     EXPECT_EQ(text, "Machine coded by Vantor");
 
     // The plug-in's own command shows its box over the window.
     QWidget* boxOwner = nullptr;
-    test::whenShown<QMessageBox>([&](QMessageBox* box) {
-        caption = box->windowTitle();
-        boxOwner = box->parentWidget();
-        box->accept();
-    });
-    window->commandAction()->trigger();
+    {
+        test::DialogAnswer<QMessageBox> command([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            boxOwner = box->parentWidget();
+            box->accept();
+        });
+        window->commandAction()->trigger();
+    }
     EXPECT_EQ(caption, "About Ember");
     EXPECT_EQ(boxOwner, window);
 
     // The preset dialog opens over the window and closes without touching the machine.
     QWidget* owner = nullptr;
-    test::whenShown<CPresetDialog>([&](CPresetDialog* d) {
+    test::DialogAnswer<CPresetDialog> presets([&](CPresetDialog* d) {
         owner = d->parentWidget();
         d->closeButton().click();
     });

@@ -172,12 +172,14 @@ TEST_F(VstEditorDlgTest, PresetsDialogSavesTheParametersAndUseSendsThemBack) {
     const int32_t slot = song().selectedMachine;
     plugin(slot).setParameter(0, 1.0f);
     const auto window = open(slot);
-    whenShown<CPresetDialog>([](CPresetDialog* d) {
-        d->nameEdit().setText("Full");
-        d->saveButton().click();
-        d->closeButton().click();
-    });
-    window->presetsAction()->trigger();
+    {
+        DialogAnswer<CPresetDialog> save([](CPresetDialog* d) {
+            d->nameEdit().setText("Full");
+            d->saveButton().click();
+            d->closeButton().click();
+        });
+        window->presetsAction()->trigger();
+    }
 
     std::ifstream file(dir.file("knobs_4.prs"), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -194,7 +196,7 @@ TEST_F(VstEditorDlgTest, PresetsDialogSavesTheParametersAndUseSendsThemBack) {
     EXPECT_EQ(word(48), 32767);  // 0.5
 
     plugin(slot).setParameter(0, 0.0f);
-    whenShown<CPresetDialog>([](CPresetDialog* d) {
+    DialogAnswer<CPresetDialog> use([](CPresetDialog* d) {
         d->names().setCurrentRow(0);
         d->useButton().click();
     });
