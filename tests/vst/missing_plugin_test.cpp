@@ -142,25 +142,33 @@ size_t find(const std::vector<uint8_t>& bytes, const std::string& text) {
 }
 
 TEST(MissingPlugins, ChunksWithoutTheirOwnersGoToTheLoadedPluginsInSlotOrder) {
-    // A file written before chunks named their machines: marker 1, the chunks, nothing after.
+    // As a reader that does not know the trailer reads: marker 1, the chunks, and then either
+    // nothing (a file written before the trailer) or the trailer, which that reader stops before.
     test::TempDir dir;
     const std::string copy = dir.file("vst_chunks_copy.so");
     std::filesystem::copy_file(testVst("vst_chunks.so"), copy);
     Rig f(copy, {});
     CASES[3].build(f, copy);
-    std::vector<uint8_t> bytes = f.save();
+    const std::vector<uint8_t> withOwners = f.save();
     const size_t trailer = 8 + 2 + 4;
-    bytes.resize(bytes.size() - trailer);
-    const size_t marker = bytes.size() - 2 * (4 + std::string("state 0.125000").size()) - 1;
-    ASSERT_EQ(bytes[marker], CHUNKS_WITH_OWNERS);
-    bytes[marker] = CHUNKS_WITHOUT_OWNERS;
-    for (const bool firstMissing : {false, true}) {
-        Rig g(copy, firstMissing ? std::set<std::string>{"vst_chunks_copy.so"} : std::set<std::string>{});
-        ASSERT_TRUE(g.load(bytes));
-        // Both loaded: each its own. The first missing: the second reads the first's chunk, as before.
-        const std::vector<uint8_t> saved = g.save();
-        EXPECT_NE(find(saved, "state 0.125000"), std::string::npos);
-        EXPECT_EQ(find(saved, "state 0.875000") != std::string::npos, !firstMissing);
+    const size_t marker = withOwners.size() - trailer - 2 * (4 + std::string("state 0.125000").size()) - 1;
+    ASSERT_EQ(withOwners[marker], CHUNKS_WITH_OWNERS);
+    for (const bool keepTrailer : {false, true}) {
+        std::vector<uint8_t> bytes = withOwners;
+        bytes[marker] = CHUNKS_WITHOUT_OWNERS;
+        if (!keepTrailer) bytes.resize(bytes.size() - trailer);
+        for (const bool firstMissing : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "trailer " << keepTrailer << ", first missing " << firstMissing);
+            Rig g(copy, firstMissing ? std::set<std::string>{"vst_chunks_copy.so"} : std::set<std::string>{});
+            ASSERT_TRUE(g.load(bytes));
+            // Both loaded: each its own. The first missing: the second reads the first's chunk, as before.
+            const std::vector<uint8_t> saved = g.save();
+            EXPECT_NE(find(saved, "state 0.125000"), std::string::npos);
+            EXPECT_EQ(find(saved, "state 0.875000") != std::string::npos, !firstMissing);
+            if (!firstMissing) {
+                EXPECT_TRUE(saved == withOwners);
+            }
+        }
     }
 }
 
