@@ -48,7 +48,7 @@ bool writeVstTable(const Song& song, FileStream& file) {
             ok = writeEntry(machine->plugin(), file);
         } else if (const KeptVstBlock* kept = keptVstAt(song, slot)) {
             kept->tableIndex = entries++;
-            ok = file.writeU8(1) && file.write(kept->tableEntry().data(), kept->tableEntry().size());
+            ok = file.writeU8(1) && file.write(kept->tableEntry().data(), kept->tableEntry().size());  // never empty
         }
     }
     return ok && writeEmptyVstTableEntries(file, VST_TABLE_ENTRIES - entries);
@@ -70,7 +70,7 @@ bool writeChunkSection(const Song& song, FileStream& file) {
             ok = machine->plugin().saveChunk(file);
         } else {
             const std::vector<uint8_t>& chunk = *keptVstAt(song, slot)->chunk;
-            ok = file.writeI32(static_cast<int32_t>(chunk.size())) && file.write(chunk.data(), chunk.size());
+            ok = file.writeI32(static_cast<int32_t>(chunk.size())) && (chunk.empty() || file.write(chunk.data(), chunk.size()));
         }
     }
     return ok && writeChunkOwners(file, owners);

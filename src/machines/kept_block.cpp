@@ -15,6 +15,10 @@ namespace {
 // outputs, volumes, two rows of flags, wire points), the two counts and the pan.
 constexpr size_t RESERVED_AT = 3 * 4 * MAX_CONNECTIONS + 2 * MAX_CONNECTIONS + 8 * MAX_CONNECTIONS + 3 * 4;
 
+bool writeBytes(FileStream& file, const std::vector<uint8_t>& bytes) {
+    return bytes.empty() || file.write(bytes.data(), bytes.size());
+}
+
 MachineReserved reservedOf(const uint8_t* commonFields) {
     MachineReserved reserved;
     ByteReader r(commonFields + RESERVED_AT, MACHINE_COMMON_FIELDS_SIZE - RESERVED_AT);
@@ -39,11 +43,10 @@ std::string KeptBlock::missingText() const {
 
 bool KeptBlock::write(const Machine& machine, FileStream& file,
                       const std::array<float, MAX_CONNECTIONS>& wireVolumes) const {
-    return file.write(parts_.head.data(), parts_.head.size()) && file.writeText(textOf(machine.name), sizeof machine.name) &&
-           file.write(parts_.middle.data(), parts_.middle.size()) &&
-           machine.saveCommonFields(file, wireVolumes, reserved_) && writeTail(file);
+    return writeBytes(file, parts_.head) && file.writeText(textOf(machine.name), sizeof machine.name) &&
+           writeBytes(file, parts_.middle) && machine.saveCommonFields(file, wireVolumes, reserved_) && writeTail(file);
 }
 
-bool KeptBlock::writeTail(FileStream& file) const { return file.write(parts_.tail.data(), parts_.tail.size()); }
+bool KeptBlock::writeTail(FileStream& file) const { return writeBytes(file, parts_.tail); }
 
 } // namespace vantor
