@@ -219,6 +219,16 @@ const char* walkTrailer(ByteReader& r, SongSink& sink) {
 
 } // namespace
 
+bool searchFindsNativeData(ByteReader block, bool another) {
+    NativeBlockHead head;
+    if (!readNativeBlockHead(block, head) || !block.skip(size_t(head.parameterCount) * 4)) return false;
+    const size_t dataStart = block.position();
+    const size_t commonAt = block.size() - COMMON_FIELDS_SIZE - (another ? MACHINE_HEADER_SIZE : 0);
+    if (commonAt < dataStart) return false;
+    size_t budget = size_t(1) << 20;
+    return findNativeCommonFields(block, another, budget) && block.position() == commonAt;
+}
+
 const char* walkSong(ByteReader r, SongSink& sink) {
     StoredHeader header;
     if (!readHeader(r, header)) return "it ends inside the song header";

@@ -90,6 +90,10 @@ public:
     virtual void ownedChunks(const std::vector<OwnedChunk>& /*chunks*/) {}
 };
 
+// Whether a native block whose plug-in is missing reads back with the length of plug-in data it has:
+// `block` holds the block after its header, then the next record's header when `another` follows.
+bool searchFindsNativeData(ByteReader block, bool another);
+
 // Walks a song file from just after its magic, checking every count and length against the storage
 // and against what the file still holds. Returns null when the file is sound, otherwise what is wrong.
 // The walk itself never changes anything but the sink.

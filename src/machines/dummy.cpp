@@ -17,6 +17,11 @@ bool Dummy::SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVo
     return kept_->write(*this, file, wireVolumes);
 }
 
+bool Dummy::savePlainRecord(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) const {
+    scaleStoredVolumes(wireVolumes);
+    return saveCommonRecord(file, wireVolumes, MachineReserved{});
+}
+
 const KeptBlock* keptBlockOf(const Machine* machine) {
     const auto* dummy = machine && machine->type == MACHINE_DUMMY ? dynamic_cast<const Dummy*>(machine) : nullptr;
     return dummy ? dummy->kept() : nullptr;

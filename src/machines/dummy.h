@@ -21,6 +21,8 @@ public:
     void Work(int32_t count) override;
     const char* GetName() const override { return "DummyPlug"; }
     bool SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) override;
+    // The record of a plain Dummy (type 255), whatever the Dummy keeps.
+    bool savePlainRecord(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) const;
     int32_t fileType() const override { return kept_ ? kept_->type() : type; }
 
     void keep(std::unique_ptr<KeptBlock> block) { kept_ = std::move(block); }
