@@ -31,4 +31,9 @@ size_t PluginPathMap::size() const {
     return native_.size() + vst_.size();
 }
 
+std::map<std::string, std::string> PluginPathMap::entries(PluginKind kind) const {
+    std::lock_guard guard(mutex_);
+    return paths(kind);
+}
+
 } // namespace vantor

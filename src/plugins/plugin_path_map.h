@@ -25,6 +25,8 @@ public:
     // holding a '/' is never found: keys are bare file names.
     std::string find(std::string_view fileName, PluginKind kind) const;
     size_t size() const;
+    // A copy of the entries of a kind, for listing.
+    std::map<std::string, std::string> entries(PluginKind kind) const;
 
 private:
     const std::map<std::string, std::string>& paths(PluginKind kind) const {
