@@ -77,7 +77,7 @@ void BM_UnchangedScanOf50Libraries(benchmark::State& state) {
 BENCHMARK(BM_UnchangedScanOf50Libraries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstScanOfInstalledVst(benchmark::State& state) {
-    const size_t libraries = vantor::listPluginLibraries(systemVstDirectories(), vantor::LibraryKind::Vst).size();
+    const size_t libraries = vantor::listPluginLibraries(systemVstDirectories()).libraries.size();
     const std::string cache = (fs::temp_directory_path() / ("vantor-vst-bench-" + std::to_string(getpid()))).string();
     int64_t found = 0;
     for (auto _ : state) {

@@ -79,7 +79,10 @@ bool Configuration::autoStop() const { return engine_->autoStop; }
 void Configuration::setDirectory(Directory d, const std::string& path) {
     directories_[d] = path;
     currentDirectories_[d] = path;
+    chosen_[d] = true;
 }
+
+const char* directoryValueName(Configuration::Directory d) { return DIRECTORY_VALUES[d]; }
 
 void Configuration::setCurrentDirectory(Directory d, const std::string& path) { currentDirectories_[d] = path; }
 
@@ -139,9 +142,18 @@ bool Configuration::readSettings() {
 
     for (int d = 0; d < DIRECTORY_COUNT; ++d) {
         std::string text;
-        if (!store_->readText(key, DIRECTORY_VALUES[d], text, MAX_DIRECTORY_TEXT))
-            text = defaultDirectory(static_cast<Directory>(d));
+        bool stored = store_->readText(key, DIRECTORY_VALUES[d], text, MAX_DIRECTORY_TEXT);
+        // Libraries are loaded from these: a relative one would follow the working directory.
+        if (stored && (d == PLUGINS || d == VST) && !text.empty() && text.front() != '/') {
+            messages_->show(formatMessage("The %s \"%s\" in the settings is not an absolute path: no plug-ins "
+                                          "are loaded from it. Choose the folder again in Settings.",
+                                          d == PLUGINS ? "plug-in directory" : "VST plug-in directory", text.c_str()),
+                            "Vantor");
+            stored = false;
+        }
+        if (!stored) text = defaultDirectory(static_cast<Directory>(d));
         directories_[d] = text;
+        chosen_[d] = stored;
         if (!currentDirectories_[d]) currentDirectories_[d] = text;
     }
     return found;
@@ -158,7 +170,7 @@ void Configuration::writeSettings() {
          store_->writeInt(key, "MidiBackend", midiBackend_) &&
          store_->writeInt(key, "AutosaveSeconds", autosaveSeconds);
     for (int d = 0; d < DIRECTORY_COUNT && ok; ++d)
-        if (directories_[d]) ok = store_->writeText(key, DIRECTORY_VALUES[d], *directories_[d]);
+        if (directories_[d] && chosen_[d]) ok = store_->writeText(key, DIRECTORY_VALUES[d], *directories_[d]);
     if (!ok || !store_->commit()) messages_->show("Unable to write configuration to the registry", "Vantor");
 }
 

@@ -35,8 +35,11 @@ public:
     Configuration(const Configuration&) = delete;
     Configuration& operator=(const Configuration&) = delete;
 
-    // True when the stored settings existed; missing or out-of-range values keep their defaults.
+    // True when the stored settings existed; missing or out-of-range values keep their defaults. A
+    // plug-in or VST directory stored as a relative path is refused with a message (never resolved
+    // against the working directory) and the default takes its place.
     bool readSettings();
+    // Writes the settings to the store and commits it (the settings file, replaced atomically).
     void writeSettings();
 
     // The drivers in list order: "Silent", "ALSA Output", "ALSA Direct Output", "JACK Output".
@@ -51,8 +54,11 @@ public:
 
     bool autoStop() const;
 
-    // Directories: setting a configured directory also sets its current copy.
+    // Directories: setting a configured directory also sets its current copy, and marks it chosen.
+    // Only chosen directories are written: a default (which may depend on where the program lives)
+    // is found again at every start.
     const std::optional<std::string>& directory(Directory d) const { return directories_[d]; }
+    bool directoryChosen(Directory d) const { return chosen_[d]; }
     const std::optional<std::string>& currentDirectory(Directory d) const { return currentDirectories_[d]; }
     void setDirectory(Directory d, const std::string& path);
     void setCurrentDirectory(Directory d, const std::string& path);
@@ -107,6 +113,10 @@ private:
     int32_t midiBackend_ = 0;
     std::array<std::optional<std::string>, DIRECTORY_COUNT> directories_;
     std::array<std::optional<std::string>, DIRECTORY_COUNT> currentDirectories_;
+    std::array<bool, DIRECTORY_COUNT> chosen_{};
 };
+
+// The settings value naming a directory: "InstrumentDir", "SongDir", "PluginDir", "VstDir".
+const char* directoryValueName(Configuration::Directory d);
 
 } // namespace vantor

@@ -76,6 +76,19 @@ std::string defaultPluginDirectory() {
         .string();
 }
 
+std::string absoluteDirectory(const std::string& typed) {
+    if (typed.empty()) return typed;
+    std::filesystem::path path(typed);
+    const std::string home = homeDirectory();
+    if (!home.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) path = home + typed.substr(1);
+    std::error_code error;
+    if (path.is_relative()) path = std::filesystem::absolute(path, error);
+    if (error) return typed;
+    std::string text = path.lexically_normal().string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
 bool ensureDirectory(const std::string& path) {
     if (path.empty()) return false;
     std::error_code error;

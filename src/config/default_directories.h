@@ -28,6 +28,11 @@ std::string defaultVstScanCachePath();
 std::string stateHomeDirectory();
 std::string defaultAutosaveDirectory();
 
+// A directory typed by the user as an absolute path: "~" and "~/..." are under the home directory, a
+// relative path is taken from the working directory now; "." and ".." parts are resolved by name.
+// Empty stays empty.
+std::string absoluteDirectory(const std::string& typed);
+
 // Creates a directory and its parents when missing; true when it exists afterwards.
 bool ensureDirectory(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "plugins/new_machine_tree.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/machine_type.h"
 #include "plugins/builtin_machines.h"
@@ -13,6 +14,24 @@ char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 bool textBefore(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
+}
+
+std::string lowerText(std::string text) {
+    for (char& c : text) c = lowerAscii(c);
+    return text;
+}
+
+// The type name, and the file name beside it where two entries would look alike.
+std::vector<std::string> entryTexts(const std::vector<CatalogueEntry>& entries) {
+    std::map<std::string, int> uses;
+    for (const CatalogueEntry& e : entries) ++uses[lowerText(e.typeName)];
+    std::vector<std::string> texts;
+    for (const CatalogueEntry& e : entries) {
+        std::string text = e.typeName;
+        if (uses[lowerText(e.typeName)] > 1) text += " (" + e.path.substr(e.path.find_last_of('/') + 1) + ")";
+        texts.push_back(std::move(text));
+    }
+    return texts;
 }
 
 int32_t entryImage(const CatalogueEntry& e) {
@@ -41,10 +60,11 @@ void NewMachineTree::build(const std::vector<CatalogueEntry>& entries) {
         branches = {root("Internal Plugins", IMAGE_INTERNAL_GENERATOR), root("Native plug-ins", IMAGE_NATIVE_GENERATOR),
                     root("VST2 plug-ins", IMAGE_VST_INSTRUMENT)};
     }
+    const std::vector<std::string> texts = entryTexts(entries_);
     for (size_t k = entries_.size(); k-- > 0;) {
         const CatalogueEntry& e = entries_[k];
         const size_t branch = sortByClass ? (e.mode == 0 ? 0 : 1) : (isVstType(e.type) ? 2 : 1);
-        branches[branch].add({MachineTreeItem::Kind::Entry, e.typeName, entryImage(e), -1, static_cast<int32_t>(k)});
+        branches[branch].add({MachineTreeItem::Kind::Entry, texts[k], entryImage(e), -1, static_cast<int32_t>(k)});
     }
     for (size_t b = 0; b < BUILTIN_MACHINES.size(); ++b) {
         const BuiltinMachine& m = BUILTIN_MACHINES[b];
@@ -63,6 +83,13 @@ void NewMachineTree::build(const std::vector<CatalogueEntry>& entries) {
         }
     }
     select(0);
+}
+
+const std::string& NewMachineTree::entryPath(const MachineTreeItem& item) const {
+    static const std::string none;
+    const bool entry = item.kind == MachineTreeItem::Kind::Entry && item.index >= 0 &&
+                       static_cast<size_t>(item.index) < entries_.size();
+    return entry ? entries_[static_cast<size_t>(item.index)].path : none;
 }
 
 void NewMachineTree::select(int32_t item) {

@@ -28,7 +28,8 @@ struct MachineTreeItem {
 
 // The "Gear Browser" of the New Machine dialog without a window: the tree's items in display order
 // (each root followed by its children in alphabetical order), the selection's texts and the choice
-// it makes. User-interface thread.
+// it makes. An entry shows its type name, followed by its file name in parentheses when another
+// entry shows the same name (in any case). User-interface thread.
 class NewMachineTree {
 public:
     // "By Class of Machine" instead of "By Type of Plugin"; lasts for the run, not stored.
@@ -38,6 +39,8 @@ public:
     void build(const std::vector<CatalogueEntry>& entries);
     const std::vector<MachineTreeItem>& items() const { return items_; }
     int32_t selectedItem() const { return selected_; }
+    // The library of an entry's item ("" for the others).
+    const std::string& entryPath(const MachineTreeItem& item) const;
 
     // A selection change: a machine fills the three fields and is chosen; a root chooses nothing.
     void select(int32_t item);

@@ -1,13 +1,14 @@
 #include "plugins/plugin_catalogue.h"
 
+#include <iterator>
+
 #include "engine/machine_type.h"
-#include "plugins/library_listing.h"
 #include "plugins/library_prober.h"
 #include "plugins/plugin_path_map.h"
 
 namespace vantor {
 
-PluginCatalogue::PluginCatalogue(PluginPathMap& paths) : paths_(&paths) {}
+PluginCatalogue::PluginCatalogue(PluginPathMap& paths, int32_t maxEntries) : paths_(&paths), maxEntries_(maxEntries) {}
 
 void PluginCatalogue::setProber(int32_t type, LibraryProber* prober) {
     if (type == MACHINE_PLUGIN) native_ = prober;
@@ -24,6 +25,7 @@ void PluginCatalogue::buildCatalogue(const std::string& pluginDir, const std::ve
 void PluginCatalogue::freeCatalogue() {
     entries_.clear();
     missing_.clear();
+    skipped_.clear();
     count_ = -1;
 }
 
@@ -31,8 +33,10 @@ void PluginCatalogue::scanDirectories(const std::vector<std::string>& directorie
     LibraryProber* prober = type == MACHINE_PLUGIN ? native_ : type == MACHINE_VST_INSTRUMENT ? vst_ : nullptr;
     if (!prober) return;
     if (count_ < 0) count_ = 0;
-    const std::vector<std::string> libraries =
-        listPluginLibraries(directories, type == MACHINE_PLUGIN ? LibraryKind::Native : LibraryKind::Vst);
+    LibraryListing listing = listPluginLibraries(directories);
+    skipped_.insert(skipped_.end(), std::make_move_iterator(listing.skipped.begin()),
+                    std::make_move_iterator(listing.skipped.end()));
+    const std::vector<std::string>& libraries = listing.libraries;
     if (libraries.empty()) return;
     const std::vector<ProbeResult> results = prober->probe(libraries);
     for (size_t i = 0; i < libraries.size(); ++i) {
@@ -41,8 +45,9 @@ void PluginCatalogue::scanDirectories(const std::vector<std::string>& directorie
             missing_.push_back({libraries[i], r ? r->reason : "not scanned"});
             continue;
         }
-        if (count_ >= MAX_ENTRIES) {
-            missing_.push_back({libraries[i], "not listed: the catalogue holds 256 libraries at most"});
+        if (count_ >= maxEntries_) {
+            missing_.push_back({libraries[i], "not listed: the catalogue holds " + std::to_string(maxEntries_) +
+                                                  " libraries at most"});
             continue;
         }
         CatalogueEntry entry = fittedEntry(r->entry);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plugins/catalogue_entry.h"
+#include "plugins/library_listing.h"
 
 namespace vantor {
 
@@ -16,9 +17,10 @@ class PluginPathMap;
 // only in the probers' child processes and touches no song data.
 class PluginCatalogue {
 public:
-    static constexpr int32_t MAX_ENTRIES = 256;
+    // More libraries than any system holds, and still a bound on what a scan may add.
+    static constexpr int32_t MAX_ENTRIES = 16384;
 
-    explicit PluginCatalogue(PluginPathMap& paths);
+    explicit PluginCatalogue(PluginPathMap& paths, int32_t maxEntries = MAX_ENTRIES);
 
     // The scanner of each kind (type 8 native, 9 VST); a kind without one is scanned by nothing.
     void setProber(int32_t type, LibraryProber* prober);
@@ -40,15 +42,19 @@ public:
     int32_t count() const { return count_; }  // -1 while not built
     const std::vector<CatalogueEntry>& entries() const { return entries_; }
     const std::vector<MissingLibrary>& missing() const { return missing_; }
+    // The subdirectories the scans did not enter (hidden ones, other formats' bundles), and why.
+    const std::vector<SkippedDirectory>& skipped() const { return skipped_; }
     PluginPathMap& paths() { return *paths_; }
 
 private:
     PluginPathMap* paths_;
+    int32_t maxEntries_;
     LibraryProber* native_ = nullptr;
     LibraryProber* vst_ = nullptr;
     int32_t count_ = -1;
     std::vector<CatalogueEntry> entries_;
     std::vector<MissingLibrary> missing_;
+    std::vector<SkippedDirectory> skipped_;
 };
 
 } // namespace vantor

@@ -20,6 +20,7 @@ void PluginPathMap::add(const std::string& path, PluginKind kind) {
 
 std::string PluginPathMap::find(std::string_view fileName, PluginKind kind) const {
     if (fileName.empty() || fileName.find('/') != std::string_view::npos) return {};
+    if (fill_) std::call_once(filled_, fill_);
     const std::string key = keyOf(fileName);
     std::lock_guard guard(mutex_);
     const auto it = paths(kind).find(key);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,6 +22,10 @@ public:
 
     // Records `path` under its key for its kind, replacing an earlier path of the same file name.
     void add(const std::string& path, PluginKind kind);
+    // `fill` runs once, before the first look-up, so that the map is filled only when a song first
+    // names a library. It may add entries but may not look any up. Set it before any look-up.
+    void fillBeforeFirstLookUp(std::function<void()> fill) { fill_ = std::move(fill); }
+
     // The path recorded for a file name of that kind in any case, or "" when there is none. A name
     // holding a '/' is never found: keys are bare file names.
     std::string find(std::string_view fileName, PluginKind kind) const;
@@ -33,6 +38,8 @@ private:
         return kind == PluginKind::Native ? native_ : vst_;
     }
 
+    std::function<void()> fill_;
+    mutable std::once_flag filled_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> native_;
     std::map<std::string, std::string> vst_;

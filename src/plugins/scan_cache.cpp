@@ -15,7 +15,7 @@ constexpr uint32_t MAX_RECORDS = 65536;
 
 bool remembered(ProbeResult::Status s) {
     using S = ProbeResult::Status;
-    return s == S::Found || s == S::Crashed || s == S::TimedOut;
+    return s == S::Found || s == S::NotPlugin || s == S::Crashed || s == S::TimedOut;
 }
 } // namespace
 
@@ -106,6 +106,10 @@ bool ScanCache::lookUp(const std::string& path, const FileIdentity& identity, Pr
         out.status = out.status == S::Crashed ? S::SkippedCrashed : S::SkippedTimedOut;
     }
     return true;
+}
+
+void ScanCache::forgetNotPlugins() {
+    std::erase_if(records_, [](const auto& item) { return item.second.result.status == ProbeResult::Status::NotPlugin; });
 }
 
 void ScanCache::pruneMissing() {

@@ -17,13 +17,15 @@ struct FileIdentity {
 // False when the path names no regular file.
 bool fileIdentity(const std::string& path, FileIdentity& out);
 
-// What earlier scans found, by library path: entries that were found, and libraries that crashed
-// or hung. Kept in one file between runs; a damaged file reads as an empty cache.
+// What earlier scans found, by library path: entries that were found, libraries that are not
+// plug-ins of the kind, and libraries that crashed or hung. Records are the same for every plug-in
+// kind (each entry says its type). Kept in one file between runs; a damaged file reads as an empty
+// cache.
 class ScanCache {
 public:
     struct Record {
         FileIdentity identity;
-        ProbeResult result;  // Found, Crashed or TimedOut
+        ProbeResult result;  // Found, NotPlugin, Crashed or TimedOut
     };
 
     // Reads the cache file (a missing, foreign or damaged file gives an empty cache).
@@ -31,13 +33,17 @@ public:
     // Replaces the cache file atomically; false when that failed.
     bool save(const std::string& path) const;
 
-    // The remembered result for a library whose file has not changed: Found as it was found;
-    // Crashed and TimedOut become SkippedCrashed and SkippedTimedOut. False when there is none.
+    // The remembered result for a library whose file has not changed: Found and NotPlugin as they
+    // were; Crashed and TimedOut become SkippedCrashed and SkippedTimedOut. False when there is none.
     bool lookUp(const std::string& path, const FileIdentity& identity, ProbeResult& out) const;
-    // Remembers a result worth remembering (Found, Crashed, TimedOut); forgets the path otherwise.
+    // Remembers a result worth remembering (Found, NotPlugin, Crashed, TimedOut); forgets the path
+    // otherwise.
     void remember(const std::string& path, const FileIdentity& identity, const ProbeResult& result);
     void forget(const std::string& path) { records_.erase(path); }
     void clear() { records_.clear(); }
+    // Forgets the libraries that were not plug-ins, so that the next scan loads them again (one
+    // that did not load may load once what it needs is installed).
+    void forgetNotPlugins();
     // Forgets libraries whose files are gone.
     void pruneMissing();
     size_t size() const { return records_.size(); }

@@ -135,5 +135,94 @@ TEST(CliMachines, AddRefusesWhatItCannotDoAndLeavesTheSongAsItWas) {
     }
 }
 
+TEST(CliMachines, DottedFoldersAreScannedAndHiddenOnesAndOtherFormatsBundlesListedAsSkipped) {
+    test::TempDir dir;
+    const std::string vst = dir.file("vst");
+    fs::create_directories(vst + "/iem.at");  // where Debian installs such plug-ins
+    fs::create_directories(vst + "/.hidden");
+    fs::create_directories(vst + "/Reverb.vst3");
+    fs::copy_file(std::string(VANTOR_TEST_VST_DIR) + "/vst_tone.so", vst + "/iem.at/tone.so");
+    fs::copy_file(std::string(VANTOR_TEST_VST_DIR) + "/vst_gain.so", vst + "/.hidden/gain.so");
+    const std::string native = dir.file("plugins");
+    fs::create_directories(native + "/maker.org");
+    fs::copy_file(std::string(VANTOR_TEST_PLUGIN_DIR) + "/probe_generator.so", native + "/maker.org/gen.so");
+    PluginSettings::usePluginDir(dir, native);
+    const CliRun run = cli(dir, "machines");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("vst\t9\tgenerator\tTest Tone Instrument\t"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("native\t8\tgenerator\tProbe Generator\t"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("gain.so"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("skipped\t-\t-\t.hidden\t\t\t" + vst + "/.hidden\thidden directory\n"), std::string::npos);
+    EXPECT_NE(run.out.find("skipped\t-\t-\tReverb.vst3\t\t\t" + vst + "/Reverb.vst3\tVST 3 bundle\n"),
+              std::string::npos);
+}
+
+TEST(CliMachines, PluginFoldersThatAreMissingOrRelativeAreReported) {
+    test::TempDir dir;
+    fs::create_directories(dir.file("xdg/config/Zarvo"));
+    const std::string gone = dir.file("gone");
+    std::ofstream(dir.file("xdg/config/Zarvo/Vantor.conf"))
+        << "[Software\\Zarvo\\Vantor\\CurrentVersion]\nPluginDir=\"" << gone << "\"\nVstDir=\".\"\n";
+    // A library in the working directory must never be loaded through the relative folder.
+    fs::copy_file(std::string(VANTOR_TEST_VST_DIR) + "/vst_gain.so", dir.file("gain.so"));
+    const CliRun run = cli(dir, "machines", {}, dir.file(""));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("# The plug-in directory " + gone + " does not exist\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("Vantor: The VST plug-in directory \".\" in the settings is not an absolute path"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("gain.so"), std::string::npos) << run.out;
+}
+
+TEST(CliMachines, AddRefusesANameThatSeveralPluginsShare) {
+    test::TempDir dir;
+    const std::string vst = dir.file("vst");
+    fs::create_directories(vst);
+    for (const char* file : {"gain-mono.so", "gain-stereo.so"})
+        fs::copy_file(std::string(VANTOR_TEST_VST_DIR) + "/vst_gain.so", vst + "/" + file);
+    const std::string song = quoted(dir.file("s.vnt"));
+    ASSERT_EQ(cli(dir, "new " + song).status, 0);
+    const auto before = test::readFile(dir.file("s.vnt"));
+    const std::string name = cli(dir, "machines").out;
+    const std::string prefix = "vst\t10\teffect\t";
+    const size_t at = name.find(prefix) + prefix.size();
+    ASSERT_GE(at, prefix.size()) << name;
+    const std::string product = name.substr(at, name.find('\t', at) - at);
+
+    const CliRun refused = cli(dir, "add " + song + " vst " + quoted(product));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("\"" + product + "\" names 2 vst plug-ins; name one by its file name or its path:"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find(vst + "/gain-mono.so"), std::string::npos);
+    EXPECT_NE(refused.err.find(vst + "/gain-stereo.so"), std::string::npos);
+    EXPECT_EQ(test::readFile(dir.file("s.vnt")), before);
+
+    const CliRun byFile = cli(dir, "add " + song + " vst gain-stereo");
+    ASSERT_EQ(byFile.status, 0) << byFile.err;
+}
+
+TEST(CliMachines, OnlyASongThatNamesAPluginBuildsTheCatalogue) {
+    test::TempDir dir;
+    PluginSettings settings(dir);
+    const std::string cache = dir.file("xdg/cache/Vantor/plugin-scan.cache");
+    const std::string empty = quoted(dir.file("empty.vnt"));
+    ASSERT_EQ(cli(dir, "new " + empty).status, 0);
+    ASSERT_EQ(cli(dir, "render " + empty + " " + quoted(dir.file("e.wav"))).status, 0);
+    ASSERT_EQ(cli(dir, "info " + empty).status, 0);
+    EXPECT_FALSE(fs::exists(cache));  // nothing was scanned
+
+    const std::string song = quoted(dir.file("s.vnt"));
+    ASSERT_EQ(cli(dir, "new " + song).status, 0);
+    ASSERT_EQ(cli(dir, "add " + song + " native 'probe generator'").status, 0);
+    ASSERT_TRUE(fs::exists(cache));
+    const auto scanned = fs::last_write_time(cache);
+    // Every library is known now, the crash included: rendering starts no scan and learns nothing.
+    const CliRun render = cli(dir, "render " + song + " " + quoted(dir.file("s.wav")));
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.err.find("Missing"), std::string::npos) << render.err;
+    EXPECT_EQ(fs::last_write_time(cache), scanned);
+}
+
 } // namespace
 } // namespace vantor

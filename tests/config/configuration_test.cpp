@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 
 #include "audio/alsa_output_driver.h"
@@ -150,6 +151,63 @@ TEST(Configuration, DirectorySetters) {
     EXPECT_EQ(*c.directory(Configuration::PLUGINS), plugins);
     c.setDirectory(Configuration::VST, "/vst");
     EXPECT_EQ(c.currentVstDir(), "/vst");
+}
+
+TEST(Configuration, OnlyChosenDirectoriesAreWritten) {
+    const std::string plugins = testPluginDir();
+    ConfigFixture f;
+    f.store.writeText(KEY, "SongDir", "/music/songs");
+    f.config->readSettings();
+    f.config->setDirectory(Configuration::VST, "/chosen/vst");
+    f.config->writeSettings();
+    std::string text;
+    EXPECT_TRUE(f.store.readText(KEY, "SongDir", text, 255));  // stored before: kept
+    EXPECT_TRUE(f.store.readText(KEY, "VstDir", text, 255));
+    EXPECT_EQ(text, "/chosen/vst");
+    // The defaults are found again at every start: the plug-in folder beside the programs is never
+    // written, so a moved or removed build does not stay in the settings.
+    EXPECT_FALSE(f.store.readText(KEY, "PluginDir", text, 255));
+    EXPECT_FALSE(f.store.readText(KEY, "InstrumentDir", text, 255));
+    EXPECT_EQ(f.config->currentPluginDir(), plugins);
+    EXPECT_FALSE(f.config->directoryChosen(Configuration::PLUGINS));
+    EXPECT_TRUE(f.config->directoryChosen(Configuration::SONGS));
+}
+
+TEST(Configuration, RelativePluginDirectoriesInTheSettingsAreRefused) {
+    ScopedEnv home("HOME", "/home/someone");
+    const std::string plugins = testPluginDir();
+    for (const char* relative : {".", "plugins", "../lib/vst"}) {
+        ConfigFixture f;
+        f.store.writeText(KEY, "PluginDir", relative);
+        f.store.writeText(KEY, "VstDir", relative);
+        f.store.writeText(KEY, "SongDir", relative);  // only plug-in folders load code
+        f.config->readSettings();
+        EXPECT_EQ(f.config->currentPluginDir(), plugins) << relative;
+        EXPECT_EQ(f.config->currentVstDir(), "/home/someone/.vst") << relative;
+        EXPECT_EQ(*f.config->directory(Configuration::SONGS), relative);
+        ASSERT_EQ(f.messages.messages.size(), 2u) << relative;
+        EXPECT_EQ(f.messages.messages[0].text,
+                  std::string("The plug-in directory \"") + relative +
+                      "\" in the settings is not an absolute path: no plug-ins are loaded from it. Choose the "
+                      "folder again in Settings.");
+        EXPECT_NE(f.messages.messages[1].text.find("VST plug-in directory"), std::string::npos);
+    }
+}
+
+TEST(Configuration, TypedDirectoriesBecomeAbsolute) {
+    ScopedEnv home("HOME", "/home/someone");
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"", ""},
+        {"/usr/lib/vst/", "/usr/lib/vst"},
+        {"/usr/lib/../lib/./vst", "/usr/lib/vst"},
+        {"~", "/home/someone"},
+        {"~/.vst", "/home/someone/.vst"},
+        {"~other/x", cwd + "/~other/x"},
+        {".", cwd},
+        {"plugins/more", cwd + "/plugins/more"},
+    };
+    for (const auto& [typed, absolute] : cases) EXPECT_EQ(absoluteDirectory(typed), absolute) << typed;
 }
 
 TEST(Configuration, DefaultDirectoriesFollowTheEnvironmentAndDataOnesAreCreatedWhenUsed) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "audio/alsa_direct_driver.h"
 #include "audio/alsa_output_driver.h"
 #include "editor/settings/settings_sheet.h"
 #include "editor/song_commands_fixture.h"
 #include "editor/studio/main_commands.h"
 #include "engine/player.h"
+#include "engine/settings_store.h"
 #include "midi/midi_input.h"
 #include "support/scripted_midi_backend.h"
 
@@ -177,8 +180,18 @@ TEST(SettingsSheet, AFirstRunProposesAlsaOutputUntilOk) {
     sheet.proposeFirstRun();
     EXPECT_EQ(sheet.output().driver(), SettingsSheet::FIRST_RUN_DRIVER);
     EXPECT_EQ(f.configuration->outputDriver(), 0);
+    sheet.directories().setText(D::VST, "vst/here");  // typed relative: taken from here, now
+    EXPECT_FALSE(f.store.keyExists(SETTINGS_KEY));
     ASSERT_EQ(sheet.accept(), "");
     EXPECT_STREQ(f.configuration->currentDriver().GetDriverInfo(), "ALSA Output");
+    // Written at once, not at a clean quit; the plug-in folder left as it was is not.
+    int32_t driver = -1;
+    EXPECT_TRUE(f.store.readInt(SETTINGS_KEY, "OutputDriver", driver));
+    EXPECT_EQ(driver, SettingsSheet::FIRST_RUN_DRIVER);
+    std::string text;
+    EXPECT_FALSE(f.store.readText(SETTINGS_KEY, "PluginDir", text, 255));
+    EXPECT_TRUE(f.store.readText(SETTINGS_KEY, "VstDir", text, 255));
+    EXPECT_EQ(text, (std::filesystem::current_path() / "vst/here").string());
 }
 
 } // namespace

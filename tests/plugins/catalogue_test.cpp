@@ -8,6 +8,7 @@
 #include "plugins/plugin_catalogue.h"
 #include "plugins/plugin_path_map.h"
 #include "scan_fixture.h"
+#include <utility>
 
 namespace vantor {
 namespace {
@@ -44,22 +45,43 @@ struct Catalogue : test::TempDirFixture {
     FakeProber prober;
 };
 
-TEST_F(Catalogue, ListingVisitsSubdirectoriesWithoutADotFirst) {
+TEST_F(Catalogue, ListingEntersEverySubdirectoryButHiddenOnesAndOtherFormatsBundles) {
     file("b.so");
     file("a.so");
     file("notes.txt");
     file("lib.so.1");
     file("sub/inner.so");
     file("sub/deeper/deep.so");
-    file("with.dot/hidden.so");
+    file("iem.at/AllRADecoder.so");  // how Debian installs some plug-ins
+    file("Bundle.vst/b.so");         // a Linux VST 2 bundle
     file(".hidden/also.so");
+    file("Reverb.vst3/Contents/x86_64-linux/Reverb.so");
+    file("eq.lv2/eq.so");
+    file("comp.CLAP/comp.so");
     std::filesystem::create_directories(dir / "folder.so");  // a directory is not a library
     std::filesystem::create_symlink(dir, dir / "sub" / "loop");  // leads back: not followed again
     const std::string d = dir.string();
-    EXPECT_EQ(listPluginLibraries(d), (std::vector<std::string>{d + "/sub/deeper/deep.so", d + "/sub/inner.so",
-                                                                d + "/a.so", d + "/b.so"}));
-    EXPECT_TRUE(listPluginLibraries(d + "/missing").empty());
-    EXPECT_TRUE(listPluginLibraries("").empty());
+    const LibraryListing listing = listPluginLibraries(d);
+    EXPECT_EQ(listing.libraries, (std::vector<std::string>{d + "/Bundle.vst/b.so", d + "/iem.at/AllRADecoder.so",
+                                                           d + "/sub/deeper/deep.so", d + "/sub/inner.so",
+                                                           d + "/a.so", d + "/b.so"}));
+    std::vector<std::pair<std::string, std::string>> skipped;
+    for (const SkippedDirectory& s : listing.skipped) skipped.emplace_back(s.path, s.reason);
+    EXPECT_EQ(skipped, (std::vector<std::pair<std::string, std::string>>{{d + "/.hidden", "hidden directory"},
+                                                                         {d + "/Reverb.vst3", "VST 3 bundle"},
+                                                                         {d + "/comp.CLAP", "CLAP bundle"},
+                                                                         {d + "/eq.lv2", "LV2 bundle"}}));
+    EXPECT_TRUE(listPluginLibraries(d + "/missing").libraries.empty());
+    EXPECT_TRUE(listPluginLibraries("").libraries.empty());
+
+    // The catalogue's scans keep what was skipped; native and VST folders follow the same rule.
+    test::CountingProber vst(prober);
+    catalogue.setProber(MACHINE_VST_INSTRUMENT, &vst);
+    catalogue.buildCatalogue((dir / "iem.at").string(), d);
+    EXPECT_EQ(vst.scanned.size(), 6u);
+    EXPECT_EQ(catalogue.skipped().size(), 4u);
+    catalogue.freeCatalogue();
+    EXPECT_TRUE(catalogue.skipped().empty());
 }
 
 TEST_F(Catalogue, ListingSeveralDirectoriesVisitsEachRealDirectoryAndLibraryOnce) {
@@ -68,8 +90,6 @@ TEST_F(Catalogue, ListingSeveralDirectoriesVisitsEachRealDirectoryAndLibraryOnce
     file("a/x.so");
     file("a/sub/y.so");
     file("c/z.so");
-    file("c/Bundle.vst/b.so");       // a Linux VST bundle
-    file("c/.hidden.vst/h.so");
     file("c/with.dot/d.so");
     fs::create_directory_symlink(dir / "a", dir / "b");  // the same directory again
     fs::create_symlink(dir / "a" / "x.so", dir / "c" / "link.so");
@@ -78,13 +98,11 @@ TEST_F(Catalogue, ListingSeveralDirectoriesVisitsEachRealDirectoryAndLibraryOnce
     fs::create_directory_symlink(dir / "a", dir / "c" / "up");
     const std::vector<std::string> dirs = {a, (dir / "b").string(), a + "/sub", (dir / "gone").string(), "", c};
 
-    EXPECT_EQ(listPluginLibraries(dirs, LibraryKind::Vst),
-              (std::vector<std::string>{a + "/sub/y.so", a + "/x.so", c + "/Bundle.vst/b.so", c + "/z.so"}));
-    EXPECT_EQ(listPluginLibraries(dirs, LibraryKind::Native),
-              (std::vector<std::string>{a + "/sub/y.so", a + "/x.so", c + "/z.so"}));
+    EXPECT_EQ(listPluginLibraries(dirs).libraries,
+              (std::vector<std::string>{a + "/sub/y.so", a + "/x.so", c + "/with.dot/d.so", c + "/z.so"}));
     // Reached first through the link, the directory is listed at the link's path.
-    EXPECT_EQ(listPluginLibraries({c, a}, LibraryKind::Vst),
-              (std::vector<std::string>{c + "/Bundle.vst/b.so", c + "/up/sub/y.so", c + "/up/x.so", c + "/z.so"}));
+    EXPECT_EQ(listPluginLibraries({c, a}).libraries,
+              (std::vector<std::string>{c + "/up/sub/y.so", c + "/up/x.so", c + "/with.dot/d.so", c + "/z.so"}));
 }
 
 TEST_F(Catalogue, BuildsEntriesMissingReasonsAndPaths) {
@@ -134,13 +152,16 @@ TEST_F(Catalogue, TheLastOfTwoSameNamedLibrariesWinsThePathMap) {
     EXPECT_EQ(paths.find("gen.so", PluginKind::Native), later);
 }
 
-TEST_F(Catalogue, HoldsAt256EntriesAndSaysWhyTheRestAreMissing) {
-    for (int i = 0; i < 260; ++i) file("gen" + std::to_string(1000 + i) + ".so");
-    catalogue.buildCatalogue(dir.string(), "");
-    EXPECT_EQ(catalogue.count(), 256);
-    ASSERT_EQ(catalogue.missing().size(), 4u);
-    EXPECT_NE(catalogue.missing()[0].reason.find("256"), std::string::npos);
-    EXPECT_EQ(paths.find("gen1259.so", PluginKind::Native), "");
+TEST_F(Catalogue, HoldsItsBoundOfEntriesAndSaysWhyTheRestAreMissing) {
+    static_assert(PluginCatalogue::MAX_ENTRIES >= 4096);  // far beyond what a system installs
+    for (int i = 0; i < 20; ++i) file("gen" + std::to_string(1000 + i) + ".so");
+    PluginCatalogue bounded(paths, 16);
+    bounded.setProber(MACHINE_PLUGIN, &prober);
+    bounded.buildCatalogue(dir.string(), "");
+    EXPECT_EQ(bounded.count(), 16);
+    ASSERT_EQ(bounded.missing().size(), 4u);
+    EXPECT_EQ(bounded.missing()[0].reason, "not listed: the catalogue holds 16 libraries at most");
+    EXPECT_EQ(paths.find("gen1019.so", PluginKind::Native), "");
 }
 
 } // namespace

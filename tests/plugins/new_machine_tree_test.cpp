@@ -101,5 +101,24 @@ TEST(NewMachineTree, SelectionChoosesTypesPathsAndTheGeneratorFlag) {
     }
 }
 
+TEST(NewMachineTree, EntriesThatLookAlikeShowTheirFileNames) {
+    // Names cut to 31 characters can meet; the same name in another case looks alike too.
+    std::vector<CatalogueEntry> alike = entries();
+    alike.push_back({1, MACHINE_VST_INSTRUMENT, "/v/mb-compressor-mono.so", "LSP Sidechain Multiband Compres",
+                     "LSP Sidechain Multiband Compres", "VST2 effect by L", "1.0"});
+    alike.push_back({1, MACHINE_VST_INSTRUMENT, "/v/mb-compressor-stereo.so", "LSP Sidechain Multiband Compres",
+                     "LSP Sidechain Multiband Compres", "VST2 effect by L", "1.0"});
+    alike.push_back({1, MACHINE_VST_INSTRUMENT, "/w/FX.so", "FX", "FX", "VST2 effect by Y", "1.0"});
+    NewMachineTree t;
+    t.build(alike);
+    EXPECT_EQ(childrenOf(t, "VST2 plug-ins"),
+              (std::vector<std::string>{"FX (FX.so)(5)", "Fx (fx.so)(5)", "Inst(4)",
+                                        "LSP Sidechain Multiband Compres (mb-compressor-mono.so)(5)",
+                                        "LSP Sidechain Multiband Compres (mb-compressor-stereo.so)(5)"}));
+    t.select(itemOf(t, "LSP Sidechain Multiband Compres (mb-compressor-stereo.so)"));
+    EXPECT_EQ(t.chosenPath(), "/v/mb-compressor-stereo.so");
+    EXPECT_EQ(t.nameText(), "LSP Sidechain Multiband Compres");
+}
+
 } // namespace
 } // namespace vantor

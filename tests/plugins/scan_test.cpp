@@ -69,16 +69,24 @@ TEST_F(Scan, ChildProcessesReportEntriesAndSurviveCrashesAndHangs) {
         EXPECT_NE(m->reason.find(r.says), std::string::npos) << m->reason;
     }
 
-    // Next time the crashed and hung libraries are skipped, and the found ones need no child.
+    // Next time no unchanged library needs a child: the crashed and hung ones are skipped, the
+    // found ones and those that are not plug-ins keep what they were.
     counting.scanned.clear();
     catalogue.freeCatalogue();
     CachedProber again(counting, (dir / "cache" / "scan.cache").string());
     catalogue.setProber(MACHINE_PLUGIN, &again);
     catalogue.buildCatalogue(dir.string(), "");
     EXPECT_EQ(catalogue.count(), 2);
-    EXPECT_EQ(counting.scanned, (std::vector<std::string>{garbage, noCreate, noGetInfo}));
+    EXPECT_TRUE(counting.scanned.empty());
     EXPECT_NE(missingOf(catalogue, crash)->reason.find("skipped: crashed"), std::string::npos);
     EXPECT_NE(missingOf(catalogue, hang)->reason.find("skipped: did not finish"), std::string::npos);
+    EXPECT_NE(missingOf(catalogue, noGetInfo)->reason.find("no GetInfo"), std::string::npos);
+
+    // Forgetting what was not a plug-in ("Refresh") loads only those libraries again.
+    again.cache().forgetNotPlugins();
+    catalogue.freeCatalogue();
+    catalogue.buildCatalogue(dir.string(), "");
+    EXPECT_EQ(counting.scanned, (std::vector<std::string>{garbage, noCreate, noGetInfo}));
 
     // A library that changed is scanned again.
     copy(test::testPlugin("probe_generator.so"), "crash.so");
@@ -86,7 +94,7 @@ TEST_F(Scan, ChildProcessesReportEntriesAndSurviveCrashesAndHangs) {
     catalogue.freeCatalogue();
     catalogue.buildCatalogue(dir.string(), "");
     EXPECT_EQ(catalogue.count(), 3);
-    EXPECT_EQ(counting.scanned.size(), 4u);
+    EXPECT_EQ(counting.scanned, std::vector<std::string>{crash});
 }
 
 TEST_F(Scan, AMissingHelperScansNothingAndRemembersNothing) {
@@ -179,7 +187,12 @@ TEST(ScanCache, RoundTripsAndForgetsEverythingWhenDamaged) {
     found.entry.name = "Synth";
     cache.remember("/p/crash.so", {100, 5}, crashed);
     cache.remember("/p/synth.so", {200, 6}, found);
-    cache.remember("/p/other.so", {300, 7}, ProbeResult{});  // not a plug-in: not remembered
+    ProbeResult other;
+    other.reason = "not a native plug-in: no GetInfo";
+    cache.remember("/p/other.so", {300, 7}, other);
+    ProbeResult unscanned;
+    unscanned.status = Status::Unscanned;
+    cache.remember("/p/unscanned.so", {400, 8}, unscanned);  // nothing learnt: not remembered
 
     ScanCache read;
     read.parse(cache.bytes());
@@ -190,7 +203,10 @@ TEST(ScanCache, RoundTripsAndForgetsEverythingWhenDamaged) {
     ASSERT_TRUE(read.lookUp("/p/synth.so", {200, 6}, r));
     EXPECT_EQ(r.entry.name, "Synth");
     EXPECT_FALSE(read.lookUp("/p/synth.so", {200, 7}, r));  // changed since
-    EXPECT_FALSE(read.lookUp("/p/other.so", {300, 7}, r));
+    ASSERT_TRUE(read.lookUp("/p/other.so", {300, 7}, r));
+    EXPECT_EQ(r.status, Status::NotPlugin);
+    EXPECT_EQ(r.reason, other.reason);
+    EXPECT_FALSE(read.lookUp("/p/unscanned.so", {400, 8}, r));
 
     std::vector<uint8_t> bytes = cache.bytes();
     bytes.resize(bytes.size() - 3);

@@ -69,14 +69,14 @@ TEST_F(VstScan, ChildrenListInstrumentsAndEffectsAndSayWhyTheOthersAreNot) {
     ASSERT_EQ(catalogue.missing().size(), std::size(refused));
     for (const auto& r : refused) EXPECT_NE(reasonFor(catalogue, r.path).find(r.says), std::string::npos) << r.path;
 
-    // Next time nothing found or remembered as crashed or hung needs a child.
+    // Next time no unchanged library needs a child.
     recording.scanned.clear();
     PluginCatalogue again(paths);
     CachedProber cachedAgain(recording, cachePath);
     again.setProber(MACHINE_VST_INSTRUMENT, &cachedAgain);
     again.buildCatalogue("", {(dir / "more").string(), dir.string()});
     EXPECT_EQ(again.count(), 2);
-    EXPECT_EQ(recording.scanned.size(), std::size(refused) - 2);
+    EXPECT_TRUE(recording.scanned.empty());
     EXPECT_NE(reasonFor(again, refused[5].path).find("skipped: crashed"), std::string::npos);
     EXPECT_NE(reasonFor(again, refused[6].path).find("skipped: did not finish"), std::string::npos);
 }

@@ -43,9 +43,10 @@ bool chooseVstPath(const std::string& path, VstHost& host, Choice& out) {
 }
 
 // A built-in machine by its tree text or name; a plug-in by its name, type name or file name (with
-// or without ".so"), in any case; a VST plug-in also by the path of its library.
+// or without ".so"), in any case; a VST plug-in also by the path of its library. A name that matches
+// several plug-ins chooses none: `candidates` lists them.
 bool choose(const std::string& kind, const std::string& name, const PluginCatalogue& catalogue, VstHost& vst,
-            Choice& out) {
+            Choice& out, std::vector<const CatalogueEntry*>& candidates) {
     if (kind == "builtin") {
         for (const BuiltinMachine& m : BUILTIN_MACHINES) {
             if (sameText(name, m.treeText) || sameText(name, m.name)) {
@@ -61,13 +62,14 @@ bool choose(const std::string& kind, const std::string& name, const PluginCatalo
         if (isVstType(e.type) != vstKind) continue;
         const std::string file = e.path.substr(e.path.find_last_of('/') + 1);
         if (sameText(name, e.name) || sameText(name, e.typeName) || sameText(name, file) ||
-            sameText(name + ".so", file)) {
-            out.type = !vstKind ? MACHINE_PLUGIN : e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT;
-            out.path = e.path;
-            return true;
-        }
+            sameText(name + ".so", file))
+            candidates.push_back(&e);
     }
-    return false;
+    if (candidates.size() != 1) return false;
+    const CatalogueEntry& e = *candidates[0];
+    out.type = !vstKind ? MACHINE_PLUGIN : e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT;
+    out.path = e.path;
+    return true;
 }
 
 bool parsePosition(const std::string& text, int32_t& x, int32_t& y) {
@@ -108,8 +110,16 @@ int runAdd(const std::vector<std::string>& args) {
     Studio studio(messages);
     studio.buildCatalogue();
     Choice choice;
-    if (!choose(kind, name, studio.catalogue(), studio.pluginHost().vst(), choice)) {
-        reportError("no " + kind + " machine \"" + name + "\" (see vantor-cli machines)");
+    std::vector<const CatalogueEntry*> candidates;
+    if (!choose(kind, name, studio.catalogue(), studio.pluginHost().vst(), choice, candidates)) {
+        if (candidates.size() < 2) {
+            reportError("no " + kind + " machine \"" + name + "\" (see vantor-cli machines)");
+            return EXIT_FAILED;
+        }
+        std::string list;
+        for (const CatalogueEntry* e : candidates) list += "\n  " + e->typeName + "\t" + e->path;
+        reportError("\"" + name + "\" names " + std::to_string(candidates.size()) + " " + kind +
+                    " plug-ins; name one by its file name" + (kind == "vst" ? " or its path" : "") + ":" + list);
         return EXIT_FAILED;
     }
     // Songs find their plug-ins only where the catalogue looks.
@@ -159,7 +169,8 @@ const CliCommand ADD_COMMAND{
     "add", "SONG.vnt KIND NAME [--to SLOT] [--at X,Y] [--allow-missing]",
     "Add a built-in machine or a plug-in to a song, wire it and save the song.",
     "KIND is builtin, native or vst; NAME is a name `vantor-cli machines` lists (any case; a plug-in\n"
-    "also by its type name or file name; a VST plug-in also by its library's path). The new machine's output is wired to machine SLOT (default 0, the\n"
+    "also by its type name or file name; a VST plug-in also by its library's path). A name that several\n"
+    "plug-ins share is refused with the list of their files. The new machine's output is wired to machine SLOT (default 0, the\n"
     "Master); --at places it (default: a free spot). A generator goes on the first free generator\n"
     "bus, an effect on the first free effect bus, as the machine view does. The song is saved only\n"
     "when everything succeeded. A song that needs a missing plug-in is left as it was (exit status 3)\n"

@@ -120,7 +120,7 @@ int runInfo(const std::vector<std::string>& args) {
     if (!parseArguments(INFO_COMMAND, args, {}, 1, a, {"--verbose"})) return EXIT_USAGE;
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
-    studio.buildCatalogue();  // songs load only the plug-ins it found
+    studio.readSettings();  // a song naming a plug-in builds the catalogue first
     if (!openSong(studio.song(), studio.player(), a.positional[0])) return EXIT_FAILED;
     std::printf("%s\n", songInfoJson(studio.song()).c_str());
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;

@@ -33,6 +33,7 @@ int runMachines(const std::vector<std::string>& args) {
     std::string vstDirs;
     for (const std::string& d : studio.vstDirectories()) vstDirs += (vstDirs.empty() ? "" : ":") + d;
     std::printf("# plug-ins: %s\n# VST plug-ins: %s\n", config.currentPluginDir().c_str(), vstDirs.c_str());
+    for (const std::string& line : studio.missingPluginDirectories()) std::printf("# %s\n", line.c_str());
     std::printf("kind\ttype\tmode\tname\tdescription\tversion\tfile\treason\n");
     for (const BuiltinMachine& m : BUILTIN_MACHINES)
         printLine("builtin", m.type, modeText(m.generator), m.treeText, m.description, m.version, "");
@@ -48,6 +49,8 @@ int runMachines(const std::vector<std::string>& args) {
     }
     for (const MissingLibrary& m : catalogue.missing())
         printLine("missing", -1, "-", m.path.substr(m.path.find_last_of('/') + 1), "", "", m.path, m.reason);
+    for (const SkippedDirectory& d : catalogue.skipped())
+        printLine("skipped", -1, "-", d.path.substr(d.path.find_last_of('/') + 1), "", "", d.path, d.reason);
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
 }
 
@@ -57,13 +60,15 @@ const CliCommand MACHINES_COMMAND{
     "machines", "", "List the machines a song can hold: the built-in ones and the plug-ins found.",
     "One line per machine, fields separated by tabs: kind (builtin, native, vst, or missing for a\n"
     "library in a plug-in directory that is not listed), type code, mode, name, description, version,\n"
-    "file, and for a missing library the reason (also for those left out because the catalogue holds\n"
-    "256 libraries at most). The plug-in directory is the configured \"PluginDir\" (by default the\n"
-    "example plug-ins' folder beside the programs). VST 2 libraries are looked for in the directories\n"
+    "file, and for a missing library the reason; then a line of kind skipped for each directory not\n"
+    "entered (hidden ones, VST 3, LV2 and CLAP bundles) with the reason. The header names the\n"
+    "directories scanned and a configured one that does not exist. The plug-in directory is the\n"
+    "configured \"PluginDir\" (by default the example plug-ins' folder beside the programs), scanned\n"
+    "with its subdirectories like the VST ones. VST 2 libraries are looked for in the directories\n"
     "of $LXVST_PATH, else of $VST_PATH, else in ~/.vst, ~/.lxvst, /usr/local/lib/vst,\n"
     "/usr/local/lib/lxvst, /usr/lib/vst and /usr/lib/lxvst, and then in the configured \"VstDir\"\n"
-    "(by default ~/.vst). Each library is scanned in a child process; a library that crashed or hung\n"
-    "is remembered and skipped until it changes.",
+    "(by default ~/.vst). Each library is scanned in a child process; what it was (a plug-in, not a\n"
+    "plug-in, crashed or hung) is remembered and the library is not loaded again until it changes.",
     runMachines};
 
 } // namespace vantor::cli

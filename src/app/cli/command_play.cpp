@@ -143,7 +143,6 @@ int runPlay(const std::vector<std::string>& args) {
     Studio studio(messages);
     Configuration& config = studio.configuration();
     config.readSettings();
-    studio.buildCatalogue();  // songs load only the plug-ins it found
     if (driverIndex == 0) driverIndex = config.outputDriver() == 0 ? 1 : config.outputDriver();  // "Silent" plays nothing
     config.selectDriver(driverIndex);
     AudioDriver& driver = config.currentDriver();

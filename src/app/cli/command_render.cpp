@@ -84,7 +84,7 @@ int runRender(const std::vector<std::string>& args) {
 
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
-    studio.buildCatalogue();  // songs load only the plug-ins it found
+    studio.readSettings();  // a song naming a plug-in builds the catalogue first
     studio.settings().samplesPerSec = static_cast<int32_t>(rate);
     Song& song = studio.song();
     Player& player = studio.player();

@@ -30,7 +30,7 @@ int runWave(const std::vector<std::string>& args) {
 
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
-    studio.buildCatalogue();  // songs load only the plug-ins it found
+    studio.readSettings();  // a song naming a plug-in builds the catalogue first
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;

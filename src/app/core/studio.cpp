@@ -1,5 +1,7 @@
 #include "app/core/studio.h"
 
+#include <sys/stat.h>
+
 #include "audio/audio_driver.h"
 #include "audio/jack_output_driver.h"
 #include "config/configuration.h"
@@ -75,11 +77,41 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
     catalogue_ = std::make_unique<PluginCatalogue>(pluginHost_->pathMap());
     catalogue_->setProber(MACHINE_PLUGIN, nativeProber_.get());
     catalogue_->setProber(MACHINE_VST_INSTRUMENT, vstProber_.get());
+    pluginHost_->pathMap().fillBeforeFirstLookUp([this] { buildCatalogue(); });
+}
+
+void Studio::readSettings() {
+    if (!configuration_->settingsRead) configuration_->readSettings();
 }
 
 void Studio::buildCatalogue() {
-    if (!configuration_->settingsRead) configuration_->readSettings();
+    if (builder_.joinable()) builder_.join();
+    readSettings();
     catalogue_->buildCatalogue(configuration_->currentPluginDir(), vstDirectories());
+}
+
+void Studio::buildCatalogueInBackground() {
+    if (builder_.joinable() || catalogue_->built()) return;
+    readSettings();
+    // The thread works on copies; the catalogue, its probers and the path map are touched by
+    // nothing else until it is joined.
+    builder_ = std::thread([catalogue = catalogue_.get(), plugins = configuration_->currentPluginDir(),
+                            vst = vstDirectories()] { catalogue->buildCatalogue(plugins, vst); });
+}
+
+std::vector<std::string> Studio::missingPluginDirectories() const {
+    std::vector<std::string> lines;
+    for (const Configuration::Directory d : {Configuration::PLUGINS, Configuration::VST}) {
+        const auto& path = configuration_->directory(d);
+        struct stat st {};
+        if (!configuration_->directoryChosen(d) || !path || path->empty() ||
+            (stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+            continue;
+        lines.push_back(formatMessage("The %s %s does not exist", d == Configuration::PLUGINS ? "plug-in directory"
+                                                                                             : "VST plug-in directory",
+                                      path->c_str()));
+    }
+    return lines;
 }
 
 std::vector<std::string> Studio::vstDirectories() const {
@@ -87,11 +119,15 @@ std::vector<std::string> Studio::vstDirectories() const {
 }
 
 void Studio::refreshCatalogue() {
+    if (builder_.joinable()) builder_.join();
     catalogue_->freeCatalogue();
+    nativeProber_->cache().forgetNotPlugins();
+    vstProber_->cache().forgetNotPlugins();
     buildCatalogue();
 }
 
 Studio::~Studio() {
+    if (builder_.joinable()) builder_.join();
     // No feeding thread may call the Player, nor a MIDI message reach the Song, once the Song starts to go.
     configuration_->midiInput().close();
     for (int32_t i = 0; i < Configuration::DRIVER_COUNT; ++i) configuration_->driver(i).Enable(false);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine_settings.h"
@@ -17,6 +18,7 @@ class SettingsStore;
 class PluginHost;
 class PluginCatalogue;
 class LibraryProber;
+class CachedProber;
 
 // Every built-in machine type, for the Song's factory; with a plug-in host also native plug-ins.
 MachineFactory studioMachineFactory();
@@ -46,12 +48,21 @@ public:
     PluginHost& pluginHost() { return *pluginHost_; }
     // The plug-in libraries found in the configured directories; filling it fills the path map.
     PluginCatalogue& catalogue() { return *catalogue_; }
+    // Reads the settings when they are not read yet.
+    void readSettings();
     // Reads the settings when they are not read yet, then builds the catalogue from the current
-    // plug-in and VST directories (nothing when it is built). Songs load only the plug-ins it found,
-    // so open a song holding plug-ins only after this.
+    // plug-in and VST directories (nothing when it is built); waits for a build started in the
+    // background. A song that names a plug-in library builds it before its first look-up, so a
+    // song without plug-ins never costs a scan.
     void buildCatalogue();
-    // "Refresh": frees and builds the catalogue again.
+    // Reads the settings, then builds the catalogue on a thread of its own, off the user's way;
+    // its first use waits for it. Nothing when it is built or being built.
+    void buildCatalogueInBackground();
+    // "Refresh": frees and builds the catalogue again, loading again the libraries that were not
+    // plug-ins (one may load now that what it needs is installed).
     void refreshCatalogue();
+    // The configured plug-in and VST directories that do not exist, as lines to show the user.
+    std::vector<std::string> missingPluginDirectories() const;
     // The directories the VST catalogue scans: where Linux keeps VST 2 plug-ins, then "VstDir".
     std::vector<std::string> vstDirectories() const;
 
@@ -66,10 +77,11 @@ private:
     std::unique_ptr<Configuration> configuration_;
     std::unique_ptr<Resampler> resampler_;
     std::unique_ptr<LibraryProber> nativeScanner_;  // a child process per library
-    std::unique_ptr<LibraryProber> nativeProber_;   // the scan cache in front of it
+    std::unique_ptr<CachedProber> nativeProber_;    // the scan cache in front of it
     std::unique_ptr<LibraryProber> vstScanner_;
-    std::unique_ptr<LibraryProber> vstProber_;
+    std::unique_ptr<CachedProber> vstProber_;
     std::unique_ptr<PluginCatalogue> catalogue_;
+    std::thread builder_;  // a background build while it runs
 };
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 // properties and connection dialogs.
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "app/core/studio.h"
 #include "app/screenshots/screenshot.h"
@@ -37,8 +38,10 @@ std::vector<vantor::CatalogueEntry> examplePlugins() {
              "Ensemble Chorus by Vantor", "VantorAPI 1.0"}};
 }
 
-QImage newMachineDialog(bool byClass, const char* selected) {
-    vantor::CNewMachineDlg dialog({examplePlugins, nullptr});
+QImage newMachineDialog(bool byClass, const char* selected,
+                        std::function<std::vector<vantor::CatalogueEntry>()> entries = examplePlugins,
+                        std::vector<std::string> notes = {}) {
+    vantor::CNewMachineDlg dialog({std::move(entries), nullptr, [notes] { return notes; }});
     (byClass ? dialog.byClass() : dialog.byType())->setChecked(true);
     if (QTreeWidgetItem* item = dialog.findItem(selected)) dialog.tree()->setCurrentItem(item);
     return grabWindow(dialog);
@@ -64,6 +67,20 @@ VANTOR_SCREENSHOT(machineViewDemo, "machine-view-demo") {
 VANTOR_SCREENSHOT(newMachineByType, "new-machine-by-type") { return newMachineDialog(false, "Ruviv Delay"); }
 
 VANTOR_SCREENSHOT(newMachineByClass, "new-machine-by-class") { return newMachineDialog(true, "Ember Synth"); }
+
+// Two plug-ins whose names meet once cut to 31 characters, and a VST folder that is not there.
+VANTOR_SCREENSHOT(newMachineAlike, "new-machine-alike") {
+    const auto entries = [] {
+        std::vector<vantor::CatalogueEntry> e = examplePlugins();
+        for (const char* file : {"lsp-sc-mb-compressor-mono.so", "lsp-sc-mb-compressor-stereo.so"})
+            e.push_back({1, vantor::MACHINE_VST_INSTRUMENT, std::string("/usr/lib/vst/lsp-plugins/") + file,
+                         "LSP Sidechain Multiband Compres", "LSP Sidechain Multiband Compres",
+                         "VST2 effect by LSP", "1.0"});
+        return e;
+    };
+    return newMachineDialog(false, "LSP Sidechain Multiband Compres (lsp-sc-mb-compressor-stereo.so)", entries,
+                            {"The VST plug-in directory /media/studio/vst does not exist"});
+}
 
 VANTOR_SCREENSHOT(machineProperties, "machine-properties") {
     context.loadDemoSong();

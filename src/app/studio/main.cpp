@@ -63,8 +63,12 @@ int main(int argc, char** argv) {
     vantor::CMainFrame frame({studio.song(), studio.player(), studio.configuration(), messages, &messages,
                               vantor::defaultAutosaveDirectory()});
     boxes.setParent(&frame);
-    frame.view()->machineFace().setCatalogue({[&studio] { return studio.catalogue().entries(); },
-                                              [&studio] { studio.refreshCatalogue(); }});
+    frame.view()->machineFace().setCatalogue({[&studio] {
+                                                  studio.buildCatalogue();  // waits for the start-up's scan
+                                                  return studio.catalogue().entries();
+                                              },
+                                              [&studio] { studio.refreshCatalogue(); },
+                                              [&studio] { return studio.missingPluginDirectories(); }});
     vantor::installDriverDialogs(studio.configuration(), vantor::AlsaSetup::system(), messages, &frame, &messages);
     frame.setManualPath(QDir(QApplication::applicationDirPath()).filePath("../share/doc/vantor/manual.html"));
     frame.showMaximized();

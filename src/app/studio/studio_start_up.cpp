@@ -18,7 +18,7 @@ public:
     bool settingsDialog() override { return frame_.runSettings(true); }
     void loadSkins() override { frame_.reloadSkins(); }
     void showWrapAround(bool on) override { frame_.tempoBar().showWrapAround(on); }
-    void scanPlugins() override { studio_.buildCatalogue(); }
+    void scanPlugins() override { studio_.buildCatalogueInBackground(); }
     void showAbout() override { frame_.songCommands().about(); }
 
 private:

@@ -1,5 +1,7 @@
 #include "editor/settings/settings_pages.h"
 
+#include "config/default_directories.h"
+
 namespace vantor {
 
 const char* DirectoryPage::groupTitle(Configuration::Directory d) {
@@ -28,7 +30,8 @@ void DirectoryPage::setText(Configuration::Directory d, std::string text) {
 
 void DirectoryPage::apply(Configuration& configuration) const {
     for (int d = 0; d < Configuration::DIRECTORY_COUNT; ++d)
-        if (changed_[d]) configuration.setDirectory(static_cast<Configuration::Directory>(d), texts_[d]);
+        if (changed_[d])
+            configuration.setDirectory(static_cast<Configuration::Directory>(d), absoluteDirectory(texts_[d]));
 }
 
 } // namespace vantor

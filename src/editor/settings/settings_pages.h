@@ -10,7 +10,7 @@
 namespace vantor {
 
 // "Directories": the four directories' edit lines, each with the flag that typing or a chosen
-// folder raises. Only changed lines are taken on OK.
+// folder raises. Only changed lines are taken on OK, made absolute (config/default_directories.h).
 class DirectoryPage {
 public:
     // The groups in the order the page shows them.

@@ -43,6 +43,7 @@ std::string SettingsSheet::accept() {
     directories_.apply(*configuration_);
     skin_.apply(*configuration_);
     output_.apply(*configuration_);
+    configuration_->writeSettings();
     return {};
 }
 

@@ -28,7 +28,8 @@ public:
 
     // The message that keeps a page from being left (empty: it may be left).
     std::string leavePage(Page p) const;
-    // OK: the range message when a page refuses; otherwise every page's values go to the configuration.
+    // OK: the range message when a page refuses; otherwise every page's values go to the configuration,
+    // which writes the settings at once.
     std::string accept();
 
 private:

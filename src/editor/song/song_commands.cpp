@@ -269,7 +269,9 @@ void SongCommands::settings() {
 }
 
 void SongCommands::setKeyboardLayout(int32_t mode) {
-    if (mode >= 0 && mode <= 2) parts_.configuration.keyboardMode = mode;
+    if (mode < 0 || mode > 2 || mode == parts_.configuration.keyboardMode) return;
+    parts_.configuration.keyboardMode = mode;
+    parts_.configuration.writeSettings();
 }
 
 void SongCommands::songProperties() {

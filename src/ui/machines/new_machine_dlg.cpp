@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@ CNewMachineDlg::CNewMachineDlg(MachineCatalogueAccess catalogue, QWidget* parent
     tree_->setHeaderHidden(true);
     tree_->setIconSize(QSize(16, 16));
     tree_->setMinimumSize(240, 300);
+    tree_->setTextElideMode(Qt::ElideMiddle);  // a file name told apart at the end stays in sight
     browser->addWidget(tree_);
     layout->addLayout(browser, 1);
 
@@ -61,6 +63,11 @@ CNewMachineDlg::CNewMachineDlg(MachineCatalogueAccess catalogue, QWidget* parent
     sortLayout->addWidget(byClass_);
     (sortByClassForTheRun ? byClass_ : byType_)->setChecked(true);
     side->addWidget(sort);
+    notes_ = new QLabel(this);
+    notes_->setObjectName("notes");
+    notes_->setWordWrap(true);
+    notes_->setMaximumWidth(420);
+    side->addWidget(notes_);
     side->addStretch();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -90,6 +97,11 @@ CNewMachineDlg::CNewMachineDlg(MachineCatalogueAccess catalogue, QWidget* parent
 void CNewMachineDlg::rebuild() {
     model_.sortByClass = sortByClassForTheRun;
     model_.build(catalogue_.entries ? catalogue_.entries() : std::vector<CatalogueEntry>{});
+    QStringList notes;
+    if (catalogue_.notes)
+        for (const std::string& note : catalogue_.notes()) notes << QString::fromStdString(note);
+    notes_->setText(notes.join('\n'));
+    notes_->setVisible(!notes.isEmpty());
     const QSignalBlocker quiet(tree_);
     tree_->clear();
     std::vector<QTreeWidgetItem*> made;
@@ -98,6 +110,7 @@ void CNewMachineDlg::rebuild() {
         w->setText(0, QString::fromStdString(item.text));
         w->setIcon(0, newMachineImage(item.image));
         w->setData(0, Qt::UserRole, static_cast<int>(made.size()));
+        if (item.kind == MachineTreeItem::Kind::Entry) w->setToolTip(0, QString::fromStdString(model_.entryPath(item)));
         made.push_back(w);
     }
     tree_->expandAll();

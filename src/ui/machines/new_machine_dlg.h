@@ -7,6 +7,7 @@
 #include "plugins/catalogue_entry.h"
 #include "plugins/new_machine_tree.h"
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTreeWidget;
@@ -14,11 +15,13 @@ class QTreeWidgetItem;
 
 namespace vantor {
 
-// Where the New Machine dialog finds the plug-ins: the catalogue's entries, and "Refresh" (which
-// scans the plug-in directories again). Without them the dialog offers the built-in machines.
+// Where the New Machine dialog finds the plug-ins: the catalogue's entries, "Refresh" (which
+// scans the plug-in directories again) and what to tell about the directories (one that does not
+// exist). Without them the dialog offers the built-in machines.
 struct MachineCatalogueAccess {
     std::function<std::vector<CatalogueEntry>()> entries;
     std::function<void()> refresh;
+    std::function<std::vector<std::string>()> notes;
 };
 
 // "New Machine": the Gear Browser tree in either sort order, the chosen machine's name,
@@ -37,6 +40,7 @@ public:
     QString field(const char* name) const;
     QRadioButton* byType() const { return byType_; }
     QRadioButton* byClass() const { return byClass_; }
+    QLabel* notes() const { return notes_; }
 
 private:
     void rebuild();
@@ -50,6 +54,7 @@ private:
     QLineEdit* version_;
     QRadioButton* byType_;
     QRadioButton* byClass_;
+    QLabel* notes_;
 };
 
 } // namespace vantor

@@ -30,8 +30,11 @@ void CMainFrame::connectBars() {
         changeTicksPerBeat(song, step, &history_);
         refreshTempo();
     });
-    connect(tempoBar_, &CTempoBar::wrapAroundChanged, this,
-            [this](bool on) { context_.configuration.wrapAround = on; });
+    connect(tempoBar_, &CTempoBar::wrapAroundChanged, this, [this](bool on) {
+        if (context_.configuration.wrapAround == on) return;
+        context_.configuration.wrapAround = on;
+        context_.configuration.writeSettings();
+    });
     connect(tempoBar_, &CTempoBar::clipReset, this, [this] {
         if (Master* m = master()) m->clipped = false;
     });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -182,7 +183,7 @@ TEST(ConnectionDialog, SliderShowsTheLevelAndStoresItAtOnce) {
 TEST(NewMachineDialog, BothSortOrdersAndWhatOkReturns) {
     CatalogueEntry synth{0, MACHINE_PLUGIN, "/plugins/synth.so", "Synth", "Ember Synth", "Ember by Someone",
                          "VantorAPI 1.0"};
-    CNewMachineDlg dialog({[synth] { return std::vector<CatalogueEntry>{synth}; }, nullptr});
+    CNewMachineDlg dialog({[synth] { return std::vector<CatalogueEntry>{synth}; }, nullptr, nullptr});
     QTreeWidget* tree = dialog.tree();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "Internal Plugins");
@@ -209,6 +210,18 @@ TEST(NewMachineDialog, BothSortOrdersAndWhatOkReturns) {
     emit next.tree()->itemDoubleClicked(next.findItem("Sampler"), 0);
     EXPECT_EQ(next.result(), QDialog::Accepted);
     EXPECT_EQ(next.choice().type, MACHINE_SAMPLER);
+}
+
+TEST(NewMachineDialog, SaysWhatIsWrongWithTheDirectoriesAfterEveryRefresh) {
+    std::vector<std::string> notes = {"The plug-in directory /gone does not exist"};
+    int refreshes = 0;
+    CNewMachineDlg dialog({nullptr, [&] { notes.clear(), ++refreshes; }, [&] { return notes; }});
+    EXPECT_EQ(dialog.notes()->text(), "The plug-in directory /gone does not exist");
+    EXPECT_FALSE(dialog.notes()->isHidden());
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == "Refresh") b->click();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(dialog.notes()->isHidden());
 }
 
 } // namespace
