@@ -68,8 +68,10 @@ test-fuzz: sanitize-build
 # sample loads beside a rendering audio thread, plug-in parameter changes beside it, the built-in
 # machines' dialogs and the machine view's gestures beside it, the instrument and wave editors'
 # writes and the autosave copy beside it, undo and redo of the locked pattern edits beside it, the
-# MIDI event ring between the back end's thread and the audio thread, and the recorder's writer thread.
-# Each program runs even when another fails.
+# MIDI event ring between the back end's thread and the audio thread, the recorder's writer thread,
+# the graph rebuilt and cells, wires and buses edited without the lock beside a rendering thread, and
+# every kind of cell and track mute typed into a playing pattern. Each program runs even when another
+# fails.
 TSAN_STAGES = tsan-engine tsan-audio tsan-files tsan-plugins tsan-vst tsan-editor tsan-midi
 .PHONY: $(TSAN_STAGES)
 tsan_run = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(bounded) ./build-tsan/bin/$(1) --gtest_filter='$(2)'
@@ -81,7 +83,7 @@ tsan-build: deps
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
 	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine test_vst
 tsan-engine: tsan-build
-	$(call tsan_run,test_engine,WavRecorder.*:Player.Record*:Player.ARecording*)
+	$(call tsan_run,test_engine,WavRecorder.*:Player.Record*:Player.ARecording*:Concurrency.*)
 tsan-audio: tsan-build
 	$(call tsan_run,test_audio,DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*)
 tsan-files: tsan-build
@@ -91,7 +93,7 @@ tsan-plugins: tsan-build
 tsan-vst: tsan-build
 	$(call tsan_run,test_vst,VstMachine.ParameterAndProgramCallsFromTheInterfaceThread*)
 tsan-editor: tsan-build
-	$(call tsan_run,test_editor,MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*)
+	$(call tsan_run,test_editor,MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*:EditsWhilePlaying.*)
 tsan-midi: tsan-build
 	$(call tsan_run,test_midi,MidiInput.RingCarriesEventsBetweenTwoThreads)
 

@@ -17,7 +17,7 @@ rounds=${ROUNDS:-3}
 jobs=${JOBS:-$(nproc)}
 limit=${LIMIT:-600}
 bin="$build/bin"
-logs="$build/stress"
+logs="$(cd "$build" && pwd)/stress"
 rm -rf "$logs" && mkdir -p "$logs" || exit 1
 [ -x "$bin/test_ui" ] || { echo "no $bin/test_ui: build first (make build)"; exit 1; }
 bad=0
@@ -54,12 +54,12 @@ for i in $(seq "$copies"); do run_copy "ui-$i" "$bin/test_ui" & done
 tally ui
 
 threaded=(
-  "test_engine:WavRecorder.*:Player.Record*:Player.ARecording*:Concurrency*"
+  "test_engine:WavRecorder.*:Player.Record*:Player.ARecording*:Concurrency.*"
   "test_audio:DriverLifecycle.*:AlsaOutputDriver.*:AlsaDirectDriver.*"
   "test_files:WaveLoadingFrame.*:PreviewSlot.*"
   "test_plugins:PluginMachine.ParameterChangesFromTheInterfaceThread*:PluginUndoWhilePlaying.*"
   "test_vst:VstMachine.ParameterAndProgramCallsFromTheInterfaceThread*"
-  "test_editor:MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*"
+  "test_editor:MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*:EditsWhilePlaying.*"
   "test_midi:MidiInput.RingCarriesEventsBetweenTwoThreads"
 )
 for entry in "${threaded[@]}"; do

@@ -52,10 +52,10 @@ void Machine::SetPan(int32_t p) {
 
 void Machine::SetWireVolume(int32_t sourceIndex, int32_t outputSlot, int32_t value) {
     if (outputSlot < 0 || outputSlot >= MAX_CONNECTIONS || !outputConnected[outputSlot]) return;
-    Machine* destination = song_->machine(outputs[outputSlot]);
+    Machine* destination = song_->machine(loadRelaxed(outputs[outputSlot]));
     if (!destination) return;
     for (int i = 0; i < MAX_CONNECTIONS; ++i) {
-        if (destination->inputConnected[i] && destination->inputs[i] == sourceIndex) {
+        if (destination->inputConnected[i] && loadRelaxed(destination->inputs[i]) == sourceIndex) {
             destination->inputVolume[i] =
                 static_cast<float>(value) * 0.00390625f * destination->wireScale / wireScale;
             return;
@@ -81,7 +81,7 @@ void Machine::mixInputs(int32_t count) {
     pulling_ = true;
     for (int i = 0; i < MAX_CONNECTIONS; ++i) {
         if (!inputConnected[i]) continue;
-        Machine* source = song_->machine(inputs[i]);
+        Machine* source = song_->machine(loadRelaxed(inputs[i]));
         if (!source || source == this) continue;
         // A machine already on the pull path (a cycle from a damaged file) is mixed as it stands.
         if (!source->worked && !source->pulling_) {
@@ -168,7 +168,7 @@ void Machine::scaleStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes
 
 void Machine::scaleStoredVolumesAtUnitScale(std::array<float, MAX_CONNECTIONS>& wireVolumes) const {
     for (int j = 0; j < MAX_CONNECTIONS; ++j) {
-        const Machine* source = inputConnected[j] ? song_->machine(inputs[j]) : nullptr;
+        const Machine* source = inputConnected[j] ? song_->machine(loadRelaxed(inputs[j])) : nullptr;
         if (source && !source->atUnitScale()) wireVolumes[j] *= 32768.0f;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/relaxed.h"
+
 namespace vantor {
 
 constexpr uint8_t NOTE_OFF = 120;
@@ -32,5 +34,19 @@ struct PatternEntry {
     friend bool operator==(const PatternEntry&, const PatternEntry&) = default;
 };
 static_assert(sizeof(PatternEntry) == 5, "a cell is five bytes in memory and on disk");
+
+// A cell of a pattern that may be playing, read or written field by field: the audio thread sees each
+// field's old or new value (a cell typed into while it plays may mix old and new fields).
+inline PatternEntry loadRelaxed(const PatternEntry& cell) noexcept {
+    return {loadRelaxed(cell.note), loadRelaxed(cell.instrument), loadRelaxed(cell.machine), loadRelaxed(cell.command),
+            loadRelaxed(cell.parameter)};
+}
+inline void storeRelaxed(PatternEntry& cell, const PatternEntry& value) noexcept {
+    storeRelaxed(cell.note, value.note);
+    storeRelaxed(cell.instrument, value.instrument);
+    storeRelaxed(cell.machine, value.machine);
+    storeRelaxed(cell.command, value.command);
+    storeRelaxed(cell.parameter, value.parameter);
+}
 
 } // namespace vantor

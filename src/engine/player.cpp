@@ -36,8 +36,12 @@ void Player::start(int32_t startLine) {
     song_.resetPlayingTempo();
     samplesToNextLine = song_.playingSamplesPerTick.load();
     stopRecordingAtNextLine_ = false;
+    linesLeft_ = -1;
+    rangeEnded = false;
     playing = true;
 }
+
+void Player::setLineLimit(int64_t lines) { linesLeft_ = lines < 0 ? -1 : lines; }
 
 void Player::stop() {
     playing = false;
@@ -113,6 +117,7 @@ const float* Player::render(int32_t count) {
                         cpuThousandths(clockNow() - start, chunk, song_.outputRate(), song_.ticksPerSecond);
                 if (playing && recording) recordChunk(cursor, chunk);
                 song_.chunksRendered.fetch_add(1, std::memory_order_release);
+                framesRendered_ = framesRendered_ + chunk;
                 cursor += 2 * chunk;
                 remaining -= chunk;
             }
@@ -160,6 +165,15 @@ void Player::executeCommand(PatternEntry& e) {
 
 void Player::executeLine() {
     if (!playing || samplesToNextLine > 0) return;
+    if (linesLeft_ == 0) {
+        if (recording) finishRecording();
+        playing = false;
+        linesLeft_ = -1;
+        rangeEndFrame_ = framesRendered_.load();
+        rangeEnded = true;
+        return;
+    }
+    if (linesLeft_ > 0) linesLeft_ = linesLeft_ - 1;
     // The wrap-around stops a recording when the first line of the repeat is due, so that the
     // recording holds every line of the sequence.
     if (stopRecordingAtNextLine_) {
@@ -175,10 +189,16 @@ void Player::executeLine() {
     PatternEntry* cells = song_.writtenLine(p, l);
     const int32_t trackCount = cells ? std::clamp<int32_t>(song_.tracks, 0, MAX_TRACKS) : 0;
     for (int32_t t = 0; t < trackCount; ++t) {
-        PatternEntry& e = cells[t];
-        if (e.note != NOTE_TWEAK && e.note != NOTE_TWEAK_EFFECT) executeCommand(e);
-        if (song_.trackMuted[t] || e.machine == NO_MACHINE || e.machine >= MAX_BUSES) continue;
-        const int32_t slot = e.note == NOTE_TWEAK_EFFECT ? song_.effectBus[e.machine] : song_.generatorBus[e.machine];
+        // The editor may be typing into this cell: each field read once, as it stands.
+        PatternEntry e = loadRelaxed(cells[t]);
+        if (e.note != NOTE_TWEAK && e.note != NOTE_TWEAK_EFFECT) {
+            const uint8_t parameter = e.parameter;
+            executeCommand(e);
+            if (e.parameter != parameter) storeRelaxed(cells[t].parameter, e.parameter);
+        }
+        if (loadRelaxed(song_.trackMuted[t]) || e.machine == NO_MACHINE || e.machine >= MAX_BUSES) continue;
+        const int32_t slot =
+            loadRelaxed(e.note == NOTE_TWEAK_EFFECT ? song_.effectBus[e.machine] : song_.generatorBus[e.machine]);
         Machine* m = song_.machine(slot);
         if (m && !m->mute) m->Tick(t, e);
     }

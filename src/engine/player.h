@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,16 @@ public:
 
     void start(int32_t startLine);
     void stop();
+    // A render of part of the sequence, set after `start` on the thread that renders: once `lines`
+    // more lines have played, the next line that falls due is not played. The sequence stops there
+    // (`playing` false, `rangeEnded` set, `rangeEndFrame` the frames rendered until then) while the
+    // machines go on sounding. `start` removes the limit.
+    void setLineLimit(int64_t lines);
+    // Frames rendered since the Player was made (audio thread).
+    int64_t framesRendered() const { return framesRendered_; }
+    int64_t rangeEndFrame() const { return rangeEndFrame_; }
+    // Lines the limit still lets play (0 without a limit).
+    int64_t linesLeft() const { return std::max<int64_t>(linesLeft_, 0); }
     // A disk recording writes the file as it grows; a render replaces the file only when complete
     // (WavRecorder). An offline render (frames asked for faster than real time, not by an audio
     // driver) waits for the disk rather than stopping. False when the recorder cannot open the file.
@@ -60,6 +71,7 @@ public:
     Relaxed<int32_t> position{0};
     Relaxed<int32_t> pattern{0};
     Relaxed<int32_t> samplesToNextLine{0};
+    Relaxed<bool> rangeEnded{false};
     WavRecorder recorder;
 
 private:
@@ -75,6 +87,9 @@ private:
     ChunkHook defaultHook_;
     ChunkHook* hook_ = &defaultHook_;
     Relaxed<bool> stopRecordingAtNextLine_{false};  // set at the wrap-around, acted on by the next line
+    Relaxed<int64_t> linesLeft_{-1};                 // -1: no limit
+    Relaxed<int64_t> framesRendered_{0};
+    Relaxed<int64_t> rangeEndFrame_{0};
 };
 
 } // namespace vantor

@@ -21,4 +21,16 @@ private:
     std::atomic<T> value_;
 };
 
+// Relaxed atomic access to a plain field of the song record that the audio thread reads while the
+// user-interface thread writes it without the song's lock: each access sees the field's old or new
+// value, never a torn one, and the field keeps its type and place in the record.
+template <typename T>
+T loadRelaxed(const T& field) noexcept {
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+template <typename T, typename V>
+void storeRelaxed(T& field, V value) noexcept {
+    std::atomic_ref<T>(field).store(static_cast<T>(value), std::memory_order_relaxed);
+}
+
 } // namespace vantor

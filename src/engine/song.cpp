@@ -185,20 +185,21 @@ bool Song::connect(int32_t source, int32_t destination) {
     float volume = 1.0f;
     if (!s->atUnitScale() && d->atUnitScale()) volume = 3.0517578125e-05f;
     if (s->atUnitScale() && !d->atUnitScale()) volume = 32768.0f;
-    d->inputs[in] = source;
+    // The audio thread follows wires without the lock: the slot before the flag that lets it in.
+    storeRelaxed(d->inputs[in], source);
     d->inputVolume[in] = volume;
     d->inputConnected[in] = true;
-    ++d->inputCount;
-    s->outputs[out] = destination;
+    storeRelaxed(d->inputCount, d->inputCount + 1);
+    storeRelaxed(s->outputs[out], destination);
     s->outputConnected[out] = true;
-    ++s->outputCount;
+    storeRelaxed(s->outputCount, s->outputCount + 1);
     return true;
 }
 
 int32_t Song::commandBusSlot(int32_t bus) const {
     int32_t slot = -1;
-    if (bus >= 0 && bus < MAX_BUSES) slot = generatorBus[bus];
-    else if (bus >= MAX_BUSES && bus < 2 * MAX_BUSES) slot = effectBus[bus - MAX_BUSES];
+    if (bus >= 0 && bus < MAX_BUSES) slot = loadRelaxed(generatorBus[bus]);
+    else if (bus >= MAX_BUSES && bus < 2 * MAX_BUSES) slot = loadRelaxed(effectBus[bus - MAX_BUSES]);
     return isActive(slot) ? slot : -1;
 }
 

@@ -20,6 +20,9 @@ struct Loaded {
         library.bind(f.readFloat, "sf_readf_float");
         library.bind(f.readShort, "sf_readf_short");
         library.bind(f.command, "sf_command");
+        library.bind(f.openFd, "sf_open_fd");
+        library.bind(f.writeFloat, "sf_writef_float");
+        library.bind(f.errorText, "sf_strerror");
         if (library.complete()) functions = f;
     }
 };

@@ -49,6 +49,17 @@ TEST(CliMachines, ListsBuiltinsPluginsAndWhyALibraryIsMissing) {
     // The crash is remembered: the next listing says it was skipped.
     const CliRun again = cli(dir, "machines");
     EXPECT_NE(again.out.find("\tskipped: crashed while loading"), std::string::npos) << again.out;
+
+    const CliRun json = cli(dir, "machines --json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const std::string& part : {
+             "{\"pluginDirectory\":\"" + settings.plugins + "\",\"vstDirectories\":[",
+             std::string("{\"kind\":\"builtin\",\"type\":4,\"mode\":\"effect\",\"name\":\"Ruviv Delay\","
+                         "\"description\":\"Digital Delay Unit\",\"version\":\"V1.1\",\"file\":\"\"}"),
+             "{\"kind\":\"missing\",\"type\":null,\"mode\":\"-\",\"name\":\"crash.so\",\"description\":\"\","
+             "\"version\":\"\",\"file\":\"" + settings.plugins + "/crash.so\",\"reason\":\"skipped: crashed while loading",
+         })
+        EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
 }
 
 TEST(CliMachines, ListsVstPluginsFromTheVstPathAndWhyALibraryIsMissing) {

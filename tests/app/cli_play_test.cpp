@@ -87,15 +87,20 @@ CliRun playUntil(const test::TempDir& dir, const std::string& arguments, const s
                         err + "' >&2; exit $s; }");
 }
 
-TEST(VantorCliPlay, CtrlCEndsWithStatus130AndAJackServerThatGoesAwayWith1) {
+TEST(VantorCliPlay, CtrlCEndsWithStatus130) {
     test::TempDir dir;
     const CliRun interrupted = playUntil(dir, "--device vantor_null", "kill -INT $pid");
     EXPECT_EQ(interrupted.status, 130) << interrupted.err;
     EXPECT_NE(interrupted.err.find("Played "), std::string::npos) << interrupted.err;
+}
 
+TEST(VantorCliPlay, AJackServerThatGoesAwayEndsWithStatus1) {
+    test::TempDir dir;
     test::JackServer jack;
     if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is missing";
     const CliRun gone = playUntil(dir, "--driver 3", "kill -TERM " + std::to_string(jack.pid()));
+    if (gone.err.find("Could not connect to the JACK server") != std::string::npos)
+        GTEST_SKIP() << "the server took no client: " << gone.err;
     EXPECT_EQ(gone.status, 1) << gone.err;
     EXPECT_NE(gone.err.find("the JACK server went away"), std::string::npos) << gone.err;
 }

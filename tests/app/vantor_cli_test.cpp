@@ -186,16 +186,20 @@ TEST(VantorCli, AnInterruptedOrFailedRenderLeavesTheOldFileAsItWas) {
 TEST(VantorCli, TheProgressBarOnATerminalOnlyMovesForwardAndEndsAtOneHundredOnce) {
     test::TempDir dir;
     const std::string song = writeShortSong(dir);
-    // `script` gives the render a terminal for its standard error.
-    const std::string render = std::string("'") + VANTOR_CLI_PATH + "' render '" + song + "' '" + dir.file("p.wav") + "'";
-    const CliRun run = cli(dir, "--version >/dev/null && script -qec \"" + render + "\" /dev/null");
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<int> percents;
-    for (size_t at = run.out.find("] "); at != std::string::npos; at = run.out.find("] ", at + 2))
-        percents.push_back(std::atoi(run.out.c_str() + at + 2));
-    ASSERT_FALSE(percents.empty()) << run.out;
-    for (size_t i = 1; i < percents.size(); ++i) EXPECT_GT(percents[i], percents[i - 1]) << run.out;
-    EXPECT_EQ(percents.back(), 100);
+    for (const std::string& options : {std::string(), "--loops 3 --tail 1 --format flac --stems '" + dir.file("stems") + "'"}) {
+        // `script` gives the render a terminal for its standard error.
+        const std::string render = std::string("'") + VANTOR_CLI_PATH + "' render '" + song + "' '" + dir.file("p.wav") +
+                                   "' --force " + options;
+        const CliRun run = cli(dir, "--version >/dev/null && script -qec \"" + render + "\" /dev/null");
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<int> percents;
+        for (size_t at = run.out.find("] "); at != std::string::npos; at = run.out.find("] ", at + 2))
+            percents.push_back(std::atoi(run.out.c_str() + at + 2));
+        ASSERT_FALSE(percents.empty()) << run.out;
+        for (size_t i = 1; i < percents.size(); ++i) EXPECT_GT(percents[i], percents[i - 1]) << run.out;
+        EXPECT_EQ(percents.back(), 100) << options;
+        EXPECT_NE(run.out.find("Rendered "), std::string::npos) << options;
+    }
 }
 
 } // namespace

@@ -31,8 +31,8 @@ JackServer::JackServer() : name_("vantor-test-" + std::to_string(getpid())) {
         _exit(127);
     }
     if (pid_ < 0) return;
-    // Ready once the PCM opens.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Ready once the PCM opens; a loaded machine may take a while to start the server.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!ready_ && std::chrono::steady_clock::now() < deadline) {
         snd_pcm_t* pcm = nullptr;
         if (setup_->openPlayback(&pcm, "vantor_jack", 0) >= 0) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "editor/song/file_names.h"
 #include "editor/studio/main_commands.h"
@@ -11,6 +9,7 @@
 #include "engine/player.h"
 #include "engine/song.h"
 #include "files/song_file.h"
+#include "support/wait_until.h"
 
 namespace vantor {
 namespace {
@@ -228,8 +227,7 @@ TEST(SongCommands, ARecordingThatFillsItsFileIsReportedOnce) {
     f.player->render(2048);
     EXPECT_FALSE(f.player->recording);
     // The recorder's writer closes the file a moment later; until then there is nothing to report.
-    for (int i = 0; i < 5000 && f.player->recorder.isWriting(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(test::waitUntil([&] { return !f.player->recorder.isWriting(); }));
     f.commands->reportRecordingFailure();
     f.commands->reportRecordingFailure();
     ASSERT_EQ(f.messages.texts().size(), 1u);

@@ -11,7 +11,8 @@ namespace vantor {
 namespace {
 
 // The audio thread renders while the user-interface thread rebuilds the graph and edits cells under
-// the lock rules: deletion under the lock, creation published by machineActive, cells as plain writes.
+// the lock rules: deletion under the lock, creation published by machineActive, wires, buses and cells
+// as relaxed writes of single fields.
 TEST(Concurrency, RenderingSurvivesEditsOnAnotherThread) {
     test::SongFixture f;
     Song& s = *f.song;
@@ -42,8 +43,8 @@ TEST(Concurrency, RenderingSurvivesEditsOnAnotherThread) {
                 live.push_back(slot);
                 s.connect(slot, 0);
                 s.connect(live[random() % live.size()], slot);
-                s.generatorBus[random() % 4] = static_cast<uint8_t>(slot);
-                s.effectBus[random() % 4] = static_cast<uint8_t>(slot);
+                storeRelaxed(s.generatorBus[random() % 4], slot);
+                storeRelaxed(s.effectBus[random() % 4], slot);
             }
         } else if (what == 1) {
             const size_t i = random() % live.size();
@@ -51,11 +52,11 @@ TEST(Concurrency, RenderingSurvivesEditsOnAnotherThread) {
             live.erase(live.begin() + static_cast<long>(i));
         } else {
             PatternEntry& e = s.cell(random() % 4, random() % 2, random() % 16);
-            e.note = static_cast<uint8_t>(random() % 123);
-            e.machine = static_cast<uint8_t>(random() % 5);
-            e.command = random() % 2 ? CMD_SET_PAN : CMD_WIRE_VOLUME;
-            e.instrument = static_cast<uint8_t>(random() % 13);
-            e.parameter = static_cast<uint8_t>(random());
+            storeRelaxed(e.note, random() % 123);
+            storeRelaxed(e.machine, random() % 5);
+            storeRelaxed(e.command, random() % 2 ? CMD_SET_PAN : CMD_WIRE_VOLUME);
+            storeRelaxed(e.instrument, random() % 13);
+            storeRelaxed(e.parameter, random());
         }
         if (step % 500 == 0) std::this_thread::yield();
     }

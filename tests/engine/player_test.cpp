@@ -212,6 +212,27 @@ TEST(Player, PlayBlockPlaysOnlySelectedPositions) {
     EXPECT_EQ(visitedPositions({}, 3), (std::vector<int32_t>{0, 0, 0, 0})) << "nothing selected plays position 0";
 }
 
+TEST(Player, ALineLimitEndsTheSequenceWhereTheNextLineWouldStartAndTheMachinesSoundOn) {
+    SongFixture f;
+    const int32_t g = f.addGenerator();
+    ASSERT_TRUE(f.song->connect(g, 0));
+    f.song->generatorBus[0] = static_cast<uint8_t>(g);
+    for (int32_t l = 0; l < 64; ++l) f.song->cell(0, l, 0) = PatternEntry{48, 1, 0, 0, 0};
+    f.player->start(0);
+    f.player->setLineLimit(3);
+    render(*f.player, 10 * 5292);
+    EXPECT_EQ(f.at<TestGenerator>(g).ticks.size(), 3u) << "the fourth line is not played";
+    EXPECT_TRUE(f.player->rangeEnded);
+    EXPECT_FALSE(f.player->playing);
+    EXPECT_EQ(f.player->rangeEndFrame(), 4 * 5292) << "one tick of silence, then three lines";
+    int32_t frames = 10;
+    EXPECT_NE(Player::work(f.player.get(), frames)[0], 0.0f) << "the machines still work";
+    f.player->start(0);
+    EXPECT_FALSE(f.player->rangeEnded) << "start removes the limit";
+    render(*f.player, 10 * 5292);
+    EXPECT_TRUE(f.player->playing);
+}
+
 TEST(Player, StopReachesEveryMachineAndKeepsRendering) {
     SongFixture f;
     const int32_t g = f.addGenerator();

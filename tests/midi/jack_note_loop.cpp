@@ -14,7 +14,7 @@ NoteSender::NoteSender() {
     midi_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     audio_ = jack_port_register(client_, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     if (!midi_ || !audio_ || jack_set_process_callback(client_, &NoteSender::process, this) != 0 ||
-        jack_activate(client_) != 0) {
+        jack_set_xrun_callback(client_, &NoteSender::xrun, this) != 0 || jack_activate(client_) != 0) {
         jack_client_close(client_);
         client_ = nullptr;
     }
@@ -30,6 +30,7 @@ void NoteSender::play(int32_t notes, uint32_t leadFrames, uint32_t intervalFrame
     first_ = jack_frame_time(client_) + leadFrames;
     sent_ = 0;
     heard_ = 0;
+    xruns_ = 0;
     wasHeard_.fill(false);
     unit_ = 0.0f;
     setupPending_ = true;
@@ -47,6 +48,11 @@ std::vector<int64_t> NoteSender::delays() const {
     for (int32_t i = 0; i < sent_.load(); ++i)
         if (wasHeard_[size_t(i)]) out.push_back(int64_t(int32_t(heardAt_[size_t(i)] - sentAt_[size_t(i)])));
     return out;
+}
+
+int NoteSender::xrun(void* self) {
+    ++static_cast<NoteSender*>(self)->xruns_;
+    return 0;
 }
 
 int NoteSender::process(jack_nframes_t frames, void* self) {

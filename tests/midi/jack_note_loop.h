@@ -51,9 +51,12 @@ public:
     int32_t heard() const { return heard_.load(); }
     // Frames from each note's send to its first sound, for the notes heard.
     std::vector<int64_t> delays() const;
+    // Periods the server ran late since `play` (a machine loaded beyond its cores).
+    int32_t xruns() const { return xruns_.load(); }
 
 private:
     static int process(jack_nframes_t frames, void* self);
+    static int xrun(void* self);
     void run(jack_nframes_t frames);
 
     jack_client_t* client_ = nullptr;
@@ -65,6 +68,7 @@ private:
     int32_t notes_ = 0;
     std::atomic<int32_t> sent_{0};   // note-ons sent
     std::atomic<int32_t> heard_{0};
+    std::atomic<int32_t> xruns_{0};
     void hear(float level, uint32_t frame);
 
     float lastLevel_ = 0.0f;

@@ -191,15 +191,15 @@ TEST(ExampleMachines, EmberGlidesFromNoteToNoteOnOneTrack) {
     Rig rig("ember_synth.so");
     makePure(rig);
     rig.set(17, 60);  // glide
-    rig.note(0, 57);  // 440 Hz, 100.2 samples a period
+    rig.note(0, 57);  // MIDI note 57: 220 Hz, 200.5 samples a period
     rig.render(4410);
-    EXPECT_NEAR(periodAt(rig.left, 2205, 2000), 44100.0f / 440.0f, 0.2f);
-    rig.note(0, 69);  // A-5, reached by sliding
+    EXPECT_NEAR(periodAt(rig.left, 2205, 2000), 44100.0f / 220.0f, 0.3f);
+    rig.note(0, 69);  // MIDI note 69, reached by sliding
     const size_t slideStart = rig.left.size();
     rig.render(44100);
-    const float early = periodAt(rig.left, slideStart, 300);
-    EXPECT_GT(early, 60.0f);  // still close to the first note
-    EXPECT_NEAR(periodAt(rig.left, slideStart + 30000, 4000), 44100.0f / 880.0f, 0.2f);
+    const float early = periodAt(rig.left, slideStart, 600);
+    EXPECT_GT(early, 150.0f);  // still close to the first note
+    EXPECT_NEAR(periodAt(rig.left, slideStart + 30000, 4000), 44100.0f / 440.0f, 0.2f);
     EXPECT_GT(rig.loudest(slideStart), 1000.0f);
 
     Rig jump("ember_synth.so");  // without glide the new note is there at once
@@ -209,7 +209,7 @@ TEST(ExampleMachines, EmberGlidesFromNoteToNoteOnOneTrack) {
     jump.note(0, 69);
     const size_t at = jump.left.size();
     jump.render(4410);
-    EXPECT_NEAR(periodAt(jump.left, at + 300, 2000), 44100.0f / 880.0f, 0.3f);
+    EXPECT_NEAR(periodAt(jump.left, at + 300, 2000), 44100.0f / 440.0f, 0.3f);
 }
 
 TEST(ExampleMachines, HallTailsDecayIntoExactSilence) {

@@ -21,7 +21,7 @@ struct DialogAnswerBase::State {
     const char* typeName;
     std::function<QWidget*(QWidget*)> match;
     std::function<void(QWidget*)> act;
-    std::source_location where;
+    SourcePlace where;
     bool claimed = false;
     bool ran = false;
 };
@@ -103,15 +103,15 @@ private:
 
     static void answer(QPointer<QWidget> window, std::shared_ptr<DialogAnswerBase::State> state, int level) {
         if (!state || !window) return;
-        const std::source_location& at = state->where;
+        const SourcePlace& at = state->where;
         if (!window->isVisible()) {
-            ADD_FAILURE_AT(at.file_name(), int(at.line())) << "the " << describe(window) << " closed before its answer ran";
+            ADD_FAILURE_AT(at.file, at.line) << "the " << describe(window) << " closed before its answer ran";
             return;
         }
         state->act(window);
         state->ran = true;
         if (window && blocking(window, level)) {
-            ADD_FAILURE_AT(at.file_name(), int(at.line())) << "the answer left the " << describe(window) << " open; closing it";
+            ADD_FAILURE_AT(at.file, at.line) << "the answer left the " << describe(window) << " open; closing it";
             close(window);
         }
     }
@@ -122,7 +122,7 @@ private:
 void watchModalWindows() { ModalWatch::instance(); }
 
 DialogAnswerBase::DialogAnswerBase(const char* typeName, std::function<QWidget*(QWidget*)> match,
-                                   std::function<void(QWidget*)> act, std::source_location where)
+                                   std::function<void(QWidget*)> act, SourcePlace where)
     : state_(std::make_shared<State>(State{typeName, std::move(match), std::move(act), where})) {
     ModalWatch::instance().pending.push_back(state_);
 }
@@ -131,11 +131,11 @@ DialogAnswerBase::~DialogAnswerBase() {
     if (!state_) return;  // moved from
     auto& pending = ModalWatch::instance().pending;
     pending.erase(std::remove(pending.begin(), pending.end(), state_), pending.end());
-    const std::source_location& at = state_->where;
+    const SourcePlace& at = state_->where;
     if (!state_->claimed)
-        ADD_FAILURE_AT(at.file_name(), int(at.line())) << "no " << state_->typeName << " showed while its answer waited";
+        ADD_FAILURE_AT(at.file, at.line) << "no " << state_->typeName << " showed while its answer waited";
     else if (!state_->ran)
-        ADD_FAILURE_AT(at.file_name(), int(at.line()))
+        ADD_FAILURE_AT(at.file, at.line)
             << "a " << state_->typeName << " showed, but no event loop ran its answer";
 }
 

@@ -2,7 +2,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <source_location>
 
 class QFileDialog;
 class QString;
@@ -19,6 +18,12 @@ constexpr int LONG_WAIT_MS = 60000;
 // window that runs its own loop with no answer waiting for it, or one its answer leaves open,
 // fails the test and is closed, so the test goes on instead of blocking; an answer whose window
 // never showed fails the test when the answer goes out of scope.
+// Where a test made an answer, for its failure messages (as the caller's default arguments).
+struct SourcePlace {
+    const char* file;
+    int line;
+};
+
 class DialogAnswerBase {
 public:
     DialogAnswerBase(DialogAnswerBase&&) noexcept = default;
@@ -32,7 +37,7 @@ public:
 
 protected:
     DialogAnswerBase(const char* typeName, std::function<QWidget*(QWidget*)> match, std::function<void(QWidget*)> act,
-                     std::source_location where);
+                     SourcePlace where);
 
 private:
     std::shared_ptr<State> state_;
@@ -41,10 +46,10 @@ private:
 template <typename T>
 class DialogAnswer : public DialogAnswerBase {
 public:
-    explicit DialogAnswer(std::function<void(T*)> act, std::source_location where = std::source_location::current())
+    explicit DialogAnswer(std::function<void(T*)> act, const char* file = __builtin_FILE(), int line = __builtin_LINE())
         : DialogAnswerBase(
               T::staticMetaObject.className(), [](QWidget* w) -> QWidget* { return qobject_cast<T*>(w); },
-              [act = std::move(act)](QWidget* w) { act(static_cast<T*>(w)); }, where) {}
+              [act = std::move(act)](QWidget* w) { act(static_cast<T*>(w)); }, SourcePlace{file, line}) {}
 };
 
 // Starts watching the application's windows (the test program's main does it first of all).

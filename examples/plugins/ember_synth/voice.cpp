@@ -35,7 +35,9 @@ inline float oscillator(int wave, float t, float dt) {
     }
 }
 
-inline float frequencyOf(float semitones) { return 440.0f * std::exp2((semitones - 57.0f) / 12.0f); }
+// Pattern note n is MIDI note n: 69 is 440 Hz.
+constexpr float A440_NOTE = 69.0f;
+inline float frequencyOf(float semitones) { return 440.0f * std::exp2((semitones - A440_NOTE) / 12.0f); }
 
 } // namespace
 
@@ -89,7 +91,7 @@ void Voice::control(const VoiceSettings& s) {
     increment2_ = std::fmin(frequencyOf(pitch_ + s.osc2Offset) / s.sampleRate, nyquistShare);
     filter_.setRates(s.filter);
     amp_.setRates(s.amp);
-    const float shift = s.envelopeAmount * filter_.next() + s.keyFollow * (pitch_ - 57.0f);
+    const float shift = s.envelopeAmount * filter_.next() + s.keyFollow * (pitch_ - A440_NOTE);
     const float cutoff = std::clamp(s.cutoff * std::exp2(shift / 12.0f), 20.0f, nyquistShare * s.sampleRate);
     g_ = fresh_ ? std::tan(example::PI * cutoff / s.sampleRate) : gTarget_;
     gTarget_ = std::tan(example::PI * cutoff / s.sampleRate);

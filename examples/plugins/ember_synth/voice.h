@@ -20,7 +20,7 @@ struct VoiceSettings {
     float cutoff = 2000.0f;        // Hz at the filter envelope's zero and the key-follow reference
     float resonance = 0.0f;        // 0..1
     float envelopeAmount = 0.0f;   // semitones at full filter envelope
-    float keyFollow = 0.0f;        // 0..1: semitones of cutoff per semitone of pitch above A-4
+    float keyFollow = 0.0f;        // 0..1: semitones of cutoff per semitone of pitch above 440 Hz
     float glideSeconds = 0.0f;     // 0: no glide
     float velocityGlide = 1.0f;    // share of a velocity change taken each sample
     EnvelopeRates filter;  // stepped once per CONTROL_STEP samples
@@ -61,8 +61,8 @@ private:
     float velocityTarget_ = 1.0f;
     float panLeft_ = 1.0f;
     float panRight_ = 1.0f;
-    float pitch_ = 57.0f;  // semitones, 57 = A-4
-    float targetPitch_ = 57.0f;
+    float pitch_ = 69.0f;  // semitones as MIDI notes count them, 69 = A-5 = 440 Hz
+    float targetPitch_ = 69.0f;
     float glidePerStep_ = 0.0f;
     float phase1_ = 0.0f;
     float phase2_ = 0.0f;

@@ -25,7 +25,8 @@ bool parseArguments(const CliCommand& command, const std::vector<std::string>& a
     const std::string usage = std::string("usage: vantor-cli ") + command.name + " " + command.usage;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.size() < 2 || a[0] != '-') {
+        const bool negativeNumber = a.size() >= 2 && a[0] == '-' && ((a[1] >= '0' && a[1] <= '9') || a[1] == '.');
+        if (a.size() < 2 || a[0] != '-' || negativeNumber) {
             out.positional.push_back(a);
             continue;
         }
@@ -49,7 +50,7 @@ bool parseArguments(const CliCommand& command, const std::vector<std::string>& a
             return false;
         }
     }
-    if (out.positional.size() != positionalCount) {
+    if (positionalCount != ANY_POSITIONAL && out.positional.size() != positionalCount) {
         reportError(usage);
         return false;
     }

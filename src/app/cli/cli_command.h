@@ -32,6 +32,12 @@ extern const CliCommand WAVE_COMMAND;
 extern const CliCommand MACHINES_COMMAND;
 extern const CliCommand ADD_COMMAND;
 extern const CliCommand MIDI_DEVICES_COMMAND;
+extern const CliCommand PATTERN_COMMAND;
+extern const CliCommand SET_COMMAND;
+extern const CliCommand PARAM_COMMAND;
+extern const CliCommand REMOVE_COMMAND;
+extern const CliCommand WIRE_COMMAND;
+extern const CliCommand UNWIRE_COMMAND;
 
 // Positional arguments, `--name VALUE` (or `--name=VALUE`) options and `--name` flags.
 struct Arguments {
@@ -41,8 +47,12 @@ struct Arguments {
     bool has(const std::string& flag) const { return flags.count(flag) != 0; }
 };
 
+// The count of positional arguments a command checks itself.
+constexpr size_t ANY_POSITIONAL = SIZE_MAX;
+
 // False (with a message on standard error) on an unknown option, a missing value or a wrong count of
-// positional arguments. `valueOptions` take a value, `flags` none.
+// positional arguments. `valueOptions` take a value, `flags` none. A negative number ("-3", "-0.5") is
+// a positional argument, not an option.
 bool parseArguments(const CliCommand& command, const std::vector<std::string>& args,
                     const std::vector<std::string>& valueOptions, size_t positionalCount, Arguments& out,
                     const std::vector<std::string>& flags = {});

@@ -5,6 +5,8 @@
 #include "machines/dummy.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/stderr_messages.h"
+#include "editor/machine_parameters/machine_parameters.h"
+#include "editor/machines/wire_volume.h"
 #include "app/core/studio.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
@@ -48,7 +50,28 @@ void writeInstruments(JsonWriter& json, const Song& song) {
     json.endArray();
 }
 
-void writeMachines(JsonWriter& json, const Song& song) {
+// Each parameter as `vantor-cli param` lists it.
+void writeParameters(JsonWriter& json, Song& song, int32_t slot) {
+    json.key("parameters").beginArray();
+    const std::unique_ptr<MachineParameters> parameters = machineParameters(song, slot);
+    for (int32_t i = 0; parameters && i < parameters->count(); ++i) {
+        const ParameterInfo p = parameters->info(i);
+        const auto number = [&](std::string_view name, double v) {
+            json.key(name);
+            if (p.whole) json.value(int64_t(v));
+            else json.value(static_cast<float>(v));
+        };
+        json.beginObject().field("index", int64_t(i)).field("name", std::string_view(p.name));
+        number("value", p.value);
+        json.field("text", std::string_view(p.text));
+        number("minimum", p.minimum);
+        number("maximum", p.maximum);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void writeMachines(JsonWriter& json, Song& song, bool parameters) {
     json.key("machines").beginArray();
     for (int32_t slot = 0; slot < MAX_MACHINES; ++slot) {
         const Machine* m = song.machine(slot);
@@ -68,10 +91,12 @@ void writeMachines(JsonWriter& json, const Song& song) {
         json.key("inputs").beginArray();
         for (int i = 0; i < MAX_CONNECTIONS; ++i) {
             if (!m->inputConnected[i]) continue;
+            // The gain in the connection dialog's terms, whatever the two machines' sample scales.
+            const WireVolume wire(song, m->inputs[i], WireVolume::outputSlotTo(song, m->inputs[i], slot));
             json.beginObject()
                 .field("slot", int64_t(i))
                 .field("source", int64_t(m->inputs[i]))
-                .field("volume", double(m->inputVolume[i]))
+                .field("volume", wire.valid() ? wire.gain() : float(m->inputVolume[i]))
                 .endObject();
         }
         json.endArray().key("outputs").beginArray();
@@ -79,13 +104,15 @@ void writeMachines(JsonWriter& json, const Song& song) {
             if (!m->outputConnected[k]) continue;
             json.beginObject().field("slot", int64_t(k)).field("destination", int64_t(m->outputs[k])).endObject();
         }
-        json.endArray().endObject();
+        json.endArray();
+        if (parameters) writeParameters(json, song, slot);
+        json.endObject();
     }
     json.endArray();
 }
 
 // The loaded song as one JSON object; scripts rely on its keys.
-std::string songInfoJson(const Song& song) {
+std::string songInfoJson(Song& song, bool parameters) {
     JsonWriter json;
     json.beginObject()
         .field("title", textOf(song.title))
@@ -108,7 +135,7 @@ std::string songInfoJson(const Song& song) {
             .endObject();
     json.endArray();
     writeInstruments(json, song);
-    writeMachines(json, song);
+    writeMachines(json, song, parameters);
     writeBus(json, "generatorBus", song.generatorBus);
     writeBus(json, "effectBus", song.effectBus);
     json.endObject();
@@ -117,24 +144,28 @@ std::string songInfoJson(const Song& song) {
 
 int runInfo(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(INFO_COMMAND, args, {}, 1, a, {"--verbose"})) return EXIT_USAGE;
+    if (!parseArguments(INFO_COMMAND, args, {}, 1, a, {"--verbose", "--parameters"})) return EXIT_USAGE;
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
     studio.readSettings();  // a song naming a plug-in builds the catalogue first
     if (!openSong(studio.song(), studio.player(), a.positional[0])) return EXIT_FAILED;
-    std::printf("%s\n", songInfoJson(studio.song()).c_str());
+    std::printf("%s\n", songInfoJson(studio.song(), a.has("--parameters")).c_str());
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
 }
 
 } // namespace
 
 const CliCommand INFO_COMMAND{
-    "info", "SONG.vnt [--verbose]", "Print the song as one JSON object on standard output.",
+    "info", "SONG.vnt [--parameters] [--verbose]", "Print the song as one JSON object on standard output.",
     "Keys: title, author, comments, bpm, ticksPerBeat, samplesPerTick, tracks, playLength, playOrder,\n"
     "patterns (index, lines, name), instruments (index, name, layers: index, length, stereo, loopType,\n"
     "loopStart, loopEnd, volume, tune), machines (slot, type, name, x, y, pan, mute, bypass,\n"
     "missingPlugin: kind, library for a machine whose plug-in is missing; inputs: slot, source, volume;\n"
-    "outputs: slot, destination), generatorBus, effectBus.\n"
+    "outputs: slot, destination), generatorBus, effectBus. A wire's\n"
+    "volume is its gain as the connection dialog shows it (1 at the top), whatever kinds of machines it\n"
+    "joins; floats are written as the shortest text that reads back to the same value. --parameters\n"
+    "adds to each machine its parameters (index, name, value, text, minimum, maximum) as\n"
+    "`vantor-cli param` lists them.\n"
     "--verbose also shows the song's title, credits and comments on standard error.",
     runInfo};
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/json_writer.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
 #include "config/configuration.h"
@@ -15,49 +16,83 @@ namespace {
 
 const char* modeText(bool generator) { return generator ? "generator" : "effect"; }
 
-void printLine(const std::string& kind, int32_t type, const char* mode, const std::string& name,
-               const std::string& description, const std::string& version, const std::string& file,
-               const std::string& reason = {}) {
-    const std::string typeText = type < 0 ? "-" : std::to_string(type);
-    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s%s%s\n", kind.c_str(), typeText.c_str(), mode, name.c_str(),
-                description.c_str(), version.c_str(), file.c_str(), reason.empty() ? "" : "\t", reason.c_str());
+struct Row {
+    std::string kind;
+    int32_t type;
+    std::string mode, name, description, version, file, reason;
+};
+
+void printLine(const Row& r) {
+    const std::string typeText = r.type < 0 ? "-" : std::to_string(r.type);
+    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s%s%s\n", r.kind.c_str(), typeText.c_str(), r.mode.c_str(), r.name.c_str(),
+                r.description.c_str(), r.version.c_str(), r.file.c_str(), r.reason.empty() ? "" : "\t", r.reason.c_str());
+}
+
+std::string rowsJson(const std::string& pluginDir, const std::vector<std::string>& vstDirs,
+                     const std::vector<std::string>& missingDirs, const std::vector<Row>& rows) {
+    JsonWriter json;
+    json.beginObject().field("pluginDirectory", std::string_view(pluginDir)).key("vstDirectories").beginArray();
+    for (const std::string& d : vstDirs) json.value(std::string_view(d));
+    json.endArray().key("missingDirectories").beginArray();
+    for (const std::string& d : missingDirs) json.value(std::string_view(d));
+    json.endArray().key("machines").beginArray();
+    for (const Row& r : rows) {
+        json.beginObject().field("kind", std::string_view(r.kind));
+        json.key("type");
+        if (r.type < 0) json.null();
+        else json.value(int64_t(r.type));
+        json.field("mode", std::string_view(r.mode))
+            .field("name", std::string_view(r.name))
+            .field("description", std::string_view(r.description))
+            .field("version", std::string_view(r.version))
+            .field("file", std::string_view(r.file));
+        if (!r.reason.empty()) json.field("reason", std::string_view(r.reason));
+        json.endObject();
+    }
+    json.endArray().endObject();
+    return json.text();
 }
 
 int runMachines(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(MACHINES_COMMAND, args, {}, 0, a)) return EXIT_USAGE;
+    if (!parseArguments(MACHINES_COMMAND, args, {}, 0, a, {"--json"})) return EXIT_USAGE;
     StderrMessages messages;
     Studio studio(messages);
     studio.buildCatalogue();
     const Configuration& config = studio.configuration();
-    std::string vstDirs;
-    for (const std::string& d : studio.vstDirectories()) vstDirs += (vstDirs.empty() ? "" : ":") + d;
-    std::printf("# plug-ins: %s\n# VST plug-ins: %s\n", config.currentPluginDir().c_str(), vstDirs.c_str());
-    for (const std::string& line : studio.missingPluginDirectories()) std::printf("# %s\n", line.c_str());
-    std::printf("kind\ttype\tmode\tname\tdescription\tversion\tfile\treason\n");
+    std::vector<Row> rows;
     for (const BuiltinMachine& m : BUILTIN_MACHINES)
-        printLine("builtin", m.type, modeText(m.generator), m.treeText, m.description, m.version, "");
+        rows.push_back({"builtin", m.type, modeText(m.generator), m.treeText, m.description, m.version, "", ""});
     const PluginCatalogue& catalogue = studio.catalogue();
     for (const CatalogueEntry& e : catalogue.entries()) {
-        if (!isVstType(e.type)) {
-            printLine("native", e.type, modeText(e.mode == 0), e.name, e.description, e.version, e.path);
-            continue;
-        }
-        // The machine type the entry makes: a VST instrument or a VST effect.
-        printLine("vst", e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT, modeText(e.mode == 0), e.name,
-                  e.description, e.version, e.path);
+        // A VST entry makes a VST instrument or a VST effect.
+        const int32_t type = !isVstType(e.type) ? e.type : e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT;
+        rows.push_back({isVstType(e.type) ? "vst" : "native", type, modeText(e.mode == 0), e.name, e.description,
+                        e.version, e.path, ""});
     }
     for (const MissingLibrary& m : catalogue.missing())
-        printLine("missing", -1, "-", m.path.substr(m.path.find_last_of('/') + 1), "", "", m.path, m.reason);
+        rows.push_back({"missing", -1, "-", m.path.substr(m.path.find_last_of('/') + 1), "", "", m.path, m.reason});
     for (const SkippedDirectory& d : catalogue.skipped())
-        printLine("skipped", -1, "-", d.path.substr(d.path.find_last_of('/') + 1), "", "", d.path, d.reason);
+        rows.push_back({"skipped", -1, "-", d.path.substr(d.path.find_last_of('/') + 1), "", "", d.path, d.reason});
+    const std::vector<std::string> vstDirs = studio.vstDirectories();
+    const std::vector<std::string> missingDirs = studio.missingPluginDirectories();
+    if (a.has("--json")) {
+        std::printf("%s\n", rowsJson(config.currentPluginDir(), vstDirs, missingDirs, rows).c_str());
+        return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+    }
+    std::string joined;
+    for (const std::string& d : vstDirs) joined += (joined.empty() ? "" : ":") + d;
+    std::printf("# plug-ins: %s\n# VST plug-ins: %s\n", config.currentPluginDir().c_str(), joined.c_str());
+    for (const std::string& line : missingDirs) std::printf("# %s\n", line.c_str());
+    std::printf("kind\ttype\tmode\tname\tdescription\tversion\tfile\treason\n");
+    for (const Row& r : rows) printLine(r);
     return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
 }
 
 } // namespace
 
 const CliCommand MACHINES_COMMAND{
-    "machines", "", "List the machines a song can hold: the built-in ones and the plug-ins found.",
+    "machines", "[--json]", "List the machines a song can hold: the built-in ones and the plug-ins found.",
     "One line per machine, fields separated by tabs: kind (builtin, native, vst, or missing for a\n"
     "library in a plug-in directory that is not listed), type code, mode, name, description, version,\n"
     "file, and for a missing library the reason; then a line of kind skipped for each directory not\n"
@@ -68,7 +103,10 @@ const CliCommand MACHINES_COMMAND{
     "of $LXVST_PATH, else of $VST_PATH, else in ~/.vst, ~/.lxvst, /usr/local/lib/vst,\n"
     "/usr/local/lib/lxvst, /usr/lib/vst and /usr/lib/lxvst, and then in the configured \"VstDir\"\n"
     "(by default ~/.vst). Each library is scanned in a child process; what it was (a plug-in, not a\n"
-    "plug-in, crashed or hung) is remembered and the library is not loaded again until it changes.",
+    "plug-in, crashed or hung) is remembered and the library is not loaded again until it changes.\n"
+    "--json prints one JSON object instead: pluginDirectory, vstDirectories, missingDirectories (the\n"
+    "header's lines for configured directories that do not exist) and machines, with the fields above\n"
+    "by those names (type null for a missing library or a skipped directory).",
     runMachines};
 
 } // namespace vantor::cli

@@ -1,3 +1,4 @@
+#include <charconv>
 #include "app/cli/json_writer.h"
 
 #include <cmath>
@@ -79,8 +80,26 @@ JsonWriter& JsonWriter::value(double v) {
         return *this;
     }
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", v);
-    out_ += buffer;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out_.append(buffer, written.ptr);
+    return *this;
+}
+
+JsonWriter& JsonWriter::null() {
+    separate();
+    out_ += "null";
+    return *this;
+}
+
+JsonWriter& JsonWriter::value(float v) {
+    separate();
+    if (!std::isfinite(v)) {
+        out_ += "null";
+        return *this;
+    }
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out_.append(buffer, written.ptr);
     return *this;
 }
 

@@ -15,7 +15,10 @@ public:
     JsonWriter& key(std::string_view name);
     JsonWriter& value(int64_t v);
     JsonWriter& value(bool v);
-    JsonWriter& value(double v);  // null when not finite
+    // The shortest text that reads back as the same value; null when not finite.
+    JsonWriter& value(double v);
+    JsonWriter& value(float v);
+    JsonWriter& null();
     // Text of the song: valid UTF-8 passes through, any other byte is taken as Latin-1.
     JsonWriter& value(std::string_view text);
 

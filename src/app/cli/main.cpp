@@ -12,8 +12,10 @@ namespace vantor::cli {
 namespace {
 
 // Every subcommand, in the order --help lists them.
-const CliCommand* const COMMANDS[] = {&NEW_COMMAND,  &INFO_COMMAND,     &RENDER_COMMAND, &WAVE_COMMAND,
-                                     &PLAY_COMMAND, &MACHINES_COMMAND, &ADD_COMMAND,  &MIDI_DEVICES_COMMAND};
+const CliCommand* const COMMANDS[] = {&NEW_COMMAND,     &INFO_COMMAND,   &PATTERN_COMMAND, &SET_COMMAND,
+                                     &RENDER_COMMAND,  &WAVE_COMMAND,   &PLAY_COMMAND,    &MACHINES_COMMAND,
+                                     &ADD_COMMAND,     &PARAM_COMMAND,  &WIRE_COMMAND,    &UNWIRE_COMMAND,
+                                     &REMOVE_COMMAND,  &MIDI_DEVICES_COMMAND};
 
 bool isHelp(const char* a) { return std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0; }
 
@@ -23,11 +25,16 @@ void printHelp(std::FILE* out) {
     for (const CliCommand* c : COMMANDS) std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
     std::fprintf(out, "\nMessages the studio would show in a box are printed on standard error as \"caption: text\".\n"
                       "Errors and warnings always show; --verbose also shows what only informs. Options take\n"
-                      "their value as \"--name VALUE\" or \"--name=VALUE\". `vantor-cli COMMAND --help` tells more;\n"
+                      "their value as \"--name VALUE\" or \"--name=VALUE\". Commands that change a song save it in\n"
+                      "place only when the whole change succeeded. `vantor-cli COMMAND --help` tells more;\n"
                       "`vantor-cli --version` the version.\n\n"
-                      "Exit status: 0 success; 1 the command failed (for play also a JACK server that went away);\n"
-                      "2 a usage error; 3 the song needs a plug-in that is missing (render, wave, add and play,\n"
-                      "unless given --allow-missing); 130 interrupted with Ctrl+C.\n");
+                      "Exit status:\n"
+                      "  0    success\n"
+                      "  1    the command failed (for play also: the JACK server went away)\n"
+                      "  2    usage error: an unknown command or option, a missing or malformed argument\n"
+                      "  3    the song needs a plug-in that is missing (render, wave, add and play, unless given\n"
+                      "       --allow-missing)\n"
+                      "  130  interrupted (Ctrl+C)\n");
 }
 
 void printCommandHelp(const CliCommand& c) {

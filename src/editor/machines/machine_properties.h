@@ -39,6 +39,8 @@ public:
     void setSolo(bool solo);
     // "Delete Machine": asks "Are you sure?"; true (the dialog closes) on Yes.
     bool confirmDelete();
+    // "Delete Machine" already confirmed (a command that names the machine).
+    void requestDelete() { delete_ = true; }
     bool deleteRequested() const { return delete_; }
 
     // The name edit's text (kept to 15 characters when it is stored).

@@ -160,19 +160,22 @@ void MachineView::pointerUp(int32_t x, int32_t y) {
     clearGesture();
     if (source < 0) return;
     const int32_t target = hitMachine(x, y);
-    if (target >= 0 && target != source) {
-        bool connected;
-        {
-            UndoStep step(history_, "Connect Machines");
-            recordWiring(step, song_, source);
-            recordWiring(step, song_, target);
-            std::lock_guard guard(song_.songLock);
-            connected = song_.connect(source, target);
-        }
-        if (!connected)
-            song_.messages().show("Machine connection failed!", "Error!", MessageStyle::Ok, MessageIcon::Error);
-    }
+    if (target >= 0 && target != source) connectMachines(source, target);
     listener_->redrawFull();
+}
+
+bool MachineView::connectMachines(int32_t source, int32_t target) {
+    bool connected = false;
+    if (source > 0 && target != source && song_.machine(source) && song_.machine(target)) {
+        UndoStep step(history_, "Connect Machines");
+        recordWiring(step, song_, source);
+        recordWiring(step, song_, target);
+        std::lock_guard guard(song_.songLock);
+        connected = song_.connect(source, target);
+    }
+    if (!connected)
+        song_.messages().show("Machine connection failed!", "Error!", MessageStyle::Ok, MessageIcon::Error);
+    return connected;
 }
 
 void MachineView::doubleClick(int32_t x, int32_t y) {

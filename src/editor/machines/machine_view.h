@@ -37,6 +37,10 @@ public:
     void rightPointerDown(int32_t x, int32_t y);
     // "Add machine" (F9): the New Machine dialog, the machine at a pseudo-random place.
     void addMachine();
+    // A wire drawn from `source` to `target` (the end of a Shift-drag): one undo step, under the
+    // song's lock; "Machine connection failed!" and false when the song refuses it. The Master
+    // starts no wire, and no machine is wired to itself.
+    bool connectMachines(int32_t source, int32_t target);
 
     // The gesture in progress, for drawing.
     bool drawingWire() const { return wireSource_ >= 0; }

@@ -46,9 +46,25 @@ std::string WireVolume::caption() const {
 }
 
 void WireVolume::setPosition(int32_t position) {
+    setGain(static_cast<float>(std::clamp(position, 0, SLIDER_MAX)) / 128.0f);
+}
+
+float WireVolume::gain() const {
+    const Machine* d = song_->machine(destination_);
+    return valid() && d ? d->inputVolume[inputSlot_] / k_ : 0.0f;
+}
+
+int32_t WireVolume::outputSlotTo(const Song& song, int32_t source, int32_t destination) {
+    const Machine* s = song.machine(source);
+    for (int32_t k = 0; s && k < MAX_CONNECTIONS; ++k)
+        if (s->outputConnected[k] && s->outputs[k] == destination) return k;
+    return -1;
+}
+
+void WireVolume::setGain(float wanted) {
     Machine* d = song_->machine(destination_);
     if (!valid() || !d) return;
-    const float gain = static_cast<float>(std::clamp(position, 0, SLIDER_MAX)) / 128.0f;
+    const float gain = wanted >= 0.0f ? std::min(wanted, 1.0f) : 0.0f;  // NaN gives 0
     UndoStep step(history_, "Wire Volume",
                   undoMergeKey(UNDO_RUN_SLIDER, static_cast<uint64_t>(destination_) << 8 | uint64_t(inputSlot_)));
     recordWiring(step, *song_, destination_);

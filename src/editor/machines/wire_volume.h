@@ -26,6 +26,12 @@ public:
     int32_t initialPosition() const { return initialPosition_; }
     // The slider moved: stores m for the position at once.
     void setPosition(int32_t position);
+    // The wire's gain in the slider's terms (1.0 at its top), whatever the machines' sample scales:
+    // m / k. setGain holds it to the slider's range 0..1 and stores it as a slider move does.
+    float gain() const;
+    void setGain(float gain);
+    // The output slot through which `source` feeds `destination`, or -1 when no wire does.
+    static int32_t outputSlotTo(const Song& song, int32_t source, int32_t destination);
     // "%.1f dB" of the position's gain, "-Inf. dB" at 0.
     static std::string levelText(int32_t position);
     // The k factor between the two machines' sample scales.

@@ -24,13 +24,13 @@ bool PatternEditor::noteColumnKey(int32_t key, bool shift) {
     UndoStep step(history_, value == KEY_VALUE_CLEAR ? "Clear" : "Typing");
     if (value == KEY_VALUE_CLEAR) {
         recordCell(step, cursorLineIndex(), cursorTrackIndex());
-        cell(cursorLineIndex(), cursorTrackIndex()) = PatternEntry{};
+        storeRelaxed(cell(cursorLineIndex(), cursorTrackIndex()), PatternEntry{});
     } else if (value == NOTE_OFF || value == NOTE_TWEAK || value == NOTE_TWEAK_EFFECT) {
         recordCell(step, cursorLineIndex(), cursorTrackIndex());
         PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
-        e.note = static_cast<uint8_t>(value);
-        e.instrument = NO_INSTRUMENT;
-        e.machine = static_cast<uint8_t>(song_.selectedGeneratorBus);
+        storeRelaxed(e.note, value);
+        storeRelaxed(e.instrument, NO_INSTRUMENT);
+        storeRelaxed(e.machine, song_.selectedGeneratorBus);
     } else if (value == KEY_VALUE_PLAY_CELL) {
         playCell();
     } else if (value == KEY_VALUE_PLAY_LINE) {
@@ -49,9 +49,9 @@ void PatternEditor::enterNote(int32_t note, bool shift) {
     if (note == NOTE_OFF) {
         recordCell(step, cursorLineIndex(), cursorTrackIndex());
         PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
-        e.note = NOTE_OFF;
-        e.instrument = static_cast<uint8_t>(song_.currentInstrument);
-        e.machine = static_cast<uint8_t>(song_.selectedGeneratorBus);
+        storeRelaxed(e.note, NOTE_OFF);
+        storeRelaxed(e.instrument, song_.currentInstrument);
+        storeRelaxed(e.machine, song_.selectedGeneratorBus);
     } else if (note >= 0 && note <= NOTE_MAX) {
         writeNote(step, note);
     } else {
@@ -76,9 +76,9 @@ void PatternEditor::writeNote(UndoStep& step, int32_t note) {
     const int32_t track = cursorTrackIndex();
     recordCell(step, line, track);
     PatternEntry& e = cell(line, track);
-    e.note = static_cast<uint8_t>(note);
-    e.instrument = static_cast<uint8_t>(song_.currentInstrument);
-    e.machine = static_cast<uint8_t>(song_.selectedGeneratorBus);
+    storeRelaxed(e.note, note);
+    storeRelaxed(e.instrument, song_.currentInstrument);
+    storeRelaxed(e.machine, song_.selectedGeneratorBus);
     previewNote(e, track);
 }
 
@@ -150,13 +150,14 @@ bool PatternEditor::hexColumnKey(int32_t key) {
     UndoStep step(history_, key == VK_DELETE ? "Clear" : "Typing",
                   key == VK_DELETE ? 0 : undoMergeKey(UNDO_RUN_TYPING, where));
     recordCell(step, line, track);
+    // The audio thread may be reading this cell: one relaxed store of the field.
     if (key == VK_DELETE) {
-        value = emptyIs255 ? 255 : 0;
+        storeRelaxed(value, emptyIs255 ? 255 : 0);
     } else {
         const int32_t digit = hexKeyDigit(key);
         const int32_t old = emptyIs255 && value == 255 ? 0 : value;
         const bool high = cursorColumn % 2 == 1;
-        value = static_cast<uint8_t>(high ? (digit << 4 | (old & 0x0F)) : ((old & 0xF0) | digit));
+        storeRelaxed(value, high ? (digit << 4 | (old & 0x0F)) : ((old & 0xF0) | digit));
     }
     advance(editStep, wrapAround());
     redraw(RedrawKind::Edit);

@@ -46,15 +46,16 @@ void PatternEditor::pressHeader(int32_t x) {
     const int32_t track = trackAtX(x, firstShownTrack());
     if (track >= tracks()) return;  // an empty column right of the last track
     const int32_t o = offsetInTrack(x);
+    // The player reads the mutes as it plays each line: single relaxed stores.
     if (o >= HEADER_MUTE_FIRST && o <= HEADER_MUTE_LAST) {
-        song_.trackMuted[track] = !song_.trackMuted[track];
+        storeRelaxed(song_.trackMuted[track], !song_.trackMuted[track]);
     } else if (o >= HEADER_SOLO_FIRST && o <= HEADER_SOLO_LAST) {
         const bool unsolo = song_.soloTrack == track;
-        std::fill(std::begin(song_.trackMuted), std::end(song_.trackMuted), uint8_t(unsolo ? 0 : 1));
+        for (uint8_t& muted : song_.trackMuted) storeRelaxed(muted, unsolo ? 0 : 1);
         if (unsolo) {
             song_.soloTrack = -1;
         } else {
-            song_.trackMuted[track] = 0;
+            storeRelaxed(song_.trackMuted[track], 0);
             song_.soloTrack = track;
         }
     } else {

@@ -41,8 +41,9 @@ inline constexpr int32_t PLUGIN_MAX_SAMPLES = 256;
 // DescribeValue's text buffer holds at least this many bytes, terminator included.
 inline constexpr int32_t PLUGIN_DESCRIBE_SIZE = 128;
 
-// Pattern-entry notes as TrackEvent receives them.
-inline constexpr int32_t PLUGIN_NOTE_MAX = 119;       // 0 is C-0, 57 is A-4 (440 Hz), 119 is B-9
+// Pattern-entry notes as TrackEvent receives them. Note n is MIDI note n (a VST instrument receives it
+// as such, a MIDI key n enters it): 0 is C-0, 60 is C-5 (middle C), 69 is A-5 (440 Hz), 119 is B-9.
+inline constexpr int32_t PLUGIN_NOTE_MAX = 119;
 inline constexpr int32_t PLUGIN_NOTE_OFF = 120;
 inline constexpr int32_t PLUGIN_NOTE_TWEAK = 121;     // parameter rows: the host applies them itself
 inline constexpr int32_t PLUGIN_NOTE_TWEAK_EFFECT = 122;

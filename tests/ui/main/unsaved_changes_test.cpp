@@ -31,8 +31,8 @@ struct Answer {
 // Answers the boxes as they come, in order; what each said goes into `seen`.
 class AnswersInTurn {
 public:
-    AnswersInTurn(const std::vector<Answer>& answers, QStringList& seen,
-                  std::source_location where = std::source_location::current()) {
+    AnswersInTurn(const std::vector<Answer>& answers, QStringList& seen, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE()) {
         answers_.reserve(answers.size());
         for (const Answer& next : answers)
             answers_.emplace_back([next, &seen](QMessageBox* box) {
@@ -40,7 +40,7 @@ public:
                 EXPECT_TRUE(box->text().startsWith(next.text)) << box->text().toStdString();
                 if (QAbstractButton* b = box->button(next.button)) b->click();
                 else box->reject();
-            }, where);
+            }, file, line);
     }
 
 private:

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "app/cli/stderr_messages.h"
+#include "app/core/studio.h"
+
+namespace vantor::cli {
+
+// A song a command opens, changes and saves in place, with the settings read first so that its
+// plug-ins load. Nothing is saved unless `save` is called.
+class EditedSong {
+public:
+    explicit EditedSong(bool verbose = false) : messages_(verbose), studio_(messages_) {}
+
+    // False (the loader has said why) when the song does not open.
+    bool open(const std::string& path);
+    bool save();
+
+    Song& song() { return studio_.song(); }
+    Studio& studio() { return studio_; }
+    MessageSink& messages() { return messages_; }
+
+private:
+    StderrMessages messages_;
+    Studio studio_;
+    std::string path_;
+};
+
+// Whether the song file keeps pattern `p`: it stores the patterns up to the highest one the
+// sequence's 128 entries name. False with a message otherwise.
+bool patternIsKept(const Song& song, int64_t p);
+
+// A pattern number 0..127 (a message and false otherwise).
+bool parsePatternNumber(const std::string& text, int32_t& out);
+
+} // namespace vantor::cli
