@@ -69,10 +69,10 @@ test-fuzz: sanitize-build
 # machines' dialogs and the machine view's gestures beside it, the instrument and wave editors'
 # writes and the autosave copy beside it, undo and redo of the locked pattern edits beside it, the
 # MIDI event ring between the back end's thread and the audio thread, the recorder's writer thread,
-# the graph rebuilt and cells, wires and buses edited without the lock beside a rendering thread, and
-# every kind of cell and track mute typed into a playing pattern. Each program runs even when another
-# fails.
-TSAN_STAGES = tsan-engine tsan-audio tsan-files tsan-plugins tsan-vst tsan-editor tsan-midi
+# the graph rebuilt and cells, wires and buses edited without the lock beside a rendering thread,
+# every kind of cell and track mute typed into a playing pattern, and an LV2 plug-in's worker thread
+# beside the audio thread. Each program runs even when another fails.
+TSAN_STAGES = tsan-engine tsan-audio tsan-files tsan-plugins tsan-vst tsan-lv2 tsan-editor tsan-midi
 .PHONY: $(TSAN_STAGES)
 tsan_run = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(bounded) ./build-tsan/bin/$(1) --gtest_filter='$(2)'
 test-tsan:
@@ -81,7 +81,8 @@ test-tsan:
 tsan-build: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_C_COMPILER=clang -DVANTOR_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine test_vst
+	cmake --build build-tsan -j $(JOBS) --target test_audio test_files test_plugins test_editor test_midi test_engine test_vst \
+	      test_lv2_host
 tsan-engine: tsan-build
 	$(call tsan_run,test_engine,WavRecorder.*:Player.Record*:Player.ARecording*:Concurrency.*)
 tsan-audio: tsan-build
@@ -92,6 +93,8 @@ tsan-plugins: tsan-build
 	$(call tsan_run,test_plugins,PluginMachine.ParameterChangesFromTheInterfaceThread*:PluginUndoWhilePlaying.*)
 tsan-vst: tsan-build
 	$(call tsan_run,test_vst,VstMachine.ParameterAndProgramCallsFromTheInterfaceThread*)
+tsan-lv2: tsan-build
+	$(call tsan_run,test_lv2_host,Lv2Machine.TheWorkerAndTheInterfaceThread*:Lv2Machine.AMonoInstrument*)
 tsan-editor: tsan-build
 	$(call tsan_run,test_editor,MachineDialogsWhilePlaying.*:MachineViewWhilePlaying.*:WaveFade.*:InstrumentEdits.*:UndoWhilePlaying.*:AutosaveWhilePlaying.*:EditsWhilePlaying.*)
 tsan-midi: tsan-build

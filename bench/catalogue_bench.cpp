@@ -1,6 +1,7 @@
 // The plug-in scan: a directory of 50 libraries scanned for the first time (each in its own child
 // process, side by side) and scanned again with nothing changed (every result from the scan cache);
-// then the same for every VST 2 library installed in the system's VST directories.
+// then the same for every VST 2 library installed in the system's VST directories, and for every
+// LV2 bundle installed in LV2's search path.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/machine_type.h"
 #include "plugins/child_scan_prober.h"
 #include "plugins/library_listing.h"
+#include "plugins/lv2/lv2_bundles.h"
 #include "plugins/plugin_catalogue.h"
 #include "plugins/plugin_path_map.h"
 #include "plugins/scan_cache.h"
@@ -44,7 +46,8 @@ int64_t scan(const char* kindOption, int32_t type, const std::vector<std::string
     vantor::PluginPathMap paths;
     vantor::PluginCatalogue catalogue(paths);
     catalogue.setProber(type, &cached);
-    catalogue.scanDirectories(directories, type);
+    if (type == vantor::MACHINE_LV2_INSTRUMENT) catalogue.scanLv2Directories(directories);
+    else catalogue.scanDirectories(directories, type);
     return catalogue.count();
 }
 
@@ -101,6 +104,38 @@ void BM_UnchangedScanOfInstalledVst(benchmark::State& state) {
     state.counters["found"] = static_cast<double>(found);
 }
 BENCHMARK(BM_UnchangedScanOfInstalledVst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// LV2: every bundle of the search path (LV2_PATH, else ~/.lv2, /usr/local/lib/lv2, /usr/lib/lv2),
+// each in a child that reads it and instantiates its plug-ins; `found` counts plug-ins.
+int64_t scanLv2Once(const std::string& cachePath) {
+    return scan("--lv2", vantor::MACHINE_LV2_INSTRUMENT, vantor::processLv2SearchDirectories(), cachePath);
+}
+
+void BM_FirstScanOfInstalledLv2(benchmark::State& state) {
+    const size_t bundles = vantor::listLv2Bundles(vantor::processLv2SearchDirectories()).size();
+    const std::string cache = (fs::temp_directory_path() / ("vantor-lv2-bench-" + std::to_string(getpid()))).string();
+    int64_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(cache);
+        state.ResumeTiming();
+        found = scanLv2Once(cache);
+    }
+    fs::remove(cache);
+    if (bundles == 0) state.SkipWithError("no LV2 bundle is installed (mda-lv2 puts some in /usr/lib/lv2)");
+    state.counters["bundles"] = static_cast<double>(bundles);
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FirstScanOfInstalledLv2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnchangedScanOfInstalledLv2(benchmark::State& state) {
+    const std::string cache = (fs::temp_directory_path() / ("vantor-lv2-bench-" + std::to_string(getpid()))).string();
+    int64_t found = scanLv2Once(cache);
+    for (auto _ : state) found = scanLv2Once(cache);
+    fs::remove(cache);
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_UnchangedScanOfInstalledLv2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

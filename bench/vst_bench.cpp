@@ -1,5 +1,6 @@
-// The VST host's own cost around a plug-in's processing, with a plug-in whose processing does
-// nothing: a chunk through each machine type, against the plug-in's process function called alone.
+// The VST and LV2 hosts' own cost around a plug-in's processing, with a plug-in whose processing
+// does nothing: a chunk through each machine type, against the plug-in's process (run) function
+// called alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,8 @@
 #include "app/core/studio.h"
 #include "engine/song.h"
 #include "plugins/plugin_host.h"
+#include "plugins/lv2/lv2_effect.h"
+#include "plugins/lv2/lv2_world.h"
 #include "plugins/vst/vst_effect.h"
 #include "plugins/vst/vst_instrument.h"
 
@@ -85,6 +88,49 @@ void BM_VstInstrumentWithEvents(benchmark::State& state) {
     state.counters["ns_per_chunk"] = perChunk(state);
 }
 BENCHMARK(BM_VstInstrumentWithEvents);
+
+// LV2: a chunk through the effect machine around the do-nothing plug-in, and its run alone.
+struct Lv2Host {
+    SilentMessages messages;
+    Studio studio{messages};
+    Lv2World world{VANTOR_TEST_LV2_DIR};
+    std::unique_ptr<Lv2Effect> load(benchmark::State& state) {
+        auto machine = std::make_unique<Lv2Effect>(studio.song(), world);
+        if (machine->load("urn:vantor:test:nothing") != Lv2Plugin::LOADED) {
+            state.SkipWithError("cannot load the do-nothing LV2 plug-in");
+            return nullptr;
+        }
+        machine->Init();
+        return machine;
+    }
+};
+
+void BM_Lv2HostAroundWork(benchmark::State& state) {
+    Lv2Host host;
+    auto machine = host.load(state);
+    if (!machine) return;
+    for (auto _ : state) {
+        machine->PreWork(256);
+        machine->Work(256);
+        benchmark::DoNotOptimize(machine->leftBuffer()[0]);
+    }
+    state.counters["ns_per_chunk"] = perChunk(state);
+}
+BENCHMARK(BM_Lv2HostAroundWork)->Name("BM_Lv2HostAroundWork/effect");
+
+void BM_Lv2RunAlone(benchmark::State& state) {
+    Lv2Host host;
+    auto machine = host.load(state);
+    if (!machine) return;
+    LilvInstance* instance = machine->plugin().instance();
+    for (auto _ : state) {
+        machine->PreWork(256);
+        lilv_instance_run(instance, 256);
+        benchmark::DoNotOptimize(machine->leftBuffer()[0]);
+    }
+    state.counters["ns_per_chunk"] = perChunk(state);
+}
+BENCHMARK(BM_Lv2RunAlone);
 
 } // namespace
 

@@ -83,7 +83,7 @@ bool AlsaDirectDriver::openDevice() {
     snd_pcm_t* pcm = nullptr;
     int err = alsa_->openPlayback(&pcm, name.c_str(), SND_PCM_NONBLOCK | (settings_.exclusive ? EXCLUSIVE_MODE : 0));
     if (err < 0) {
-        show(alsaFailure("snd_pcm_open", err));
+        show(deviceOpenFailure(name, err));
         return false;
     }
     const int32_t blockFrames = std::max(1, settings_.bufferSize / 4);

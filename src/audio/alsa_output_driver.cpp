@@ -79,7 +79,7 @@ bool AlsaOutputDriver::openDevice() {
     snd_pcm_t* pcm = nullptr;
     int err = alsa_->openPlayback(&pcm, name.c_str(), SND_PCM_NONBLOCK);
     if (err < 0) {
-        show(alsaFailure("snd_pcm_open", err));
+        show(deviceOpenFailure(name, err));
         return false;
     }
     blockFrames_ = std::max(1, settings_.blockSize / 4);

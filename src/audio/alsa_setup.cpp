@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 namespace vantor {
@@ -96,6 +97,36 @@ std::string alsaFailure(const char* call, int err) {
     std::string text(call);
     text += "() failed: ";
     text += snd_strerror(err);
+    return text;
+}
+
+namespace {
+
+const char* openFailureReason(int err) {
+    switch (-err) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return "there is no such device on this machine";
+    case EBUSY:
+    case EAGAIN: return "another program is using it";
+    case EACCES:
+    case EPERM: return "this user may not use it";
+    case EINVAL: return "its name or its setup names a card or device this machine does not have";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+std::string deviceOpenFailure(const std::string& device, int err) {
+    std::string text = "The sound device \"" + device + "\" cannot be opened";
+    if (const char* reason = openFailureReason(err)) {
+        text += ": ";
+        text += reason;
+    }
+    text += " (snd_pcm_open: ";
+    text += snd_strerror(err);
+    text += ").";
     return text;
 }
 

@@ -52,5 +52,9 @@ void disableAlsaPcmLocking();
 
 // "call() failed: ALSA's text for err".
 std::string alsaFailure(const char* call, int err);
+// A playback device that did not open, named with the reason in words and ALSA's own:
+// `The sound device "hw:1" cannot be opened: another program is using it (snd_pcm_open: Device or
+// resource busy).`
+std::string deviceOpenFailure(const std::string& device, int err);
 
 } // namespace vantor

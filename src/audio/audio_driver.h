@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/relaxed.h"
 
@@ -37,8 +38,14 @@ public:
     Relaxed<int32_t> samplesPerSec{44100};  // the system's output rate while this driver is current
     bool initialized = false;
     bool configured = false;
+    // Called by Enable(true) once the device runs at samplesPerSec and before the first render
+    // callback, on the thread that enables: what depends on the rate follows it there.
+    std::function<void(int32_t rate)> starting;
 
 protected:
+    void announceStart() {
+        if (starting) starting(samplesPerSec);
+    }
     RenderCallback callback_ = nullptr;
     void* context_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "audio/sample_conversion.h"
 #include "engine/limits.h"
 #include "engine/messages.h"
+#include "engine/realtime_section.h"
 
 namespace vantor {
 
@@ -40,6 +41,8 @@ bool FedDriver::start() {
     sampledFrames_ = 0;
     advancing_ = false;
     if (!openDevice()) return false;
+    lockProgramCode();
+    announceStart();
     feeder_.start([this] { pass(); }, pollMs());
     running_.store(true, std::memory_order_release);
     started();

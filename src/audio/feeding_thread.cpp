@@ -57,6 +57,7 @@ void FeedingThread::sleep() {
 
 void FeedingThread::run() {
     raiseOwnPriority();
+    prefaultStack();
     while (runFlag_.load()) {
         {
             RealtimeSection section;

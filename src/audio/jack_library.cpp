@@ -20,6 +20,7 @@ std::optional<JackLibrary> openJack() {
     library.bind(j.getBufferSize, "jack_get_buffer_size");
     library.bind(j.setProcessCallback, "jack_set_process_callback");
     library.bind(j.setXrunCallback, "jack_set_xrun_callback");
+    library.bind(j.setThreadInitCallback, "jack_set_thread_init_callback");
     library.bind(j.onInfoShutdown, "jack_on_info_shutdown");
     library.bind(j.portRegister, "jack_port_register");
     library.bind(j.portName, "jack_port_name");

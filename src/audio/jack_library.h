@@ -16,6 +16,7 @@ struct JackLibrary {
     decltype(&jack_get_buffer_size) getBufferSize = nullptr;
     decltype(&jack_set_process_callback) setProcessCallback = nullptr;
     decltype(&jack_set_xrun_callback) setXrunCallback = nullptr;
+    decltype(&jack_set_thread_init_callback) setThreadInitCallback = nullptr;
     decltype(&jack_on_info_shutdown) onInfoShutdown = nullptr;
     decltype(&jack_port_register) portRegister = nullptr;
     decltype(&jack_port_name) portName = nullptr;

@@ -119,11 +119,8 @@ bool JackOutputDriver::Enable(bool on) {
         jack().clientClose(client);
         return false;
     }
-    const int32_t rate = static_cast<int32_t>(jack().getSampleRate(client));
-    if (rate != samplesPerSec.load()) {
-        samplesPerSec = rate;
-        if (rateChanged) rateChanged(rate);
-    }
+    samplesPerSec = static_cast<int32_t>(jack().getSampleRate(client));  // the server's rate
+    announceStart();
     periodFrames_ = static_cast<int32_t>(jack().getBufferSize(client));
     framesWritten_ = 0;
     cycle_ = 0;
@@ -132,6 +129,8 @@ bool JackOutputDriver::Enable(bool on) {
     vanished_ = false;
     jack().setProcessCallback(client, &JackOutputDriver::process, this);
     jack().setXrunCallback(client, &JackOutputDriver::xrun, this);
+    jack().setThreadInitCallback(client, &JackOutputDriver::threadStarted, this);
+    lockProgramCode();
     jack().onInfoShutdown(client, &JackOutputDriver::shutdown, this);
     client_ = client;
     if (jack().activate(client) != 0) {
@@ -179,6 +178,9 @@ int JackOutputDriver::process(uint32_t frames, void* self) {
 void JackOutputDriver::shutdown(JackStatus, const char*, void* self) {
     static_cast<JackOutputDriver*>(self)->vanished_.store(true, std::memory_order_relaxed);
 }
+
+// JACK's process thread, before its first period.
+void JackOutputDriver::threadStarted(void*) { prefaultStack(); }
 
 int JackOutputDriver::xrun(void* self) {
     static_cast<JackOutputDriver*>(self)->xruns_.fetch_add(1, std::memory_order_relaxed);

@@ -64,8 +64,6 @@ public:
     std::mutex* songLock = nullptr;
     // The MIDI input's resynchronisation request, raised at every start; null while there is none.
     std::atomic<bool>* resyncRequest = nullptr;
-    // Called before output starts when the server's rate differs from the driver's last rate.
-    std::function<void(int32_t rate)> rateChanged;
     // The server's client name when one runs; empty otherwise.
     std::string clientName() const;
 
@@ -73,6 +71,7 @@ private:
     static int process(uint32_t frames, void* self);
     static void shutdown(JackStatus code, const char* reason, void* self);
     static int xrun(void* self);
+    static void threadStarted(void* self);
     void render(uint32_t frames);
     bool connectPorts();
     void show(const std::string& text);

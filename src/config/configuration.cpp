@@ -18,6 +18,23 @@ namespace vantor {
 namespace {
 constexpr const char* DIRECTORY_VALUES[] = {"InstrumentDir", "SongDir", "PluginDir", "VstDir"};
 constexpr size_t MAX_DIRECTORY_TEXT = 255;
+constexpr int32_t MAX_WINDOW_EXTENT = 1 << 15;
+
+struct FlagValue {
+    const char* name;
+    bool Configuration::*flag;
+};
+constexpr FlagValue FLAG_VALUES[] = {
+    {"ShowAboutAtStartUp", &Configuration::showAboutAtStartUp},
+    {"ShowSongInformation", &Configuration::showSongInformation},
+    {"ConfirmAfterSaveChanges", &Configuration::confirmAfterSaveChanges},
+    {"SongSavedBox", &Configuration::songSavedBox},
+    {"NewSongFromTemplate", &Configuration::newSongFromTemplate},
+    {"WireNewMachines", &Configuration::wireNewMachines},
+    {"NewMachineAtPointer", &Configuration::newMachineAtPointer},
+    {"StartMaximised", &Configuration::startMaximised},
+};
+constexpr const char* PLACE_VALUES[] = {"WindowX", "WindowY", "WindowWidth", "WindowHeight"};
 
 std::string defaultDirectory(Configuration::Directory d) {
     switch (d) {
@@ -139,6 +156,13 @@ bool Configuration::readSettings() {
     if (store_->readInt(key, "AutosaveSeconds", value) && value >= MIN_AUTOSAVE_SECONDS &&
         value <= MAX_AUTOSAVE_SECONDS)
         autosaveSeconds = value;
+    for (const FlagValue& f : FLAG_VALUES) store_->readByteFlag(key, f.name, this->*f.flag);
+    int32_t place[4] = {};
+    bool placed = true;
+    for (int i = 0; i < 4; ++i)
+        placed = placed && store_->readInt(key, PLACE_VALUES[i], place[i]) && place[i] > -MAX_WINDOW_EXTENT &&
+                 place[i] < MAX_WINDOW_EXTENT;
+    if (placed && place[2] > 0 && place[3] > 0) mainWindowPlace = WindowPlace{place[0], place[1], place[2], place[3]};
 
     for (int d = 0; d < DIRECTORY_COUNT; ++d) {
         std::string text;
@@ -156,6 +180,7 @@ bool Configuration::readSettings() {
         chosen_[d] = stored;
         if (!currentDirectories_[d]) currentDirectories_[d] = text;
     }
+    settingsFound = found;
     return found;
 }
 
@@ -169,6 +194,12 @@ void Configuration::writeSettings() {
          store_->writeInt(key, "MidiInputHeadroom", midiInputHeadroom) &&
          store_->writeInt(key, "MidiBackend", midiBackend_) &&
          store_->writeInt(key, "AutosaveSeconds", autosaveSeconds);
+    for (const FlagValue& f : FLAG_VALUES) ok = ok && store_->writeByteFlag(key, f.name, this->*f.flag);
+    if (mainWindowPlace) {
+        const int32_t place[4] = {mainWindowPlace->x, mainWindowPlace->y, mainWindowPlace->width,
+                                  mainWindowPlace->height};
+        for (int i = 0; i < 4; ++i) ok = ok && store_->writeInt(key, PLACE_VALUES[i], place[i]);
+    }
     for (int d = 0; d < DIRECTORY_COUNT && ok; ++d)
         if (directories_[d] && chosen_[d]) ok = store_->writeText(key, DIRECTORY_VALUES[d], *directories_[d]);
     if (!ok || !store_->commit()) messages_->show("Unable to write configuration to the registry", "Vantor");

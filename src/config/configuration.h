@@ -86,6 +86,22 @@ public:
     static constexpr int32_t MAX_AUTOSAVE_SECONDS = 3600;
     int32_t autosaveSeconds = 180;
     bool settingsRead = false;
+    bool settingsFound = false;  // what the last readSettings answered
+
+    // The studio's manners, each with the older behaviour one setting away.
+    bool showAboutAtStartUp = true;       // "ShowAboutAtStartUp"
+    bool showSongInformation = true;      // "ShowSongInformation": the song's texts after Open
+    bool confirmAfterSaveChanges = false; // "ConfirmAfterSaveChanges": "Are you sure?" after "Save changes?"
+    bool songSavedBox = false;            // "SongSavedBox": Save tells so in a box, not the status bar
+    bool newSongFromTemplate = true;      // "NewSongFromTemplate": off, New makes the Master alone
+    bool wireNewMachines = true;          // "WireNewMachines": a new machine is wired to the Master
+    bool newMachineAtPointer = true;      // "NewMachineAtPointer": F9 places it under the pointer
+    bool startMaximised = false;          // "StartMaximised": else the remembered geometry
+    // The main window's last geometry ("WindowX", "WindowY", "WindowWidth", "WindowHeight").
+    struct WindowPlace {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<WindowPlace> mainWindowPlace;
 
     // For one run only.
     std::string machineSkinPath;

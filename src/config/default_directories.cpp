@@ -59,9 +59,12 @@ std::string cacheFile(const char* name) {
 
 std::string defaultScanCachePath() { return cacheFile("/Vantor/plugin-scan.cache"); }
 std::string defaultVstScanCachePath() { return cacheFile("/Vantor/vst-scan.cache"); }
+std::string defaultLv2ScanCachePath() { return cacheFile("/Vantor/lv2-scan.cache"); }
 
 std::string defaultInstrumentDirectory() { return under(dataHomeDirectory(), "/Vantor/Instruments"); }
+std::string defaultLv2PresetDirectory() { return under(dataHomeDirectory(), "/Vantor/LV2 Presets"); }
 std::string defaultSongDirectory() { return under(dataHomeDirectory(), "/Vantor/Songs"); }
+std::string defaultTemplatePath() { return under(dataHomeDirectory(), "/Vantor/template.vnt"); }
 std::string defaultVstDirectory() { return under(homeDirectory(), "/.vst"); }
 
 std::string defaultPluginDirectory() {

@@ -17,11 +17,16 @@ std::string defaultInstrumentDirectory();
 std::string defaultSongDirectory();
 std::string defaultPluginDirectory();
 std::string defaultVstDirectory();
+// The song New starts from when the user saved one: $XDG_DATA_HOME/Vantor/template.vnt.
+std::string defaultTemplatePath();
 
 // Where the plug-in scan remembers what it found: $XDG_CACHE_HOME/Vantor/plugin-scan.cache
 // (~/.cache without it), and the VST scan: .../Vantor/vst-scan.cache.
 std::string defaultScanCachePath();
 std::string defaultVstScanCachePath();
+std::string defaultLv2ScanCachePath();
+// Where the ".prs" preset files of LV2 plug-ins are kept.
+std::string defaultLv2PresetDirectory();
 
 // Where the studio keeps copies of unsaved songs: $XDG_STATE_HOME/Vantor/autosave
 // (~/.local/state without it).

@@ -17,7 +17,7 @@ namespace vantor {
 Machine::Machine(Song& song, int32_t type_, int32_t mode_, const char* instanceName)
     : type(type_), mode(mode_), left(new float[MAX_CHUNK_FRAMES]()), right(new float[MAX_CHUNK_FRAMES]()),
       song_(&song) {
-    wireScale = isVstType(type_) ? 1.0f : 32768.0f;
+    wireScale = isFloatScaleType(type_) ? 1.0f : 32768.0f;
     setText(name, instanceName);
     for (auto& v : inputVolume) v = 1.0f;
 }
@@ -131,6 +131,7 @@ void Machine::takeOverFrom(Machine& failed) {
     dryLevel = failed.dryLevel.load();
     wetLevel = failed.wetLevel.load();
     wireScale = failed.wireScale;
+    standsInForFloatScale = failed.isFloatScale();
     cpu = failed.cpu.load();
     std::memcpy(name, failed.name, sizeof name);
     for (int i = 0; i < MAX_CONNECTIONS; ++i) {
@@ -166,11 +167,34 @@ void Machine::scaleStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes
         if (inputConnected[j]) wireVolumes[j] *= 3.0517578125e-05f;
 }
 
-void Machine::scaleStoredVolumesAtUnitScale(std::array<float, MAX_CONNECTIONS>& wireVolumes) const {
+void Machine::scaleFloatStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes) const {
     for (int j = 0; j < MAX_CONNECTIONS; ++j) {
-        const Machine* source = inputConnected[j] ? song_->machine(loadRelaxed(inputs[j])) : nullptr;
-        if (source && !source->atUnitScale()) wireVolumes[j] *= 32768.0f;
+        const Machine* source = inputConnected[j] ? song().machine(loadRelaxed(inputs[j])) : nullptr;
+        if (source && !source->isFloatScale()) wireVolumes[j] *= 32768.0f;
     }
+}
+
+void Machine::scaleStoredVolumesForScale(std::array<float, MAX_CONNECTIONS>& wireVolumes) const {
+    if (isFloatScale()) scaleFloatStoredVolumes(wireVolumes);
+    else scaleStoredVolumes(wireVolumes);
+}
+
+bool Machine::loadLengthPrefixedRecord(FileStream& file, MachineReserved& reserved, std::vector<uint8_t>& tail) {
+    constexpr uint32_t COMMON_RECORD = 16 + MACHINE_COMMON_FIELDS_SIZE;
+    uint32_t length = 0;
+    if (!file.readU32(length) || length < COMMON_RECORD || length > file.remaining()) return false;
+    if (!loadCommonRecord(file, reserved)) return false;
+    const ByteReader& r = file.reader();
+    tail.assign(r.current(), r.current() + (length - COMMON_RECORD));
+    return file.reader().skip(length - COMMON_RECORD);
+}
+
+bool Machine::saveLengthPrefixedRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
+                                       const MachineReserved& reserved, const std::vector<uint8_t>& tail) const {
+    const uint64_t length = 16 + MACHINE_COMMON_FIELDS_SIZE + uint64_t(tail.size());
+    if (length > UINT32_MAX) return false;
+    return file.writeU32(static_cast<uint32_t>(length)) && saveCommonRecord(file, wireVolumes, reserved) &&
+           (tail.empty() || file.write(tail.data(), tail.size()));
 }
 
 bool Machine::loadCommonRecord(FileStream& file, MachineReserved& reserved) {

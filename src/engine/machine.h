@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/limits.h"
 #include "engine/machine_type.h"
@@ -56,14 +57,17 @@ public:
     // The type code the song file stores in the machine's header: its own type, except for a
     // placeholder that writes back the block of a missing plug-in.
     virtual int32_t fileType() const { return type; }
+    // The output now runs at `rate` (user-interface thread, song lock held, before the driver's first
+    // callback). Machines that read the rate when they need it do nothing.
+    virtual void outputRateChanged(int32_t rate) { (void)rate; }
 
     Song& song() const { return *song_; }
     float* leftBuffer() const { return left.get(); }
     float* rightBuffer() const { return right.get(); }
     bool isVst() const { return isVstType(type); }
-    // VST machines, and the placeholders of missing ones, work at full scale 1.0: wires between them
-    // and machines at 16-bit scale carry the factor 32768.
-    bool atUnitScale() const { return wireScale == 1.0f; }
+    // Samples at full scale 1.0 (VST and LV2 machines, and the Dummy keeping an LV2 block), so that
+    // wire volumes to and from 16-bit-scale machines carry the factor 32768.
+    bool isFloatScale() const { return isFloatScaleType(type) || standsInForFloatScale; }
     bool isGenerator() const { return mode == MODE_GENERATOR; }
     bool isEffectKind() const { return mode == MODE_EFFECT || mode == MODE_PLUGIN_EFFECT; }
 
@@ -72,6 +76,12 @@ public:
     bool loadCommonFields(FileStream& file, MachineReserved& reserved);
     bool saveCommonFields(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
                           const MachineReserved& reserved) const;
+    // A length-prefixed record (engine/machine_type.h): its 32-bit length, the common record, then
+    // `tail`. Loading reads what the length covers and no more; false when the length is shorter
+    // than the common record or longer than the file.
+    bool loadLengthPrefixedRecord(FileStream& file, MachineReserved& reserved, std::vector<uint8_t>& tail);
+    bool saveLengthPrefixedRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
+                                  const MachineReserved& reserved, const std::vector<uint8_t>& tail) const;
 
     // Takes over everything the placeholder of a machine that could not be restored keeps:
     // flags, levels, scale, name, wires, buffers and pan (the `type` stays this machine's own).
@@ -87,6 +97,7 @@ public:
     Relaxed<int32_t> dryLevel{256};
     Relaxed<int32_t> wetLevel{64};
     float wireScale = 32768.0f;
+    bool standsInForFloatScale = false;  // a Dummy keeping the block of an LV2 machine
     Relaxed<int32_t> cpu{0};
     int32_t x = 0;
     int32_t y = 0;
@@ -127,9 +138,10 @@ protected:
                           const MachineReserved& reserved) const;
     // Native machines store the volumes of connected input slots divided by 32768.
     void scaleStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes) const;
-    // Machines at unit scale store the volumes of wires from machines at 16-bit scale multiplied by
-    // 32768, and the others as they are.
-    void scaleStoredVolumesAtUnitScale(std::array<float, MAX_CONNECTIONS>& wireVolumes) const;
+    // Machines at full scale 1.0 store the volumes of wires from 16-bit-scale sources multiplied by 32768.
+    void scaleFloatStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes) const;
+    // Either rule, as this machine's scale asks.
+    void scaleStoredVolumesForScale(std::array<float, MAX_CONNECTIONS>& wireVolumes) const;
 
 private:
     Song* song_;

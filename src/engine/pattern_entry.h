@@ -32,6 +32,9 @@ struct PatternEntry {
                parameter == 0;
     }
     friend bool operator==(const PatternEntry&, const PatternEntry&) = default;
+    // The MIDI velocity a note of this cell plays with on a plug-in instrument: the parameter byte
+    // halved under command 0x0C, else 127.
+    uint8_t noteVelocity() const { return command == 0x0C ? static_cast<uint8_t>(parameter / 2) : uint8_t(127); }
 };
 static_assert(sizeof(PatternEntry) == 5, "a cell is five bytes in memory and on disk");
 

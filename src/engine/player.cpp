@@ -36,6 +36,8 @@ void Player::start(int32_t startLine) {
     song_.resetPlayingTempo();
     samplesToNextLine = song_.playingSamplesPerTick.load();
     stopRecordingAtNextLine_ = false;
+    song_.transportLine = 0;
+    song_.transportRolling = true;
     linesLeft_ = -1;
     rangeEnded = false;
     playing = true;
@@ -45,6 +47,7 @@ void Player::setLineLimit(int64_t lines) { linesLeft_ = lines < 0 ? -1 : lines; 
 
 void Player::stop() {
     playing = false;
+    song_.transportRolling = false;
     playBlock = false;
     std::lock_guard guard(song_.songLock);
     for (int32_t i = 0; i < MAX_MACHINES; ++i)
@@ -82,6 +85,18 @@ void Player::abandonRecording() {
         finishRecording(false);
     }
     recorder.waitUntilClosed();
+}
+
+void Player::outputStarting(int32_t rate) {
+    std::lock_guard guard(song_.songLock);
+    song_.setTempo(song_.bpm, song_.ticksPerBeat, rate);
+    for (int32_t i = 0; i < MAX_MACHINES; ++i)
+        if (Machine* m = song_.machine(i)) m->outputRateChanged(rate);
+    if (recording && recorder.rate() != rate) {
+        recorder.stopAtOutputRate(rate);
+        finishRecording();
+        recordingFailed = true;
+    }
 }
 
 void Player::finishRecording(bool keep) {
@@ -204,6 +219,7 @@ void Player::executeLine() {
     }
 
     line = l + 1;
+    song_.transportLine = song_.transportLine + 1;
     samplesToNextLine = song_.playingSamplesPerTick.load();
     if (line >= std::clamp(song_.patternLines[p], 1, MAX_LINES)) advanceSequence();
 }

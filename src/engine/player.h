@@ -52,6 +52,11 @@ public:
     // Ends a recording without keeping it (a render that was interrupted keeps the previous file).
     void abandonRecording();
 
+    // The output is about to run at `rate` (user-interface thread, before the driver's first callback):
+    // the song's timing and the machines follow it; a recording made at another rate stops there, as
+    // a failure the recorder explains (a WAV file has one rate).
+    void outputStarting(int32_t rate);
+
     // The MIDI input's chunk hook; null restores the do-nothing default.
     void setChunkHook(ChunkHook* hook);
 

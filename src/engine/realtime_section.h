@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 
 #if defined(VANTOR_RTSAN)
@@ -83,5 +84,16 @@ inline bool songLockIsFree(std::mutex& m) {
 #endif
     return free;
 }
+
+// Keeps the program's code and constant data in memory (locked, mapped now), so that a path the
+// audio thread takes for the first time, or after the system reclaimed its page, costs no page fault
+// mid-period. Once per process; where the system refuses (a low locked-memory limit) nothing changes.
+void lockProgramCode();
+
+// Touches the first `bytes` of the calling thread's stack, so that a real-time thread's deepest
+// calls later find its pages present instead of taking their first-touch faults mid-period. Call it
+// once on the thread, before its real-time work.
+inline constexpr size_t STACK_PREFAULT_BYTES = size_t(256) << 10;
+void prefaultStack(size_t bytes = STACK_PREFAULT_BYTES);
 
 } // namespace vantor

@@ -183,8 +183,8 @@ bool Song::connect(int32_t source, int32_t destination) {
     if (out < 0 || in < 0 || wouldCloseCycle(source, destination)) return false;
 
     float volume = 1.0f;
-    if (!s->atUnitScale() && d->atUnitScale()) volume = 3.0517578125e-05f;
-    if (s->atUnitScale() && !d->atUnitScale()) volume = 32768.0f;
+    if (!s->isFloatScale() && d->isFloatScale()) volume = 3.0517578125e-05f;
+    if (s->isFloatScale() && !d->isFloatScale()) volume = 32768.0f;
     // The audio thread follows wires without the lock: the slot before the flag that lets it in.
     storeRelaxed(d->inputs[in], source);
     d->inputVolume[in] = volume;

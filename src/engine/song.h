@@ -132,6 +132,10 @@ public:
     char author[64] = {};
     char comments[256] = {};
     Relaxed<bool> tweakRepaint{false};
+    // Where the Player stands, for plug-ins that follow the song: whether it plays and the lines it
+    // executed since it started. Written by the Player, read by machines on the audio thread.
+    Relaxed<bool> transportRolling{false};
+    Relaxed<int64_t> transportLine{0};
     Relaxed<int32_t> cpuTotal{0};
     // Raised while something shows the CPU figures (the CPU monitor): only then do the machines and the
     // Player read the clock for `cpu` and `cpuTotal`, which otherwise keep their last values (a machine's

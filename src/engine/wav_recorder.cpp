@@ -68,6 +68,7 @@ WavRecorder::Status WavRecorder::openRecording(const std::string& path, int32_t 
     failure_ = 0;
     limitReached_ = false;
     overrun_ = false;
+    outputRate_ = 0;
     replacing_ = mode == WriteMode::ReplaceAtClose;
     pace_ = pace;
     keep_ = true;
@@ -167,6 +168,12 @@ WavRecorder::Status WavRecorder::writeFrames(const int16_t* stereo, int32_t coun
     return OK;
 }
 
+void WavRecorder::stopAtOutputRate(int32_t rate) {
+    if (state_.load(std::memory_order_relaxed) != State::Writing) return;
+    outputRate_ = rate;
+    finishWriting(true);
+}
+
 std::string WavRecorder::failureText() const {
     const double seconds = bytesPerSecond_ > 0 ? double(dataSize()) / bytesPerSecond_ : 0.0;
     if (limitReached())
@@ -176,6 +183,9 @@ std::string WavRecorder::failureText() const {
     if (overrun())
         return formatMessage("The recording stopped after %.1f s: the disk could not keep up with the sound.",
                              seconds);
+    if (outputRate() != 0)
+        return formatMessage("The recording stopped after %.1f s: the output now runs at %d Hz, the recording at %d Hz.",
+                             seconds, outputRate(), rate_);
     return {};
 }
 

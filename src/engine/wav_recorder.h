@@ -19,8 +19,9 @@ namespace vantor {
 // A disk recording (InPlace) writes the file it records as it grows; a render (ReplaceAtClose) writes
 // a temporary file beside it that a successful close renames over the target, so a render that fails
 // or is abandoned leaves the previous file as it was. Both refuse what SafeFile refuses. A write that
-// fails (a full disk) stops the recording: closing then gives a disk recording a header that matches
-// the frames the file holds, and drops a render's temporary file. Recording stops at the largest data
+// fails (a full disk) stops the recording: closing then gives a real-time recording (a live take,
+// either mode) a header that matches the frames the file holds, and drops an offline render's
+// temporary file. Recording stops at the largest data
 // size a WAV header can describe; the file closes as a valid WAV of that size. A real-time producer
 // never waits: when the disk falls so far behind that the ring is full, the recording stops there
 // (an overrun) and the file closes with every frame before it. An offline producer (frames asked for
@@ -53,6 +54,9 @@ public:
     // Producer (real-time safe): no more frames; the writer closes the file once it has written
     // everything queued. With `keep` false a render's temporary file is dropped instead.
     void finishWriting(bool keep = true);
+    // Producer side: the output now runs at `rate`, not at the recording's; no more frames come (the
+    // file keeps those before) and the recording counts as stopped early.
+    void stopAtOutputRate(int32_t rate);
     // User-interface thread: finishes writing and waits until the file is closed; the close's status
     // (OK when nothing was open).
     Status closeRecording();
@@ -67,14 +71,17 @@ public:
     bool isWriting() const { return state_.load(std::memory_order_acquire) != State::Closed; }
     uint32_t dataSize() const { return dataSize_.load(std::memory_order_relaxed); }
     uint32_t riffSize() const { return riffSize_.load(std::memory_order_relaxed); }
+    int32_t rate() const { return rate_; }
 
     // Why the last recording stopped early: a write failed (`failure` is its errno value), the data
-    // reached the largest size (`limitReached`), or the disk fell behind (`overrun`). Kept until the
-    // next openRecording; final once the file is closed.
-    bool failed() const { return failure() != 0 || limitReached() || overrun(); }
+    // reached the largest size (`limitReached`), the disk fell behind (`overrun`) or the output's rate
+    // changed (`outputRate`, 0 when it did not). Kept until the next openRecording; final once the file
+    // is closed.
+    bool failed() const { return failure() != 0 || limitReached() || overrun() || outputRate() != 0; }
     int failure() const { return failure_.load(std::memory_order_relaxed); }
     bool limitReached() const { return limitReached_.load(std::memory_order_relaxed); }
     bool overrun() const { return overrun_.load(std::memory_order_relaxed); }
+    int32_t outputRate() const { return outputRate_.load(std::memory_order_relaxed); }
     // What to tell the user when a recording stopped early (empty when it did not).
     std::string failureText() const;
     // The largest data size (MAX_DATA_BYTES unless a test makes it small); whole frames only.
@@ -126,6 +133,7 @@ private:
     std::atomic<int> failure_{0};
     std::atomic<bool> limitReached_{false};
     std::atomic<bool> overrun_{false};
+    std::atomic<int32_t> outputRate_{0};
 };
 
 } // namespace vantor

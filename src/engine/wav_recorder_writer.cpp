@@ -123,12 +123,13 @@ bool WavRecorder::writeHeaderSizes() {
     return pwrite(fd, data, 8, dataHeaderPosition_) == 8 && pwrite(fd, riff, 8, 0) == 8;
 }
 
-// Writer thread: the header's sizes, then the close (a render's rename); a render that failed keeps
-// the previous file.
+// Writer thread: the header's sizes, then the close (a render's rename). An offline render that
+// failed keeps the previous file, since it can run again; a live take cannot, so it keeps what
+// reached the disk.
 WavRecorder::Status WavRecorder::completeFile() {
     if (std::fflush(stream_) != 0 && failure() == 0) failure_ = errno ? errno : EIO;
     if (failure() != 0) {
-        if (replacing_) {
+        if (replacing_ && pace_ == Pace::Offline) {
             release();
             return FILE_ERROR;
         }

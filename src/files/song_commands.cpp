@@ -60,14 +60,15 @@ bool saveSong(Song& song, const std::string& path) {
     return true;
 }
 
-bool loadSong(Song& song, const std::string& path) {
+bool loadSong(Song& song, const std::string& path, bool showInformation) {
     FileStream file;
     if (!file.openRead(path, MAX_SONG_FILE_BYTES)) {
         song.messages().showWithDetail("Error reading file", fileDetail(path, file.error()), "Error");
         return false;
     }
     if (!readSong(song, file)) return false;
-    song.messages().show(formatMessage("'%s'\n\n%s\n\n%s", song.title, song.author, song.comments),
+    if (showInformation)
+        song.messages().show(formatMessage("'%s'\n\n%s\n\n%s", song.title, song.author, song.comments),
                          "Vantor song loaded");
     song.hasFile = true;
     return true;

@@ -25,9 +25,10 @@ bool readSong(Song& song, FileStream& file);
 // when the song was saved.
 bool saveSong(Song& song, const std::string& path);
 
-// "Error reading file" when the file cannot be read; on success the "Vantor song loaded" message and
-// `hasFile`. A failed load changes nothing.
-bool loadSong(Song& song, const std::string& path);
+// "Error reading file" when the file cannot be read; on success `hasFile` and, unless
+// `showInformation` is false, the "Vantor song loaded" message with the song's texts. A failed load
+// changes nothing.
+bool loadSong(Song& song, const std::string& path, bool showInformation = true);
 
 // What the Open command does around loadSong with the audio output already off: stops the player,
 // loads, recomputes the tempo at the current output rate and takes the file name (without directory)

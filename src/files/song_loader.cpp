@@ -17,6 +17,8 @@
 #include "plugins/native_song_block.h"
 #include "plugins/plugin_machine.h"
 #include "plugins/plugin_path_map.h"
+#include "plugins/lv2/lv2_machine.h"
+#include "plugins/lv2/lv2_song_block.h"
 #include "plugins/vst/vst_host.h"
 #include "plugins/vst/vst_machine.h"
 
@@ -38,8 +40,9 @@ void decodeSamples(const uint8_t* bytes, int16_t* samples, uint32_t count) {
 
 // The mode a built-in type has, for the Dummy that stands in for one the factory cannot build.
 int32_t builtInMode(int32_t type) {
-    if (type == MACHINE_SAMPLER || type == MACHINE_VST_INSTRUMENT) return MODE_GENERATOR;
-    if (type == MACHINE_PLUGIN || type == MACHINE_VST_EFFECT) return MODE_PLUGIN_EFFECT;
+    if (type == MACHINE_SAMPLER || type == MACHINE_VST_INSTRUMENT || type == MACHINE_LV2_INSTRUMENT)
+        return MODE_GENERATOR;
+    if (type == MACHINE_PLUGIN || type == MACHINE_VST_EFFECT || type == MACHINE_LV2_EFFECT) return MODE_PLUGIN_EFFECT;
     return MODE_EFFECT;
 }
 
@@ -182,6 +185,8 @@ void SongLoader::restoreMachine(const MachineRecordSpan& span) {
     }
     if (span.type == MACHINE_PLUGIN) return restoreNative(span);
     if (isVstType(span.type)) return restoreVst(span);
+    if (isLv2Type(span.type) || (isLengthPrefixedType(span.type) && span.size != COMMON_RECORD_SIZE))
+        return restoreLengthPrefixed(span);
     std::unique_ptr<Machine> machine = song_.factory().build(span.type, song_, nullptr);
     if (!machine) return replaceUnknown(span);
     machine->Init();
@@ -300,6 +305,40 @@ void SongLoader::replaceUnknown(const MachineRecordSpan& span) {
     song_.messages().show(
         formatMessage("Unknown machine type %d: \"%s\" is replaced by a Dummy", span.type, dummy->name),
         "Loading Error");
+    song_.installMachine(span.slot, std::move(dummy));
+}
+
+void SongLoader::restoreLengthPrefixed(const MachineRecordSpan& span) {
+    std::unique_ptr<Machine> machine = song_.factory().build(span.type, song_, nullptr);
+    auto* lv2 = dynamic_cast<Lv2Machine*>(machine.get());
+    if (!lv2) return keepLengthPrefixed(span, {}, false);
+    if (lv2->LoadData(file_)) {
+        machine->x = span.x;
+        machine->y = span.y;
+        song_.installMachine(span.slot, std::move(machine));
+        return;
+    }
+    keepLengthPrefixed(span, lv2->missingUri(), lv2->missingUri().empty());
+}
+
+void SongLoader::keepLengthPrefixed(const MachineRecordSpan& span, const std::string& missingUri, bool damaged) {
+    file_.reader().seek(span.offset);
+    auto dummy = newDummy(span);
+    dummy->loadKeptBlock(file_, span.type);
+    dummy->wireScale = isFloatScaleType(span.type) ? 1.0f : 32768.0f;
+    dummy->standsInForFloatScale = isFloatScaleType(span.type);
+    std::string uri = missingUri;
+    if (uri.empty() && isLv2Type(span.type) && dummy->kept()) uri = lv2BlockUri(dummy->kept()->tail());
+    if (isLv2Type(span.type) && !uri.empty() && dummy->kept()) dummy->kept()->describe("LV2", uri);
+    if (damaged || (uri.empty() && isLv2Type(span.type)))
+        song_.messages().show(formatMessage("The LV2 machine \"%s\" is damaged and is replaced by a Dummy", dummy->name),
+                              "Loading Error");
+    else if (isLv2Type(span.type) && reportedLv2_.insert(uri).second)
+        song_.messages().show(lv2MissingMessage(uri), "Loading Error");
+    else if (!isLv2Type(span.type))
+        song_.messages().show(
+            formatMessage("Unknown machine type %d: \"%s\" is replaced by a Dummy", span.type, dummy->name),
+            "Loading Error");
     song_.installMachine(span.slot, std::move(dummy));
 }
 

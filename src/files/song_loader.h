@@ -2,6 +2,8 @@
 #include <array>
 #include <memory>
 #include <vector>
+#include <set>
+#include <string>
 
 #include "files/song_walker.h"
 #include "plugins/vst/vst_plugin.h"
@@ -58,6 +60,9 @@ private:
     void restoreVst(const MachineRecordSpan& span);
     void replaceMissingVst(const MachineRecordSpan& span);
     void replaceUnknown(const MachineRecordSpan& span);
+    void restoreLengthPrefixed(const MachineRecordSpan& span);
+    // A Dummy that keeps the length-prefixed block at `span`; one message per missing plug-in.
+    void keepLengthPrefixed(const MachineRecordSpan& span, const std::string& missingUri, bool damaged);
 
     Song& song_;
     FileStream& file_;
@@ -66,6 +71,7 @@ private:
     std::array<std::unique_ptr<VstPlugin>, VST_TABLE_ENTRIES> holders_;
     // The stored bytes of the table entries whose plug-in is missing, for their machines' Dummies.
     std::array<std::vector<uint8_t>, VST_TABLE_ENTRIES> missingEntries_;
+    std::set<std::string> reportedLv2_;
 };
 
 } // namespace vantor

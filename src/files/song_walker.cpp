@@ -104,7 +104,16 @@ bool plausibleCommonFields(ByteReader r) {
 bool plausibleMachineHeader(ByteReader r) {
     int32_t type = -1;
     if (!r.skip(8) || !r.readI32(type)) return false;
-    return (type > MACHINE_MASTER && type <= MACHINE_VST_EFFECT) || type == MACHINE_DUMMY;
+    return (type > MACHINE_MASTER && type <= MACHINE_LV2_EFFECT) || type == MACHINE_DUMMY;
+}
+
+// Whether a record of a type this reader does not know starts with a length of itself that the
+// file holds, followed by a common record as writers leave it.
+bool lengthPrefixed(ByteReader r) {
+    uint32_t length = 0;
+    if (!r.readU32(length) || length < COMMON_RECORD_SIZE || length > r.remaining()) return false;
+    r.skip(16);
+    return plausibleCommonFields(r);
 }
 
 // Where the common fields of a native block start. The file records no length for the plug-in data
@@ -149,6 +158,16 @@ size_t recordSize(ByteReader r, int32_t type, bool another, SongSink& sink, size
         size = r.position() - start + COMMON_FIELDS_SIZE;
     } else if (isVstType(type)) {
         size = COMMON_RECORD_SIZE + VST_MACHINE_TAIL_SIZE;
+    } else if (isLv2Type(type)) {
+        uint32_t length = 0;
+        if (!r.readU32(length) || length < COMMON_RECORD_SIZE) return 0;
+        size = sizeof length + size_t(length);
+    } else if (isLengthPrefixedType(type) && lengthPrefixed(r)) {
+        // A type of a later format: stepped over by its length (a damaged type code keeps the
+        // built-in record's size).
+        uint32_t length = 0;
+        r.readU32(length);
+        size = sizeof length + size_t(length);
     }
     return size <= r.size() - start ? size : 0;
 }

@@ -105,9 +105,9 @@ void restoreVolumes(Song& song, const float (&stored)[MAX_MACHINES][MAX_CONNECTI
             int k = 0;
             while (k < MAX_CONNECTIONS && !(source.outputConnected[k] && source.outputs[k] == d)) ++k;
             if (k == MAX_CONNECTIONS) continue;
-            if (source.atUnitScale() && !destination->atUnitScale())
+            if (source.isFloatScale() && !destination->isFloatScale())
                 destination->inputVolume[i] = destination->inputVolume[i] * 32768.0f;
-            else if (!source.atUnitScale() && destination->atUnitScale())
+            else if (!source.isFloatScale() && destination->isFloatScale())
                 destination->inputVolume[i] = destination->inputVolume[i] * 3.0517578125e-05f;
             else
                 destination->inputVolume[i] = stored[s][k];

@@ -20,13 +20,17 @@ public:
     // Audio thread, song lock held: mixes the inputs and meters them, whatever mute, standby and bypass say.
     void Work(int32_t count) override;
     const char* GetName() const override { return "DummyPlug"; }
+    // With a kept block: that block, with the name, wires and levels as they are now (volumes at
+    // the scale of the machine it stands for); otherwise the common record.
     bool SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) override;
     // The record of a plain Dummy (type 255), whatever the Dummy keeps.
     bool savePlainRecord(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) const;
     int32_t fileType() const override { return kept_ ? kept_->type() : type; }
+    // Reads a length-prefixed block of `type` (after its header) and keeps it.
+    bool loadKeptBlock(FileStream& file, int32_t type);
 
     void keep(std::unique_ptr<KeptBlock> block) { kept_ = std::move(block); }
-    // The missing plug-in's block, or null for a plain Dummy.
+    // The kept block, or null for a plain Dummy.
     const KeptBlock* kept() const { return kept_.get(); }
     KeptBlock* kept() { return kept_.get(); }
 

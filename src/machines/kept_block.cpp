@@ -37,6 +37,9 @@ KeptBlock::KeptBlock(int32_t type, std::string kind, std::string library, Parts 
     : type_(type), kind_(std::move(kind)), library_(std::move(library)), parts_(std::move(parts)),
       reserved_(reservedOf(commonFields)) {}
 
+KeptBlock::KeptBlock(int32_t type, std::string kind, std::string library, Parts parts, const MachineReserved& reserved)
+    : type_(type), kind_(std::move(kind)), library_(std::move(library)), parts_(std::move(parts)), reserved_(reserved) {}
+
 std::string KeptBlock::missingText() const {
     return formatMessage("Missing %s plug-in \"%s\"", kind_.c_str(), library_.c_str());
 }

@@ -53,6 +53,11 @@ std::vector<ProbeResult> ChildScanProber::probe(const std::vector<std::string>& 
         r.entry.path = paths[i];
         r.entry.type = type_;
         if (r.status == Status::Found) r.entry = fittedEntry(r.entry);
+        for (ProbeResult& part : r.parts) {
+            part.entry.path = paths[i];
+            part.entry.type = type_;
+            part.entry = fittedEntry(part.entry);
+        }
     }
     return results;
 }

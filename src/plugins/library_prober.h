@@ -20,6 +20,9 @@ struct ProbeResult {
     Status status = Status::NotPlugin;
     std::string reason;    // for every status but Found
     CatalogueEntry entry;  // for Found
+    // A bundle of several plug-ins (LV2), Found: one result for each, Found or NotPlugin (refused,
+    // with the reason); their entries carry the plug-in's URI.
+    std::vector<ProbeResult> parts;
 };
 
 // Scans libraries of one plug-in kind: one result per path, in the same order. Implementations may

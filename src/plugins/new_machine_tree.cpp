@@ -36,7 +36,8 @@ std::vector<std::string> entryTexts(const std::vector<CatalogueEntry>& entries) 
 
 int32_t entryImage(const CatalogueEntry& e) {
     const bool generator = e.mode == 0;
-    if (isVstType(e.type)) return generator ? IMAGE_VST_INSTRUMENT : IMAGE_VST_EFFECT;
+    // LV2 plug-ins share the VST pictures: both are foreign instruments and effects at float scale.
+    if (isVstType(e.type) || isLv2Type(e.type)) return generator ? IMAGE_VST_INSTRUMENT : IMAGE_VST_EFFECT;
     return generator ? IMAGE_NATIVE_GENERATOR : IMAGE_NATIVE_EFFECT;
 }
 } // namespace
@@ -58,12 +59,12 @@ void NewMachineTree::build(const std::vector<CatalogueEntry>& entries) {
         branches = {root("Generators", IMAGE_INTERNAL_GENERATOR), root("Effects", IMAGE_INTERNAL_EFFECT)};
     } else {
         branches = {root("Internal Plugins", IMAGE_INTERNAL_GENERATOR), root("Native plug-ins", IMAGE_NATIVE_GENERATOR),
-                    root("VST2 plug-ins", IMAGE_VST_INSTRUMENT)};
+                    root("VST2 plug-ins", IMAGE_VST_INSTRUMENT), root("LV2 plug-ins", IMAGE_VST_INSTRUMENT)};
     }
     const std::vector<std::string> texts = entryTexts(entries_);
     for (size_t k = entries_.size(); k-- > 0;) {
         const CatalogueEntry& e = entries_[k];
-        const size_t branch = sortByClass ? (e.mode == 0 ? 0 : 1) : (isVstType(e.type) ? 2 : 1);
+        const size_t branch = sortByClass ? (e.mode == 0 ? 0 : 1) : isLv2Type(e.type) ? 3 : isVstType(e.type) ? 2 : 1;
         branches[branch].add({MachineTreeItem::Kind::Entry, texts[k], entryImage(e), -1, static_cast<int32_t>(k)});
     }
     for (size_t b = 0; b < BUILTIN_MACHINES.size(); ++b) {
@@ -112,11 +113,14 @@ void NewMachineTree::select(int32_t item) {
         version_ = e.version;
         if (isVstType(e.type)) {
             chosenType_ = e.mode == 0 ? MACHINE_VST_INSTRUMENT : MACHINE_VST_EFFECT;
+        } else if (isLv2Type(e.type)) {
+            chosenType_ = e.mode == 0 ? MACHINE_LV2_INSTRUMENT : MACHINE_LV2_EFFECT;
         } else {
             chosenType_ = MACHINE_PLUGIN;
         }
         generator_ = e.mode == 0;
-        chosenPath_ = e.path;
+        // An LV2 machine is made from its URI.
+        chosenPath_ = isLv2Type(e.type) ? e.uri : e.path;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/machine_type.h"
 #include "plugins/library_prober.h"
+#include "plugins/lv2/lv2_bundles.h"
+#include "plugins/lv2/lv2_world.h"
 #include "plugins/plugin_path_map.h"
 
 namespace vantor {
@@ -13,6 +15,46 @@ PluginCatalogue::PluginCatalogue(PluginPathMap& paths, int32_t maxEntries) : pat
 void PluginCatalogue::setProber(int32_t type, LibraryProber* prober) {
     if (type == MACHINE_PLUGIN) native_ = prober;
     if (type == MACHINE_VST_INSTRUMENT) vst_ = prober;
+    if (type == MACHINE_LV2_INSTRUMENT) lv2_ = prober;
+}
+
+void PluginCatalogue::buildCatalogue(const std::string& pluginDir, const std::vector<std::string>& vstDirs,
+                                     const std::vector<std::string>& lv2Dirs) {
+    if (count_ != -1) return;
+    buildCatalogue(pluginDir, vstDirs);
+    scanLv2Directories(lv2Dirs);
+}
+
+void PluginCatalogue::scanLv2Directories(const std::vector<std::string>& directories) {
+    if (!lv2_) return;
+    if (count_ < 0) count_ = 0;
+    const std::vector<std::string> bundles = listLv2Bundles(directories);
+    if (bundles.empty()) return;
+    const std::vector<ProbeResult> results = lv2_->probe(bundles);
+    for (size_t i = 0; i < bundles.size(); ++i) {
+        const ProbeResult* r = i < results.size() ? &results[i] : nullptr;
+        if (!r || r->status != ProbeResult::Status::Found) {
+            missing_.push_back({bundles[i], {}, r ? r->reason : "not scanned"});
+            continue;
+        }
+        for (const ProbeResult& part : r->parts) {
+            if (part.status != ProbeResult::Status::Found) {
+                missing_.push_back({bundles[i], part.entry.uri, part.reason});
+                continue;
+            }
+            if (static_cast<int32_t>(entries_.size()) >= maxEntries_) {
+                missing_.push_back({bundles[i], part.entry.uri, "not listed: the catalogue holds " +
+                                                                    std::to_string(maxEntries_) + " entries at most"});
+                continue;
+            }
+            CatalogueEntry entry = fittedEntry(part.entry);
+            entry.path = bundles[i];
+            if (lv2World_) lv2World_->addBundle(entry.uri, entry.path);
+            entry.type = entry.mode == 0 ? MACHINE_LV2_INSTRUMENT : MACHINE_LV2_EFFECT;
+            entries_.push_back(std::move(entry));
+        }
+    }
+    count_ = static_cast<int32_t>(entries_.size());
 }
 
 void PluginCatalogue::buildCatalogue(const std::string& pluginDir, const std::vector<std::string>& vstDirs) {
@@ -42,12 +84,12 @@ void PluginCatalogue::scanDirectories(const std::vector<std::string>& directorie
     for (size_t i = 0; i < libraries.size(); ++i) {
         const ProbeResult* r = i < results.size() ? &results[i] : nullptr;
         if (!r || r->status != ProbeResult::Status::Found) {
-            missing_.push_back({libraries[i], r ? r->reason : "not scanned"});
+            missing_.push_back({libraries[i], {}, r ? r->reason : "not scanned"});
             continue;
         }
         if (count_ >= maxEntries_) {
-            missing_.push_back({libraries[i], "not listed: the catalogue holds " + std::to_string(maxEntries_) +
-                                                  " libraries at most"});
+            missing_.push_back({libraries[i], {}, "not listed: the catalogue holds " + std::to_string(maxEntries_) +
+                                                      " libraries at most"});
             continue;
         }
         CatalogueEntry entry = fittedEntry(r->entry);

@@ -4,6 +4,7 @@
 
 #include "plugins/plugin_path_map.h"
 #include "plugins/sdk/vantor_plugin.h"
+#include "plugins/lv2/lv2_world.h"
 #include "plugins/vst/vst_host.h"
 
 namespace vantor {
@@ -28,6 +29,9 @@ public:
     sdk::HostCallbacks* callbacks() { return this; }
     // What the VST plug-ins share: the same rate, tempo and path map.
     VstHost& vst() { return vst_; }
+    // The LV2 plug-ins' world: the bundles the catalogue found, read as songs and the New Machine
+    // dialog use their plug-ins.
+    Lv2World& lv2() { return lv2_; }
 
     // Where plug-in messages go: the studio's sink, or while a window runs a plug-in's command, a sink
     // whose boxes belong to that window. Null restores the studio's sink. User-interface thread.
@@ -50,6 +54,7 @@ private:
     std::thread::id userInterfaceThread_;
     PluginPathMap pathMap_;
     VstHost vst_{*this};
+    Lv2World lv2_;
 };
 
 } // namespace vantor

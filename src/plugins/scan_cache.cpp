@@ -1,5 +1,6 @@
 #include "plugins/scan_cache.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -10,7 +11,8 @@
 namespace vantor {
 
 namespace {
-constexpr char MAGIC[] = "VSC1";
+constexpr char MAGIC[] = "VSC2";
+constexpr uint16_t MOST_PARTS = 1024;
 constexpr uint32_t MAX_RECORDS = 65536;
 
 bool remembered(ProbeResult::Status s) {
@@ -19,11 +21,48 @@ bool remembered(ProbeResult::Status s) {
 }
 } // namespace
 
+namespace {
+int64_t modifiedNs(const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+void writeEntryFields(FileStream& out, const ProbeResult& result) {
+    const CatalogueEntry& e = result.entry;
+    out.writeU8(static_cast<uint8_t>(result.status));
+    writeShortText(out, result.reason);
+    out.writeI32(e.mode);
+    out.writeI32(e.type);
+    for (const std::string* t : {&e.name, &e.typeName, &e.description, &e.version}) writeShortText(out, *t);
+}
+
+bool readEntryFields(ByteReader& r, ProbeResult& result) {
+    uint8_t status = 0;
+    CatalogueEntry& e = result.entry;
+    bool ok = r.readU8(status) && readShortText(r, result.reason) && r.readI32(e.mode) && r.readI32(e.type);
+    for (std::string* t : {&e.name, &e.typeName, &e.description, &e.version}) ok = ok && readShortText(r, *t);
+    result.status = static_cast<ProbeResult::Status>(status);
+    return ok && (e.mode == 0 || e.mode == 1);
+}
+} // namespace
+
 bool fileIdentity(const std::string& path, FileIdentity& out) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) {
+        // A bundle directory (LV2): the sum of its files' sizes and the latest of their times.
+        std::error_code error;
+        out = FileIdentity{0, modifiedNs(st)};
+        for (const auto& item : std::filesystem::directory_iterator(path, error)) {
+            struct stat f {};
+            if (stat(item.path().c_str(), &f) != 0 || !S_ISREG(f.st_mode)) continue;
+            out.size += static_cast<uint64_t>(f.st_size);
+            out.modifiedNs = std::max(out.modifiedNs, modifiedNs(f));
+        }
+        return !error;
+    }
+    if (!S_ISREG(st.st_mode)) return false;
     out.size = static_cast<uint64_t>(st.st_size);
-    out.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out.modifiedNs = modifiedNs(st);
     return true;
 }
 
@@ -54,17 +93,18 @@ std::vector<uint8_t> ScanCache::bytes() const {
     uint32_t written = 0;
     for (const auto& [path, record] : records_) {
         if (written++ == MAX_RECORDS) break;
-        const CatalogueEntry& e = record.result.entry;
         writeShortText(out, path);
         out.writeU32(static_cast<uint32_t>(record.identity.size));
         out.writeU32(static_cast<uint32_t>(record.identity.size >> 32));
         out.writeU32(static_cast<uint32_t>(record.identity.modifiedNs));
         out.writeU32(static_cast<uint32_t>(static_cast<uint64_t>(record.identity.modifiedNs) >> 32));
-        out.writeU8(static_cast<uint8_t>(record.result.status));
-        writeShortText(out, record.result.reason);
-        out.writeI32(e.mode);
-        out.writeI32(e.type);
-        for (const std::string* t : {&e.name, &e.typeName, &e.description, &e.version}) writeShortText(out, *t);
+        writeEntryFields(out, record.result);
+        const size_t parts = std::min<size_t>(record.result.parts.size(), MOST_PARTS);
+        out.writeU16(static_cast<uint16_t>(parts));
+        for (size_t i = 0; i < parts; ++i) {
+            writeEntryFields(out, record.result.parts[i]);
+            writeShortText(out, record.result.parts[i].entry.uri);
+        }
     }
     return out.written();
 }
@@ -79,14 +119,20 @@ void ScanCache::parse(const std::vector<uint8_t>& data) {
         std::string path;
         Record record;
         uint32_t words[4] = {};
-        uint8_t status = 0;
         CatalogueEntry& e = record.result.entry;
         bool ok = readShortText(r, path) && r.readU32(words[0]) && r.readU32(words[1]) && r.readU32(words[2]) &&
-                  r.readU32(words[3]) && r.readU8(status) && readShortText(r, record.result.reason) &&
-                  r.readI32(e.mode) && r.readI32(e.type);
-        for (std::string* t : {&e.name, &e.typeName, &e.description, &e.version}) ok = ok && readShortText(r, *t);
-        record.result.status = static_cast<ProbeResult::Status>(status);
-        if (!ok || !remembered(record.result.status) || (e.mode != 0 && e.mode != 1)) return;  // damaged: forget all
+                  r.readU32(words[3]) && readEntryFields(r, record.result);
+        uint16_t parts = 0;
+        ok = ok && r.readU16(parts) && parts <= MOST_PARTS;
+        if (ok) record.result.parts.resize(parts);
+        for (ProbeResult& part : record.result.parts) {
+            ok = ok && readEntryFields(r, part) && readShortText(r, part.entry.uri);
+            using S = ProbeResult::Status;
+            ok = ok && (part.status == S::Found || part.status == S::NotPlugin);
+            part.entry.path = path;
+            part.entry = fittedEntry(part.entry);
+        }
+        if (!ok || !remembered(record.result.status)) return;  // damaged: forget all
         record.identity.size = uint64_t(words[1]) << 32 | words[0];
         record.identity.modifiedNs = static_cast<int64_t>(uint64_t(words[3]) << 32 | words[2]);
         e.path = path;

@@ -1,5 +1,7 @@
 #include "plugins/scan_report.h"
 
+#include <algorithm>
+
 #include "engine/byte_reader.h"
 #include "engine/file_stream.h"
 #include "plugins/short_text.h"
@@ -8,30 +10,41 @@ namespace vantor {
 
 namespace {
 constexpr char MAGIC[] = "VSR1";
-}
+constexpr uint16_t MOST_PARTS = 1024;
 
-std::vector<uint8_t> encodeScanReport(const ProbeResult& result) {
-    FileStream out;
-    out.createMemory();
-    out.write(MAGIC, 4);
+// Status byte and fields of one result: 0 found, 1 not a plug-in, 2 a bundle of parts.
+void encodeResult(FileStream& out, const ProbeResult& result, bool withUri) {
     const bool found = result.status == ProbeResult::Status::Found;
-    out.writeU8(found ? 0 : 1);
-    if (!found) {
-        writeShortText(out, result.reason);
-        return out.written();
+    const bool bundle = found && !withUri && !result.parts.empty();
+    out.writeU8(bundle ? 2 : found ? 0 : 1);
+    if (bundle) {
+        const size_t count = std::min<size_t>(result.parts.size(), MOST_PARTS);
+        out.writeU16(static_cast<uint16_t>(count));
+        for (size_t i = 0; i < count; ++i) encodeResult(out, result.parts[i], true);
+        return;
     }
-    out.writeI32(result.entry.mode);
-    for (const std::string* t : {&result.entry.name, &result.entry.typeName, &result.entry.description,
-                                 &result.entry.version})
-        writeShortText(out, *t);
-    return out.written();
+    if (!found) writeShortText(out, result.reason);
+    else {
+        out.writeI32(result.entry.mode);
+        for (const std::string* t : {&result.entry.name, &result.entry.typeName, &result.entry.description,
+                                     &result.entry.version})
+            writeShortText(out, *t);
+    }
+    if (withUri) writeShortText(out, result.entry.uri);
 }
 
-bool decodeScanReport(const std::vector<uint8_t>& bytes, ProbeResult& out) {
-    out = ProbeResult{};
-    ByteReader r(bytes.data(), bytes.size());
+bool decodeResult(ByteReader& r, ProbeResult& out, bool part) {
     uint8_t status = 0;
-    if (!r.expect(MAGIC, 4) || !r.readU8(status)) return false;
+    if (!r.readU8(status)) return false;
+    if (status == 2 && !part) {
+        uint16_t count = 0;
+        if (!r.readU16(count) || count > MOST_PARTS) return false;
+        out.status = ProbeResult::Status::Found;
+        out.parts.resize(count);
+        for (ProbeResult& p : out.parts)
+            if (!decodeResult(r, p, true)) return false;
+        return true;
+    }
     bool ok = false;
     if (status == 0) {
         out.status = ProbeResult::Status::Found;
@@ -44,7 +57,22 @@ bool decodeScanReport(const std::vector<uint8_t>& bytes, ProbeResult& out) {
         out.status = ProbeResult::Status::NotPlugin;
         ok = readShortText(r, out.reason);
     }
-    return ok && r.atEnd();
+    return ok && (!part || readShortText(r, out.entry.uri));
+}
+} // namespace
+
+std::vector<uint8_t> encodeScanReport(const ProbeResult& result) {
+    FileStream out;
+    out.createMemory();
+    out.write(MAGIC, 4);
+    encodeResult(out, result, false);
+    return out.written();
+}
+
+bool decodeScanReport(const std::vector<uint8_t>& bytes, ProbeResult& out) {
+    out = ProbeResult{};
+    ByteReader r(bytes.data(), bytes.size());
+    return r.expect(MAGIC, 4) && decodeResult(r, out, false) && r.atEnd();
 }
 
 } // namespace vantor

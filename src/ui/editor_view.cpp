@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -31,6 +32,16 @@ CEditorView::CEditorView(Song& song, Player& player, Configuration& configuratio
 }
 
 CEditorView::~CEditorView() { editor_.setListener(nullptr); }
+
+void CEditorView::addMachine() {
+    MachineView& model = machineFace_->model();
+    model.setWireNewMachines(configuration_.wireNewMachines);
+    std::optional<ViewPoint> pointer;
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    if (configuration_.newMachineAtPointer && !editor_.inPatternView() && rect().contains(at))
+        pointer = ViewPoint{at.x(), at.y()};
+    model.addMachine(pointer);
+}
 
 QRect CEditorView::regionOf(RedrawKind kind) const {
     switch (kind) {
@@ -182,8 +193,10 @@ void CEditorView::mouseReleaseEvent(QMouseEvent* event) {
 void CEditorView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (editor_.inPatternView())
         mousePressEvent(event);  // a second press there
-    else
+    else {
+        machineFace_->model().setWireNewMachines(configuration_.wireNewMachines);
         machineFace_->mouseDoubleClick(*event);
+    }
 }
 
 void CEditorView::focusInEvent(QFocusEvent* event) {

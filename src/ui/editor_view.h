@@ -63,8 +63,9 @@ public:
 
     // The machine view: its model, dialogs and drawing.
     MachineViewFace& machineFace() { return *machineFace_; }
-    // F9 "Add machine", in either view.
-    void addMachine() { machineFace_->model().addMachine(); }
+    // F9 "Add machine", in either view: under the pointer when it is over the machine view (and the
+    // settings say so), else at a pseudo-random place.
+    void addMachine();
     // The periodic update's level meters (machine view only).
     void drawLevelMeters() {
         if (!editor_.inPatternView()) machineFace_->drawLevelMeters();

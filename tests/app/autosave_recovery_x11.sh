@@ -57,10 +57,9 @@ start
 focus "About Vantor"; key Return
 focus "^Vantor$"; key Return                        # "Recover the song you were working on?": Yes
 focus "^\*\[song.vnt\] Vantor"
-key alt+f; key s                                    # Save
-focus "^Vantor$"; key Return                        # "Song Saved"
-cmp -s "$dir/copy.vnt" "$song" || fail "the recovered song does not save to the copy's bytes"
+key alt+f; key s                                    # Save ("Song Saved" in the status bar)
 focus "^\[song.vnt\] Vantor"
+cmp -s "$dir/copy.vnt" "$song" || fail "the recovered song does not save to the copy's bytes"
 key alt+f; key x
 focus "Quit Vantor"; key Return
 ended "after Quit"

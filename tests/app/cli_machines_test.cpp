@@ -136,7 +136,8 @@ TEST(CliMachines, AddRefusesWhatItCannotDoAndLeavesTheSongAsItWas) {
         {"builtin Gainer --at 10", 2},
         {"vst Something", 1},                  // not in the catalogue
         {"vst /no/such/library.so", 1},        // not a VST plug-in
-        {"lv2 Something", 2},
+        {"lv2 Something", 1},                  // not in the catalogue
+        {"clap Something", 2},
         {"builtin", 2},
     };
     for (const auto& c : cases) {

@@ -1,23 +1,71 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "app/cli_run.h"
+#include "app/core/studio.h"
 #include "audio/jack_server.h"
+#include "files/song_file.h"
 #include "support/test_song.h"
 
 namespace vantor {
 namespace {
 
-// Runs vantor-cli with a private ALSA configuration and settings directory.
-CliRun play(const test::TempDir& dir, const std::string& arguments) {
+// Runs vantor-cli with a private ALSA configuration and settings directory; `limits` are shell
+// commands run just before `play`.
+CliRun play(const test::TempDir& dir, const std::string& arguments, const std::string& limits = "true") {
     std::ofstream(dir.file("alsa.conf")) << "pcm.vantor_null { type null }\n"
                                             "pcm.vantor_file { type file slave.pcm \"vantor_null\" file \""
                                          << dir.file("out.raw") << "\" format \"raw\" }\n";
-    return cli(dir, "new --force '" + dir.file("s.vnt") + "' >/dev/null && ALSA_CONFIG_PATH='" + dir.file("alsa.conf") +
-                        "' XDG_CONFIG_HOME='" + dir.path() + "' '" + VANTOR_CLI_PATH + "' play '" + dir.file("s.vnt") +
-                        "' " + arguments);
+    return cli(dir, "new --force '" + dir.file("s.vnt") + "' >/dev/null && " + limits + " && ALSA_CONFIG_PATH='" +
+                        dir.file("alsa.conf") + "' XDG_CONFIG_HOME='" + dir.path() + "' '" + VANTOR_CLI_PATH +
+                        "' play '" + dir.file("s.vnt") + "' " + arguments);
+}
+
+uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// A 16-bit stereo WAV file whose header describes exactly the whole frames it holds, at `rate`.
+void expectValidWav(const std::vector<uint8_t>& bytes, uint32_t rate) {
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(u32At(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(u32At(bytes, 24), rate);
+    EXPECT_EQ(u32At(bytes, 28), rate * 4);
+    EXPECT_EQ(u32At(bytes, 40), bytes.size() - 44);
+    EXPECT_EQ((bytes.size() - 44) % 4, 0u);
+}
+
+// The first frame of a WAV file's data that is not silent.
+size_t firstSoundingFrame(const std::vector<uint8_t>& bytes) {
+    const auto at = std::find_if(bytes.begin() + 44, bytes.end(), [](uint8_t b) { return b != 0; });
+    return size_t(at - (bytes.begin() + 44)) / 4;
+}
+
+// A Sampler that plays a loud, flat wave from line 0: where the sound starts shows when the first
+// line ran.
+std::string writeNoteOnTheFirstLine(const test::TempDir& dir) {
+    test::SongFixture f;
+    f.factory = studioMachineFactory();
+    Song& s = *f.song;
+    EXPECT_TRUE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
+    const int32_t sampler = s.selectedMachine;
+    EXPECT_TRUE(s.connect(sampler, 0));
+    s.generatorBus[0] = uint8_t(sampler);
+    WaveLayer& w = s.instruments[0].layers[0];
+    constexpr int32_t FRAMES = 20000;
+    w.dataLeft.reset(new int16_t[FRAMES]);
+    w.dataRight.reset(new int16_t[FRAMES]);
+    std::fill_n(w.dataLeft.get(), FRAMES, int16_t(20000));
+    std::fill_n(w.dataRight.get(), FRAMES, int16_t(20000));
+    w.length = FRAMES;
+    w.stereo = true;
+    s.cell(0, 0, 0) = {48, 0, 0, 0, 0};
+    EXPECT_TRUE(saveSong(s, dir.file("note.vnt")));
+    return dir.file("note.vnt");
 }
 
 TEST(VantorCliPlay, PlaysThroughEitherBackEndAndClosesTheDevice) {
@@ -35,6 +83,47 @@ TEST(VantorCliPlay, PlaysThroughEitherBackEndAndClosesTheDevice) {
     }
 }
 
+// The server's rate is known only once the driver runs: the recording's header, its length and the
+// first line (one tick of silence before it, 5760 frames at 125 BPM and 4 ticks per beat) follow it.
+TEST(VantorCliPlay, AJackRecordingHasTheServersRateAndTheSongsTiming) {
+    test::JackServer jack(48000);
+    if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is not installed";
+    test::TempDir dir;
+    const std::string song = writeNoteOnTheFirstLine(dir);
+    const CliRun rendered = cli(dir, "render '" + song + "' '" + dir.file("ref.wav") + "' --rate 48000");
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    const CliRun played = cli(dir, "play '" + song + "' --driver 3 --seconds 1 --record '" + dir.file("rec.wav") + "'");
+    ASSERT_EQ(played.status, 0) << played.err;
+
+    const auto recorded = test::readFile(dir.file("rec.wav"));
+    expectValidWav(recorded, 48000);
+    char length[64];
+    std::snprintf(length, sizeof length, "Played %.1f s of audio", double(recorded.size() - 44) / 4 / 48000);
+    EXPECT_NE(played.err.find(length), std::string::npos) << "every frame the server took, at its rate: " << played.err;
+    const size_t firstLine = firstSoundingFrame(test::readFile(dir.file("ref.wav")));
+    EXPECT_GE(firstLine, 5760u);
+    EXPECT_LT(firstLine, 5760u + 16);
+    EXPECT_EQ(firstSoundingFrame(recorded), firstLine);
+}
+
+// A live take cannot be played again: when the disk fills (here a file-size limit), the file keeps
+// what was recorded as a valid, shorter WAV file and the run says so.
+TEST(VantorCliPlay, ARecordingThatFillsTheDiskKeepsWhatItRecorded) {
+    test::TempDir dir;
+    const std::string record = dir.file("rec.wav");
+    const CliRun run = play(dir, "--device vantor_null --seconds 3 --record '" + record + "'",
+                            "trap '' XFSZ && ulimit -f 128");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("The recording stopped after "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+    const auto bytes = test::readFile(record);
+    expectValidWav(bytes, 44100);
+    EXPECT_GT(bytes.size(), 44u + 4096u);
+    EXPECT_LE(bytes.size(), 128u * 1024u);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".vantor-save-"), std::string::npos) << "left " << entry.path();
+}
+
 TEST(VantorCliPlay, FailuresExitNonZeroWithTheirMessages) {
     struct Case {
         const char* arguments;
@@ -43,9 +132,9 @@ TEST(VantorCliPlay, FailuresExitNonZeroWithTheirMessages) {
     };
     const Case cases[] = {
         {"--device vantor_nowhere --seconds 1", 1,
-         "ALSA Output driver: snd_pcm_open() failed: No such file or directory"},
+         "ALSA Output driver: The sound device \"vantor_nowhere\" cannot be opened: there is no such device"},
         {"--driver 2 --device vantor_nowhere", 1,
-         "ALSA Direct driver: snd_pcm_open() failed: No such file or directory"},
+         "ALSA Direct driver: The sound device \"vantor_nowhere\" cannot be opened: there is no such device"},
         {"--driver 4", 2, "--driver must be 1"},
         {"--driver 3 --seconds 1", 1, "JACK Output driver: Could not connect to the JACK server"},
         {"--midi-backend alsa", 2, "--midi-backend must be seq"},

@@ -11,6 +11,7 @@
 #include "engine/text_field.h"
 #include "support/sample_fixtures.h"
 #include "files/song_file.h"
+#include "files/song_lock.h"
 
 namespace vantor {
 namespace {
@@ -122,6 +123,60 @@ TEST_F(CliWave, LeavesTheSongAsItWasWhenNothingLoads) {
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
+    EXPECT_EQ(test::readFile(song), before);
+}
+
+// Two runs started together on one song never lose an edit: both samples are kept, or one run
+// refuses, saying why. Without the song's lock one sample was lost in about half the rounds.
+TEST_F(CliWave, TwoRunsAtOnceOnOneSongKeepBothSamplesOrOneRefuses) {
+    const std::string a = dir.file("a.wav"), b = dir.file("b.wav");
+    for (const std::string& path : {a, b})
+        writeFile(path, test::wavFile(test::cat({test::riffChunk("fmt ", test::fmtBody(1, 1, 16)),
+                                                 test::riffChunk("data", test::samples16({1, 2, 3}))})));
+    // Both start at once, each with its own status and messages.
+    const std::string xdg = dir.file("xdg");
+    const std::string run = std::string("'") + VANTOR_CLI_PATH + "' wave " + shellQuoted(song);
+    std::string both = "export LXVST_PATH='" + dir.file("vst") + "'";
+    both += " XDG_CONFIG_HOME='" + xdg + "/config' XDG_CACHE_HOME='" + xdg + "/cache'";
+    both += " XDG_DATA_HOME='" + xdg + "/data'; ";
+    both += run + " 0 " + shellQuoted(a) + " >/dev/null 2>'" + dir.file("e0") + "' & first=$!; ";
+    both += run + " 1 " + shellQuoted(b) + " >/dev/null 2>'" + dir.file("e1") + "' & second=$!; ";
+    both += "wait $first; echo $? >'" + dir.file("s0") + "'; wait $second; echo $? >'" + dir.file("s1") + "'";
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(cli(dir, "new --force " + shellQuoted(song)).status, 0);
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        reload();
+        int kept = 0;
+        for (int i = 0; i < 2; ++i) {
+            int status = -1;
+            std::ifstream(dir.file(i ? "s1" : "s0")) >> status;
+            const auto err = test::readFile(dir.file(i ? "e1" : "e0"));
+            const std::string message(err.begin(), err.end());
+            if (status == 0) {
+                EXPECT_EQ(studio->song().instruments[i].layers[0].length, 3u) << "instrument " << i << " was lost";
+                ++kept;
+            } else {
+                EXPECT_EQ(status, 1);
+                EXPECT_NE(message.find("is being changed by another command"), std::string::npos) << message;
+            }
+        }
+        EXPECT_GE(kept, 1);
+    }
+}
+
+TEST_F(CliWave, ASongAnotherCommandHoldsIsLeftAsItWas) {
+    const std::string wav = dir.file("a.wav");
+    writeFile(wav, test::wavFile(test::cat({test::riffChunk("fmt ", test::fmtBody(1, 1, 16)),
+                                            test::riffChunk("data", test::samples16({1, 2, 3}))})));
+    const auto before = test::readFile(song);
+    SongLock other;
+    ASSERT_EQ(other.acquire(song, std::chrono::milliseconds(0)), SongLock::Result::Locked);
+    const CliRun run = cli(dir, "wave " + shellQuoted(song) + " 0 " + shellQuoted(wav));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(song + " is being changed by another command: try again once it has finished"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(test::readFile(song), before);
 }
 

@@ -21,6 +21,7 @@ struct StudioWithPlugins {
     StudioWithPlugins() {
         setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
         setenv("LXVST_PATH", dir.file("vst").c_str(), 1);
+        setenv("LV2_PATH", dir.file("lv2").c_str(), 1);
         fs::create_directories(plugins);
         fs::copy_file(std::string(VANTOR_TEST_PLUGIN_DIR) + "/probe_generator.so", plugins + "/probe_generator.so");
         auto store = std::make_unique<MemorySettings>();
@@ -33,6 +34,7 @@ struct StudioWithPlugins {
         studio.reset();
         unsetenv("XDG_CACHE_HOME");
         unsetenv("LXVST_PATH");
+        unsetenv("LV2_PATH");
     }
     test::TempDir dir;
     std::string plugins = dir.file("plugins");

@@ -132,7 +132,8 @@ TEST(AlsaDirectDriver, MissingHardwareDeviceIsReportedAndTheDriverStaysUsable) {
     DirectRig rig("");
     EXPECT_FALSE(rig.driver.Enable(true));  // shared, no name: "default", which this setup lacks
     ASSERT_EQ(rig.messages.messages.size(), 1u);
-    EXPECT_EQ(rig.messages.messages[0].text, "snd_pcm_open() failed: No such file or directory");
+    EXPECT_EQ(rig.messages.messages[0].text, "The sound device \"default\" cannot be opened: there is no "
+                                             "such device on this machine (snd_pcm_open: No such file or directory).");
     EXPECT_EQ(rig.messages.messages[0].caption, "ALSA Direct driver");
     EXPECT_EQ(rig.driver.GetPlayPos(), 0);
     rig.driver.setDeviceOverride("vantor_null");

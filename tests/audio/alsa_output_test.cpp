@@ -125,8 +125,10 @@ TEST(AlsaOutputDriver, MissingDeviceIsReportedAndTheDriverStaysUsable) {
         const char* message;
     };
     const Case cases[] = {
-        {"vantor_nowhere", "snd_pcm_open() failed: No such file or directory"},
-        {"vantor_broken", "snd_pcm_open() failed: Invalid argument"},
+        {"vantor_nowhere", "The sound device \"vantor_nowhere\" cannot be opened: there is no such device on this "
+                           "machine (snd_pcm_open: No such file or directory)."},
+        {"vantor_broken", "The sound device \"vantor_broken\" cannot be opened: its name or its setup names a card "
+                          "or device this machine does not have (snd_pcm_open: Invalid argument)."},
     };
     for (const Case& c : cases) {
         OutputRig rig(c.device);

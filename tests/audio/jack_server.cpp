@@ -11,7 +11,7 @@
 
 namespace vantor::test {
 
-JackServer::JackServer() : name_("vantor-test-" + std::to_string(getpid())) {
+JackServer::JackServer(int rate) : name_("vantor-test-" + std::to_string(getpid())) {
     setup_ = AlsaSetup::fromText("pcm.vantor_jackraw { type jack playback_ports { 0 \"system:playback_1\" "
                                  "1 \"system:playback_2\" } }\n"
                                  "pcm.vantor_jack { type plug slave.pcm \"vantor_jackraw\" }\n");
@@ -20,13 +20,14 @@ JackServer::JackServer() : name_("vantor-test-" + std::to_string(getpid())) {
         return;
     setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
+    const std::string rateText = std::to_string(rate);
     pid_ = fork();
     if (pid_ == 0) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-        execl("/usr/bin/jackd", "jackd", "-n", name_.c_str(), "--no-realtime", "-d", "dummy", "-r", "44100", "-p",
+        execl("/usr/bin/jackd", "jackd", "-n", name_.c_str(), "--no-realtime", "-d", "dummy", "-r", rateText.c_str(), "-p",
               "256", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -12,7 +12,7 @@ namespace vantor::test {
 // it. `available` is false when jackd or ALSA's jack plug-in is missing.
 class JackServer {
 public:
-    JackServer();
+    explicit JackServer(int rate = 44100);
     ~JackServer();
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;

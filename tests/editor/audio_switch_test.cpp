@@ -73,5 +73,26 @@ TEST(DriverMessageFilter, EachDriversFailureIsShownOnce) {
     }
 }
 
+// A device that does not open is named with the reason, once, and Yes opens the output settings.
+TEST(DriverMessageFilter, AFailedOutputNamesItsDeviceAndOffersTheOutputSettings) {
+    CommandsFixture f;
+    int opened = 0;
+    f.driverMessages.setSettingsOpener([&opened] { ++opened; });
+    f.useAlsaOutput("vantor_nowhere");
+    EXPECT_FALSE(f.audio->enable());
+    EXPECT_FALSE(f.audio->enable());  // asked once
+    const std::string asked = std::string("ALSA Output driver: The sound device \"vantor_nowhere\" cannot be opened: "
+                                          "there is no such device on this machine (snd_pcm_open: No such file or "
+                                          "directory).\n\n") + DriverMessageFilter::OFFER;
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{asked});
+    EXPECT_EQ(opened, 1);
+
+    f.driverMessages.rearm();
+    f.messages.answer = MessageButton::No;
+    EXPECT_FALSE(f.audio->enable());
+    EXPECT_EQ(f.messages.texts().size(), 2u);
+    EXPECT_EQ(opened, 1);
+}
+
 } // namespace
 } // namespace vantor

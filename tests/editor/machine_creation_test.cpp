@@ -3,6 +3,9 @@
 
 #include "machine_view_fixture.h"
 #include "editor/machines/pseudo_random.h"
+#include "editor/undo/undo_history.h"
+#include "machines/builtin_effects.h"
+#include "sampler/sampler.h"
 
 namespace vantor::test {
 namespace {
@@ -55,6 +58,51 @@ TEST_F(MachineCreation, F9PlacesTheMachineFromTwoPseudoRandomValues) {
     const int32_t r4 = random.next();
     EXPECT_EQ(at(song.selectedMachine).x, r4 / 64);
     EXPECT_EQ(at(song.selectedMachine).y, r3 / 80);
+}
+
+// A new generator or effect is wired to the Master in the same step as its creation, while the
+// Master has an input free and the setting is on.
+TEST_F(MachineCreation, ANewMachineIsWiredToTheMasterWithinItsUndoStep) {
+    fixture.factory.add(MACHINE_SAMPLER, buildSampler);  // machines an undo step can build again
+    fixture.factory.add(MACHINE_GAINER, buildBuiltin<Gainer>);
+    UndoHistory history;
+    view.setHistory(&history);
+    window.choices = {sampler()};
+    view.doubleClick(500, 500);  // the setting off: no wire
+    EXPECT_EQ(at(song.selectedMachine).outputCount, 0);
+    history.undo();
+
+    view.setWireNewMachines(true);
+    window.choices = {sampler(), gainer()};
+    view.doubleClick(100, 100);
+    const int32_t generator = song.selectedMachine;
+    view.addMachine(ViewPoint{250, 60});  // F9 with the pointer over the view
+    const int32_t effect = song.selectedMachine;
+    EXPECT_EQ(at(effect).x, 250);
+    EXPECT_EQ(at(effect).y, 60);
+    for (int32_t slot : {generator, effect}) {
+        ASSERT_EQ(at(slot).outputCount, 1) << slot;
+        EXPECT_EQ(at(slot).outputs[0], 0);
+    }
+    EXPECT_EQ(at(0).inputCount, 2);
+
+    history.undo();
+    EXPECT_FALSE(song.isActive(effect));
+    EXPECT_EQ(at(0).inputCount, 1);
+    history.undo();
+    EXPECT_FALSE(song.isActive(generator));
+    EXPECT_EQ(at(0).inputCount, 0);
+    history.redo();
+    history.redo();
+    EXPECT_EQ(at(0).inputCount, 2);
+    EXPECT_EQ(at(effect).outputCount, 1);
+
+    // A Master with every input taken: the machine stands unwired.
+    while (at(0).inputCount < MAX_CONNECTIONS) ASSERT_TRUE(song.connect(addGenerator("g", 0, 0), 0));
+    window.choices = {sampler()};
+    view.doubleClick(400, 300);
+    EXPECT_GT(song.selectedMachine, effect);
+    EXPECT_EQ(at(song.selectedMachine).outputCount, 0);
 }
 
 TEST_F(MachineCreation, DoubleClickOnAMachineOpensItsParameterWindowTheMasterIncluded) {

@@ -4,7 +4,9 @@
 
 #include "audio/alsa_output_driver.h"
 #include "engine/player.h"
+#include "engine/machine_type.h"
 #include "engine/song.h"
+#include "sampler/sampler.h"
 
 namespace vantor::test {
 
@@ -16,6 +18,7 @@ std::unique_ptr<AlsaSetup> privateAlsa() {
 }
 
 CommandsFixture::CommandsFixture() {
+    factory.add(MACHINE_SAMPLER, buildSampler);  // New's starter song holds one
     song = std::make_unique<Song>(factory, settings, driverMessages);
     player = std::make_unique<Player>(*song);
     configuration = std::make_unique<Configuration>(settings, store, driverMessages, *alsa);

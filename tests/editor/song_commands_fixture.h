@@ -31,6 +31,8 @@ struct RecordingWindow final : SongWindow, SongDialogs {
     void songReplaced() override { calls.push_back("songReplaced"); }
     void redrawFull() override { calls.push_back("redrawFull"); }
     void setTitle(const std::string& t) override { title = t; }
+    void showStatus(const std::string& text) override { status.push_back(text); }
+    std::vector<std::string> status;
     void reloadSkins() override { calls.push_back("reloadSkins"); }
 
     std::optional<FileChoice> chooseFile(const FileDialogRequest& request) override {
@@ -45,7 +47,11 @@ struct RecordingWindow final : SongWindow, SongDialogs {
         if (editProperties) editProperties();
     }
     std::function<void()> editProperties;  // what the user does in the song properties dialog
-    void about() override { calls.push_back("about"); }
+    void about(bool& showAtStartUp) override {
+        calls.push_back("about");
+        if (aboutTick) showAtStartUp = *aboutTick;
+    }
+    std::optional<bool> aboutTick;  // what the user leaves in "Show at start-up"
     void greetings() override { calls.push_back("greetings"); }
     void showCpuMonitor() override { calls.push_back("showCpuMonitor"); }
     // The settings dialog, when a test gives one; true on OK.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "editor/song/file_names.h"
 #include "editor/studio/main_commands.h"
@@ -39,7 +41,72 @@ TEST(SongCommands, SaveOnANewSongAsksForANameThenSavesWithoutAsking) {
     f.commands->save();
     EXPECT_EQ(f.window.requests.size(), 1u);  // no second dialog
     EXPECT_TRUE(std::filesystem::exists(dir.file("first.vnt")));
-    EXPECT_EQ(f.messages.texts().back(), "Vantor: Song Saved");
+    EXPECT_EQ(f.window.status.back(), "Song Saved");
+    EXPECT_TRUE(f.messages.texts().empty());
+
+    f.configuration->songSavedBox = true;  // the box, a setting away
+    f.commands->save();
+    EXPECT_EQ(f.messages.texts(), (std::vector<std::string>{"Vantor: Song Saved"}));
+}
+
+// An opened song is saved into its own file, whatever its title says, and Save as proposes that file.
+TEST(SongCommands, SaveRewritesTheOpenedFileAndNoOther) {
+    test::TempDir dir;
+    CommandsFixture f;
+    f.configuration->showSongInformation = false;
+    std::strcpy(f.song->title, "Old Title");
+    ASSERT_TRUE(saveSong(*f.song, dir.file("mysong.vnt")));
+    ASSERT_TRUE(f.commands->openSong(dir.file("mysong.vnt")));
+    EXPECT_TRUE(f.messages.texts().empty());  // no song information box
+    std::strcpy(f.song->title, "New Title");
+
+    EXPECT_TRUE(f.commands->run(ID_FILE_SAVE));
+    EXPECT_TRUE(f.window.requests.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    CommandsFixture g;
+    ASSERT_TRUE(g.commands->openSong(dir.file("mysong.vnt")));
+    EXPECT_STREQ(g.song->title, "New Title");
+
+    f.commands->run(ID_FILE_SAVE_AS);
+    ASSERT_EQ(f.window.requests.size(), 1u);
+    EXPECT_EQ(f.window.requests[0].proposedName, "mysong.vnt");
+    EXPECT_EQ(f.window.requests[0].directory, dir.path());
+}
+
+// Another program wrote the song file since it was opened or saved (in place, or a new file renamed
+// over it): Save asks before replacing it, and No leaves that file as it is.
+TEST(SongCommands, SaveAsksBeforeReplacingAFileChangedOnDisk) {
+    const std::string question = "Vantor: tune.vnt has changed on disk since it was opened or saved.\n"
+                                 "Save anyway and replace those changes?";
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed over" : "written in place");
+        test::TempDir dir;
+        const std::string path = dir.file("tune.vnt");
+        {
+            CommandsFixture first;
+            first.window.answers.push_back(song(path));
+            ASSERT_TRUE(first.commands->saveAs());
+        }
+        CommandsFixture f;
+        ASSERT_TRUE(f.commands->openSong(path));
+        EXPECT_TRUE(f.commands->save()) << "unchanged on disk: no question";
+        const std::string written = renamed ? dir.file("theirs") : path;
+        std::ofstream(written) << "their song";
+        if (renamed) {
+            ASSERT_EQ(std::rename(written.c_str(), path.c_str()), 0);
+        }
+
+        f.messages.answer = MessageButton::No;
+        EXPECT_FALSE(f.commands->save());
+        EXPECT_EQ(test::readFile(path).size(), 10u) << "their file stays";
+        EXPECT_EQ(f.messages.texts().back(), question);
+        f.messages.answer = MessageButton::Yes;
+        EXPECT_TRUE(f.commands->save());
+        EXPECT_GT(test::readFile(path).size(), 10u);
+        const size_t asked = f.messages.texts().size();
+        EXPECT_TRUE(f.commands->save()) << "saved since";
+        EXPECT_EQ(f.messages.texts().size(), asked) << "no question";
+    }
 }
 
 TEST(SongCommands, SaveAsExtensionsAndTheBlockFilter) {
@@ -167,6 +234,54 @@ TEST(SongCommands, OpeningARelativePathKeepsItsDirectory) {
               std::filesystem::canonical(dir.path()).string());
 }
 
+// New makes the template song: the one saved with "Save as Template", else a Sampler on generator
+// bus 0 wired to the Master; a setting gives the Master alone.
+TEST(SongCommands, NewStartsFromTheTemplate) {
+    test::TempDir dir;
+    CommandsFixture f;
+    f.commands = std::make_unique<SongCommands>(SongCommands::Parts{*f.song, *f.player, *f.configuration, *f.audio,
+                                                                    f.window, f.window, *f.editor, &f.history,
+                                                                    dir.file("templates/template.vnt")});
+    f.commands->pause = [](int32_t) {};
+
+    f.commands->newSong();
+    ASSERT_NE(f.song->generatorBus[0], EMPTY_BUS);
+    const Machine* sampler = f.song->machine(f.song->generatorBus[0]);
+    ASSERT_NE(sampler, nullptr);
+    EXPECT_EQ(sampler->type, MACHINE_SAMPLER);
+    EXPECT_EQ(sampler->outputCount, 1);
+    EXPECT_EQ(sampler->outputs[0], 0);
+    EXPECT_EQ(f.song->machine(0)->inputCount, 1);
+
+    // The song as it stands becomes the template; the song keeps its own name.
+    std::strcpy(f.song->title, "My Start");
+    f.song->setTempo(90, 4, 44100);
+    EXPECT_TRUE(f.commands->run(ID_FILE_SAVE_TEMPLATE));
+    EXPECT_FALSE(f.song->hasFile);
+    EXPECT_STREQ(f.song->fileName, "Untitled.vnt");
+    f.song->setTempo(125, 4, 44100);
+    f.commands->newSong();
+    EXPECT_STREQ(f.song->title, "My Start");
+    EXPECT_EQ(f.song->bpm, 90);
+    EXPECT_STREQ(f.song->fileName, "Untitled.vnt");
+    EXPECT_FALSE(f.song->hasFile);
+
+    f.configuration->newSongFromTemplate = false;
+    f.commands->newSong();
+    EXPECT_EQ(f.song->generatorBus[0], EMPTY_BUS);
+    EXPECT_EQ(f.song->machine(0)->inputCount, 0);
+    EXPECT_STREQ(f.song->title, "Untitled");
+
+    // A damaged template is said so, and New makes the starter song.
+    std::ofstream(dir.file("templates/template.vnt")) << "not a song";
+    f.configuration->newSongFromTemplate = true;
+    f.messages.record.messages.clear();
+    f.commands->newSong();
+    EXPECT_EQ(f.messages.texts(), (std::vector<std::string>{"New song: Are you sure?", "Error: Incorrect file format"}));
+    ASSERT_NE(f.song->generatorBus[0], EMPTY_BUS);
+    EXPECT_EQ(f.song->machine(f.song->generatorBus[0])->type, MACHINE_SAMPLER);
+}
+
 TEST(SongCommands, NewAsksFirst) {
     CommandsFixture f;
     std::strcpy(f.song->fileName, "old.vnt");
@@ -244,6 +359,15 @@ TEST(SongCommands, AutoStopOffWakesStoppedMachines) {
     EXPECT_FALSE(f.song->machine(0)->standby);
 }
 
+TEST(SongCommands, ClearingShowAtStartUpIsStoredAtOnce) {
+    CommandsFixture f;
+    f.window.aboutTick = false;
+    f.commands->about();
+    bool stored = true;
+    EXPECT_TRUE(f.store.readByteFlag(SETTINGS_KEY, "ShowAboutAtStartUp", stored));
+    EXPECT_FALSE(stored);
+}
+
 TEST(SongCommands, KeyboardLayoutsSettingsAndTheSmallDialogs) {
     CommandsFixture f;
     const struct { int command; int32_t mode; } layouts[] = {
@@ -254,8 +378,9 @@ TEST(SongCommands, KeyboardLayoutsSettingsAndTheSmallDialogs) {
         for (int other : {ID_KEYBOARD_STANDARD, ID_KEYBOARD_FRENCH, ID_KEYBOARD_GERMAN})
             EXPECT_EQ(f.commands->checked(other), other == l.command);
     }
-    // Without a settings dialog its command stays disabled.
+    // Without a settings dialog, or a place for the template, their commands stay disabled.
     EXPECT_FALSE(f.commands->enabled(ID_SETTINGS));
+    EXPECT_FALSE(f.commands->enabled(ID_FILE_SAVE_TEMPLATE));
     EXPECT_FALSE(f.commands->run(ID_SETTINGS));
     EXPECT_FALSE(f.commands->run(12345));
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/studio/window_place.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -92,6 +94,32 @@ TEST(WindowTitle, NamesTheSongFile) {
     EXPECT_EQ(mainWindowTitle(*f.song), "[Untitled.vnt] Vantor Modular Music Creation Studio");
     std::memset(f.song->fileName, 'a', sizeof f.song->fileName);  // no terminator: read up to the field's end
     EXPECT_EQ(mainWindowTitle(*f.song).size(), 256u + 39u);
+}
+
+// The main window opens where it was when it lies enough on the screen, else over 90 % of it, centred.
+TEST(MainWindowPlace, RememberedWhenOnTheScreenElseNinetyPercentCentred) {
+    using P = Configuration::WindowPlace;
+    const P screen{0, 30, 1920, 1050};  // below a top panel
+    const P firstRun{96, 82, 1728, 945};
+    const struct {
+        const char* name;
+        std::optional<P> remembered;
+        P expected;
+    } cases[] = {
+        {"first run", std::nullopt, firstRun},
+        {"remembered", P{100, 100, 800, 600}, P{100, 100, 800, 600}},
+        {"partly off the screen", P{1800, 900, 800, 600}, firstRun},  // 120 x 180 visible
+        {"on a screen no longer there", P{2500, 100, 800, 600}, firstRun},
+        {"no size", P{100, 100, 0, 600}, firstRun},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const P place = mainWindowPlace(c.remembered, screen);
+        EXPECT_EQ(place.x, c.expected.x);
+        EXPECT_EQ(place.y, c.expected.y);
+        EXPECT_EQ(place.width, c.expected.width);
+        EXPECT_EQ(place.height, c.expected.height);
+    }
 }
 
 } // namespace

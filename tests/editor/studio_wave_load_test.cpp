@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "config/configuration.h"
@@ -46,6 +47,19 @@ TEST(WaveLoad, PreviewsThenLoadsTheChosenFileIntoTheCurrentLayer) {
     EXPECT_EQ(asked.filter, WAVE_FILTER);
     EXPECT_EQ(w.f.song->instruments[7].layers[2].length, 4u);
     EXPECT_EQ(w.f.song->instruments[PREVIEW_INSTRUMENT].layers[0].length, 0u);  // the preview slot is emptied
+}
+
+TEST(WaveLoad, TheDialogStartsInTheInstrumentFolderMadeWhenMissing) {
+    WaveLoadFixture w;
+    const std::string folder = w.dir.file("My Instruments");
+    w.configuration.setCurrentDirectory(Configuration::INSTRUMENTS, folder);
+    FileDialogRequest asked;
+    loadWave(*w.f.song, w.configuration, [&](const FileDialogRequest& r, const auto&) {
+        asked = r;
+        return std::optional<std::string>();
+    });
+    EXPECT_EQ(asked.directory, folder);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST(WaveLoad, ACancelledDialogEmptiesThePreviewAndLoadsNothing) {

@@ -286,6 +286,30 @@ TEST(Player, ARecordingThatStopsEarlyIsClosedAndFlagged) {
     f.player->stopRecording();
 }
 
+// The output starting at another rate retimes the song; a recording made at the old rate ends there
+// with the frames it had (a WAV file has one rate), and the same rate changes nothing.
+TEST(Player, AnOutputStartingAtAnotherRateRetimesTheSongAndEndsARecordingAtTheOldOne) {
+    SongFixture f(44100);
+    test::TempDir dir;
+    const std::string path = dir.file("take.wav");
+    ASSERT_TRUE(f.player->startRecording(path));
+    f.player->start(0);
+    int32_t n = 1000;
+    Player::work(f.player.get(), n);
+    f.player->outputStarting(44100);
+    EXPECT_TRUE(f.player->recording);
+    EXPECT_EQ(f.song->samplesPerTick, 5292);
+
+    f.player->outputStarting(48000);
+    EXPECT_EQ(f.song->samplesPerTick, 5760);
+    EXPECT_FALSE(f.player->recording);
+    EXPECT_TRUE(f.player->recordingFailed);
+    f.player->stopRecording();
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + 1000u * 4u);
+    EXPECT_EQ(f.player->recorder.failureText(),
+              "The recording stopped after 0.0 s: the output now runs at 48000 Hz, the recording at 44100 Hz.");
+}
+
 TEST(Player, RecordsOnlyWhilePlayingWithClippedRoundedSamples) {
     SongFixture f;
     const int32_t g = f.addGenerator(40000.0f);

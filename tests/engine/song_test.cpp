@@ -107,8 +107,8 @@ TEST(Song, WireVolumeFollowsTheMachinesKinds) {
         SongFixture f;
         Song& s = *f.song;
         const int32_t src = f.addEffect(), dst = f.addEffect();
-        if (c.sourceVst) s.machines[src]->wireScale = 1.0f;
-        if (c.destinationVst) s.machines[dst]->wireScale = 1.0f;
+        if (c.sourceVst) s.machines[src]->type = MACHINE_VST_EFFECT;
+        if (c.destinationVst) s.machines[dst]->type = MACHINE_VST_EFFECT;
         ASSERT_TRUE(s.connect(src, dst));
         EXPECT_EQ(s.machines[dst]->inputVolume[11], c.volume) << c.sourceVst << c.destinationVst;
     }

@@ -99,8 +99,9 @@ void expectMatchingHeader(const std::vector<uint8_t>& bytes) {
 }
 
 // Writes frames into a disk that fills after 1001 bytes (in a child process); whether the recorder
-// reported the failure as a full disk. Enough frames to pass the stream's buffer several times.
-bool recordIntoAFullDisk(const std::string& path, WavRecorder::WriteMode mode, WavRecorder::Pace pace) {
+// reported the failure as a full disk and closed with OK exactly when it kept the take. Enough frames
+// to pass the stream's buffer several times.
+bool recordIntoAFullDisk(const std::string& path, WavRecorder::WriteMode mode, WavRecorder::Pace pace, bool keepsTake) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -112,32 +113,41 @@ bool recordIntoAFullDisk(const std::string& path, WavRecorder::WriteMode mode, W
         WavRecorder::Status last = WavRecorder::OK;
         for (int i = 0; i < 100000 && last == WavRecorder::OK; ++i) last = r.writeFrame(i, i);
         const WavRecorder::Status closed = r.closeRecording();
-        const bool closedAsExpected = (closed == WavRecorder::OK) == (mode == WavRecorder::WriteMode::InPlace);
+        const bool closedAsExpected = (closed == WavRecorder::OK) == keepsTake;
         _exit(closedAsExpected && r.failure() == EFBIG && r.failureText().find("stopped") != std::string::npos ? 0 : 3);
     }
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST(WavRecorder, ADiskRecordingThatFailsClosesWithAHeaderThatMatchesTheFile) {
-    for (auto pace : {WavRecorder::Pace::RealTime, WavRecorder::Pace::Offline}) {
+// A live take (real time, in either mode) keeps the whole frames that reached the disk under a header
+// that matches them; an offline render can run again, so it keeps the previous file instead.
+TEST(WavRecorder, AFailedWriteKeepsALiveTakeAndKeepsThePreviousFileFromARender) {
+    using Mode = WavRecorder::WriteMode;
+    using Pace = WavRecorder::Pace;
+    const struct {
+        Mode mode;
+        Pace pace;
+        bool keepsTake;
+    } cases[] = {{Mode::InPlace, Pace::RealTime, true},
+                 {Mode::InPlace, Pace::Offline, true},
+                 {Mode::ReplaceAtClose, Pace::RealTime, true},
+                 {Mode::ReplaceAtClose, Pace::Offline, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "replacing " << (c.mode == Mode::ReplaceAtClose) << ", offline "
+                                        << (c.pace == Pace::Offline));
         test::TempDir dir;
         const std::string path = dir.file("take.wav");
-        EXPECT_TRUE(recordIntoAFullDisk(path, WavRecorder::WriteMode::InPlace, pace)) << "the recorder reports it";
-        const auto bytes = test::readFile(path);
-        EXPECT_EQ(bytes.size(), 44u + 956u) << "cut to the whole frames that fitted";
-        expectMatchingHeader(bytes);
-    }
-}
-
-TEST(WavRecorder, ARenderThatFailsKeepsThePreviousFile) {
-    for (auto pace : {WavRecorder::Pace::RealTime, WavRecorder::Pace::Offline}) {
-        test::TempDir dir;
-        const std::string path = dir.file("old.wav");
         ASSERT_TRUE(renderTo(path));
         const auto before = test::readFile(path);
-        EXPECT_TRUE(recordIntoAFullDisk(path, WavRecorder::WriteMode::ReplaceAtClose, pace));
-        EXPECT_EQ(test::readFile(path), before);
+        EXPECT_TRUE(recordIntoAFullDisk(path, c.mode, c.pace, c.keepsTake)) << "the recorder reports it";
+        const auto bytes = test::readFile(path);
+        if (c.keepsTake) {
+            EXPECT_EQ(bytes.size(), 44u + 956u) << "cut to the whole frames that fitted";
+            expectMatchingHeader(bytes);
+        } else {
+            EXPECT_EQ(bytes, before);
+        }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
     }
 }

@@ -65,7 +65,7 @@ TEST(JackTiming, OutputFollowsTheServerAndReportsItsEnd) {
     studio.driver.readSettings();
     studio.driver.samplesPerSec = 48000;
     int32_t toldRate = 0;
-    studio.driver.rateChanged = [&](int32_t rate) { toldRate = rate; };
+    studio.driver.starting = [&](int32_t rate) { toldRate = rate; };
     ASSERT_TRUE(studio.driver.Enable(true));
     EXPECT_EQ(toldRate, 44100);
     EXPECT_EQ(studio.f.song->outputRate(), 44100);

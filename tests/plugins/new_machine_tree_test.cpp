@@ -14,6 +14,8 @@ std::vector<CatalogueEntry> entries() {
         {1, MACHINE_PLUGIN, "/p/verb.so", "Verb", "Alpha Verb", "Alpha Verb by Me", "VantorAPI 1.0"},
         {0, MACHINE_VST_INSTRUMENT, "/v/inst.so", "Inst", "Inst", "VST2 instrument by X", "1.0"},
         {1, MACHINE_VST_INSTRUMENT, "/v/fx.so", "Fx", "Fx", "VST2 effect by X", "2.0"},
+        {0, MACHINE_LV2_INSTRUMENT, "/l/a.lv2", "Organ", "Organ", "Organ by Y", "LV2", "urn:y:organ"},
+        {1, MACHINE_LV2_EFFECT, "/l/a.lv2", "Eq", "Eq", "Eq by Y", "LV2", "urn:y:eq"},
     };
 }
 
@@ -41,12 +43,13 @@ TEST(NewMachineTree, ByTypeOfPlugin) {
     std::vector<std::string> roots;
     for (const auto& it : t.items())
         if (it.kind == Kind::Root) roots.push_back(it.text + "(" + std::to_string(it.image) + ")");
-    EXPECT_EQ(roots, (std::vector<std::string>{"Internal Plugins(0)", "Native plug-ins(2)", "VST2 plug-ins(4)"}));
+    EXPECT_EQ(roots, (std::vector<std::string>{"Internal Plugins(0)", "Native plug-ins(2)", "VST2 plug-ins(4)", "LV2 plug-ins(4)"}));
     EXPECT_EQ(childrenOf(t, "Internal Plugins"),
               (std::vector<std::string>{"'Dist!' Distortion(1)", "2p Filter(1)", "Dummy plug(1)", "Flanger(1)",
                                         "Gainer(1)", "Ruviv Delay(1)", "Sampler(0)", "VantOsc AM(1)"}));
     EXPECT_EQ(childrenOf(t, "Native plug-ins"), (std::vector<std::string>{"Alpha Verb(3)", "zeta Synth(2)"}));
     EXPECT_EQ(childrenOf(t, "VST2 plug-ins"), (std::vector<std::string>{"Fx(5)", "Inst(4)"}));
+    EXPECT_EQ(childrenOf(t, "LV2 plug-ins"), (std::vector<std::string>{"Eq(5)", "Organ(4)"}));
     EXPECT_EQ(t.selectedItem(), 0);
     EXPECT_EQ(t.chosenType(), -1);  // "Internal Plugins" and OK: nothing
     EXPECT_FALSE(t.canConfirm());
@@ -56,10 +59,12 @@ TEST(NewMachineTree, ByClassOfMachine) {
     NewMachineTree t;
     t.sortByClass = true;
     t.build(entries());
-    EXPECT_EQ(childrenOf(t, "Generators"), (std::vector<std::string>{"Inst(4)", "Sampler(0)", "zeta Synth(2)"}));
+    EXPECT_EQ(childrenOf(t, "Generators"),
+              (std::vector<std::string>{"Inst(4)", "Organ(4)", "Sampler(0)", "zeta Synth(2)"}));
     EXPECT_EQ(childrenOf(t, "Effects"),
               (std::vector<std::string>{"'Dist!' Distortion(1)", "2p Filter(1)", "Alpha Verb(3)", "Dummy plug(1)",
-                                        "Flanger(1)", "Fx(5)", "Gainer(1)", "Ruviv Delay(1)", "VantOsc AM(1)"}));
+                                        "Eq(5)", "Flanger(1)", "Fx(5)", "Gainer(1)", "Ruviv Delay(1)",
+                                        "VantOsc AM(1)"}));
 }
 
 TEST(NewMachineTree, SelectionChoosesTypesPathsAndTheGeneratorFlag) {
@@ -79,6 +84,8 @@ TEST(NewMachineTree, SelectionChoosesTypesPathsAndTheGeneratorFlag) {
         {"Alpha Verb", MACHINE_PLUGIN, false, "Verb", "Alpha Verb by Me", "/p/verb.so"},
         {"Inst", MACHINE_VST_INSTRUMENT, true, "Inst", "VST2 instrument by X", "/v/inst.so"},
         {"Fx", MACHINE_VST_EFFECT, false, "Fx", "VST2 effect by X", "/v/fx.so"},
+        {"Organ", MACHINE_LV2_INSTRUMENT, true, "Organ", "Organ by Y", "urn:y:organ"},  // made from its URI
+        {"Eq", MACHINE_LV2_EFFECT, false, "Eq", "Eq by Y", "urn:y:eq"},
     };
     for (bool byClass : {false, true}) {
         NewMachineTree t;

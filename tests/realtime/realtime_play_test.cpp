@@ -21,6 +21,8 @@
 #include "files/song_file.h"
 #include "midi/midi_input.h"
 #include "plugins/builtin_machines.h"
+#include "plugins/lv2/lv2_world.h"
+#include "plugins/plugin_host.h"
 #include "realtime/realtime_watch.h"
 #include "support/scripted_midi_backend.h"
 #include "support/test_song.h"
@@ -206,6 +208,36 @@ TEST(RealtimeSafety, VstInstrumentsAndEffectsPlay) {
         if (line % 7 == 0) song.cell(0, line, 10) = PatternEntry{NOTE_TWEAK, 0, 0, 0x80, uint8_t(line)};
     }
     playAndStopRecording(rig, "VST machines");
+}
+
+// LV2 machines: notes become MIDI events, tweaks set controls, the song's position reaches a plug-in
+// that follows it, and a plug-in's worker is asked from run and answered in the next run cycle.
+TEST(RealtimeSafety, Lv2InstrumentsAndEffectsPlay) {
+    StudioRig rig;
+    Song& song = rig.song;
+    Lv2World& world = rig.studio.pluginHost().lv2();
+    for (const char* uri : {"urn:vantor:test:tone", "urn:vantor:test:gain", "urn:vantor:test:stateful"})
+        world.addBundle(uri, std::string(VANTOR_TEST_LV2_DIR) + "/vantor-test.lv2");
+    const auto add = [&](int32_t type, const char* uri, int32_t destination) {
+        EXPECT_TRUE(song.createMachine(type, 40, 40, uri)) << uri;
+        EXPECT_TRUE(song.connect(song.selectedMachine, destination)) << uri;
+        return song.selectedMachine;
+    };
+    const int32_t gain = add(MACHINE_LV2_EFFECT, "urn:vantor:test:gain", 0);
+    const int32_t tone = add(MACHINE_LV2_INSTRUMENT, "urn:vantor:test:tone", gain);
+    const int32_t stateful = add(MACHINE_LV2_INSTRUMENT, "urn:vantor:test:stateful", gain);
+    song.generatorBus[0] = uint8_t(tone);
+    song.generatorBus[1] = uint8_t(stateful);
+    song.effectBus[0] = uint8_t(gain);
+    for (int32_t line = 0; line < 64; ++line) {
+        const int32_t track = line % 8;
+        song.cell(0, line, track) = PatternEntry{uint8_t(36 + line), 0, 0, 0x0C, uint8_t(2 * line)};
+        song.cell(0, line, 8) = PatternEntry{uint8_t(60 + line % 12), 0, 1, 0, 0};
+        if (line % 3 == 0) song.cell(0, line, 9 + track) = PatternEntry{NOTE_OFF, 255, 0, 0, 0};
+        if (line % 5 == 0) song.cell(0, line, 20) = PatternEntry{NOTE_TWEAK_EFFECT, 0, 0, uint8_t(4 * line), 0};
+        if (line % 7 == 0) song.cell(0, line, 21) = PatternEntry{NOTE_TWEAK, 1, 0, 0x80, uint8_t(line)};
+    }
+    playAndStopRecording(rig, "LV2 machines");
 }
 
 // Both ALSA back ends feed a PCM from their own threads, with alsa-lib's locks switched off, while

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,6 +44,7 @@ struct StudioCommands : SongWindow {
     void songReplaced() override {}
     void redrawFull() override {}
     void setTitle(const std::string&) override {}
+    void showStatus(const std::string&) override {}
     void reloadSkins() override {}
 };
 
@@ -75,6 +78,9 @@ TEST(SongFileDialogs, SaveAsAndOpenThroughTheFileDialog) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("groove.vnt")));
     s.editor.markBlockStart();
     s.editor.copyBlock();
+    // A song with its file proposes that file, which Qt's dialog selects only once it has read the
+    // folder; an answer scripted at once races that, so the block goes from a song without a file.
+    s.f.song->hasFile = false;
     {
         FileDialogAnswer answer(QString::fromStdString(dir.file("riff.VNB")), 1);
         s.commands.saveAs();
@@ -119,6 +125,16 @@ TEST(SongPropertiesDialog, TypingGoesIntoTheSongAtOnce) {
     EXPECT_EQ(std::strlen(f.song->comments), 255u);
     dialog.reject();  // closing keeps what was typed
     EXPECT_STREQ(f.song->title, "New title");
+}
+
+TEST(AboutDialog, ShowAtStartUpSetsTheSetting) {
+    bool show = true;
+    CAboutDlg dialog(nullptr, &show);
+    ASSERT_NE(dialog.startUpBox(), nullptr);
+    EXPECT_TRUE(dialog.startUpBox()->isChecked());
+    dialog.startUpBox()->click();
+    EXPECT_FALSE(show);
+    EXPECT_EQ(CAboutDlg().startUpBox(), nullptr);
 }
 
 TEST(AboutDialog, StartVantorIsTheDefaultAndCreditsSwapTheLogoForTheList) {

@@ -23,6 +23,7 @@
 #include "ui/vst_editor/vst_editor_dlg.h"
 #include "ui/vst_editor/vst_gui.h"
 #include "ui/vst_editor/x_error_trap.h"
+#include "ui_x11/wait_for_events.h"
 #include "ui_x11/x_window_count.h"
 
 namespace vantor::test {
@@ -36,17 +37,6 @@ std::string testVst(const char* name) { return std::string(VANTOR_TEST_VST_EDITO
 
 bool xdotool(const QStringList& arguments) { return QProcess::execute("xdotool", arguments) == 0; }
 
-// Runs the event loop until `done` holds, at most `ms` milliseconds (a bound for a fault, not a pace).
-bool waitFor(const std::function<bool()>& done, int ms = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 class VstEditorOnX11 : public ::testing::Test {
 protected:

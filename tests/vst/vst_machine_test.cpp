@@ -216,8 +216,9 @@ TEST(VstMachine, InitOpensThePluginAgainAndGivesInputsTheScaleOfNativeMachines) 
     VstFixture f;
     VstLog log("vst_gain.so");
     const int32_t slot = f.addVst(MACHINE_VST_EFFECT, "vst_gain.so");
-    // load opened it, Init (by placing) opened it again
-    EXPECT_EQ(log.opcodes(), (std::vector<int32_t>{0, 2, 12, 10, 11, 48, 47, 0, 2, 12, 10, 11}));
+    // load opened it, Init (by placing) switched it off and opened it again
+    EXPECT_EQ(log.opcodes(), (std::vector<int32_t>{0, 2, 10, 11, 12, 48, 47, 12, 0, 2, 10, 11, 12}));
+    EXPECT_EQ(log->configuredWhileOn, 0);
     Machine& m = f.at(slot);
     EXPECT_EQ(m.inputVolume[0].load(), 3.0517578125e-05f);
     EXPECT_STREQ(m.name, "Test Effect");
@@ -227,6 +228,23 @@ TEST(VstMachine, InitOpensThePluginAgainAndGivesInputsTheScaleOfNativeMachines) 
     const int32_t synth = f.addVst(MACHINE_VST_INSTRUMENT, "vst_tone.so");
     EXPECT_EQ(f.at(synth).mode, MODE_GENERATOR);
     EXPECT_FALSE(f.song->createMachine(MACHINE_VST_EFFECT, 0, 0, test::testVst("vst_null_entry.so").c_str()));
+}
+
+// A new output rate reaches the plug-in as hosts give it: off, rate and block size, on again; the
+// rate it already has changes nothing.
+TEST(VstMachine, ANewOutputRateSwitchesThePluginOffSetsItAndSwitchesItOn) {
+    VstFixture f;
+    VstLog log("vst_gain.so");
+    ASSERT_GE(f.addVst(MACHINE_VST_EFFECT, "vst_gain.so"), 0);
+    log.clearCalls();
+    f.settings.samplesPerSec = 48000;
+    f.player->outputStarting(48000);
+    EXPECT_EQ(log.opcodes(), (std::vector<int32_t>{12, 10, 11, 12}));
+    EXPECT_EQ(log->sampleRate, 48000.0f);
+    EXPECT_EQ(log->configuredWhileOn, 0);
+    log.clearCalls();
+    f.player->outputStarting(48000);
+    EXPECT_EQ(log.opcodes(), std::vector<int32_t>{});
 }
 
 TEST(VstMachine, ParameterAndProgramCallsFromTheInterfaceThreadWaitForTheChunkBeingRendered) {

@@ -39,7 +39,9 @@ TEST(VstPluginLoad, OpensThePluginAndReadsItsNames) {
     VstLog log("vst_tone.so");
     VstPlugin plugin(f.host.vst());
     ASSERT_EQ(plugin.load(testVst("vst_tone.so")), VstPlugin::LOADED);
-    EXPECT_EQ(log.opcodes(), (std::vector<int32_t>{0, 2, 12, 10, 11, 48, 47}));
+    // The rate and the block size are set while the plug-in is off; then it is switched on.
+    EXPECT_EQ(log.opcodes(), (std::vector<int32_t>{0, 2, 10, 11, 12, 48, 47}));
+    EXPECT_EQ(log->configuredWhileOn, 0);
     EXPECT_EQ(log->sampleRate, 48000.0f);
     EXPECT_EQ(log->blockSize, 256);
     EXPECT_EQ(plugin.productName(), "Test Tone Instrument");

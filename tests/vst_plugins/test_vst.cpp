@@ -34,6 +34,7 @@ struct Instance {
     HostCallbackProc host;
     float parameters[PARAMETERS] = {0.5f, 0.25f, 0.0f, 1.0f};
     int program = 0;
+    bool on = false;  // effMainsChanged's last value
     int note = -1;
     int velocity = 0;
     long phase = 0;
@@ -91,8 +92,15 @@ intptr_t dispatcher(Effect* e, int32_t opcode, int32_t index, intptr_t value, vo
         copyText(ptr, names[index]);
         return 0;
     }
-    case EFF_SET_SAMPLE_RATE: logged.sampleRate = opt; return 0;
-    case EFF_SET_BLOCK_SIZE: logged.blockSize = value; return 0;
+    case EFF_MAINS_CHANGED: in->on = value != 0; return 0;
+    case EFF_SET_SAMPLE_RATE:
+        logged.sampleRate = opt;
+        logged.configuredWhileOn += in->on;
+        return 0;
+    case EFF_SET_BLOCK_SIZE:
+        logged.blockSize = value;
+        logged.configuredWhileOn += in->on;
+        return 0;
     case EFF_GET_CHUNK:
         *static_cast<void**>(ptr) = in->state;
         return static_cast<intptr_t>(in->stateSize);

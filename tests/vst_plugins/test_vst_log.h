@@ -17,6 +17,7 @@ struct TestVstLog {
     intptr_t entryTimeAnswer;
     float sampleRate;  // as set by the host
     intptr_t blockSize;
+    int32_t configuredWhileOn;  // rate and block-size calls made while the plug-in was switched on
     int32_t timeCalls;  // time requests made while processing, and the last answer
     double timeTempo;
     double timeSampleRate;

@@ -3,6 +3,7 @@
 
 #include "app/cli/cli_command.h"
 #include "app/cli/missing_plugins.h"
+#include "app/cli/song_edit_lock.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
 #include "engine/machine_type.h"
@@ -56,10 +57,24 @@ bool choose(const std::string& kind, const std::string& name, const PluginCatalo
         }
         return false;
     }
+    if (kind == "lv2") {  // by its URI, else by a name no other LV2 plug-in has
+        for (const CatalogueEntry& e : catalogue.entries()) {
+            if (!isLv2Type(e.type)) continue;
+            if (name == e.uri) {
+                candidates = {&e};
+                break;
+            }
+            if (sameText(name, e.name) || sameText(name, e.typeName)) candidates.push_back(&e);
+        }
+        if (candidates.size() != 1) return false;
+        out.type = candidates[0]->mode == 0 ? MACHINE_LV2_INSTRUMENT : MACHINE_LV2_EFFECT;
+        out.path = candidates[0]->uri;
+        return true;
+    }
     const bool vstKind = kind == "vst";
     if (vstKind && name.find('/') != std::string::npos) return chooseVstPath(name, vst, out);
     for (const CatalogueEntry& e : catalogue.entries()) {
-        if (isVstType(e.type) != vstKind) continue;
+        if (isVstType(e.type) != vstKind || isLv2Type(e.type)) continue;
         const std::string file = e.path.substr(e.path.find_last_of('/') + 1);
         if (sameText(name, e.name) || sameText(name, e.typeName) || sameText(name, file) ||
             sameText(name + ".so", file))
@@ -89,8 +104,8 @@ int runAdd(const std::vector<std::string>& args) {
     const std::string& songPath = a.positional[0];
     const std::string& kind = a.positional[1];
     const std::string& name = a.positional[2];
-    if (kind != "builtin" && kind != "native" && kind != "vst") {
-        reportError("KIND must be builtin, native or vst");
+    if (kind != "builtin" && kind != "native" && kind != "vst" && kind != "lv2") {
+        reportError("KIND must be builtin, native, vst or lv2");
         return EXIT_USAGE;
     }
     int64_t destination = 0;
@@ -126,6 +141,8 @@ int runAdd(const std::vector<std::string>& args) {
     if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path), PluginKind::Vst) != choice.path)
         reportError("note: " + choice.path +
                     " is not where the catalogue finds VST plug-ins; songs will not load it from there");
+    SongLock lock;
+    if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
@@ -168,13 +185,15 @@ int runAdd(const std::vector<std::string>& args) {
 const CliCommand ADD_COMMAND{
     "add", "SONG.vnt KIND NAME [--to SLOT] [--at X,Y] [--allow-missing]",
     "Add a built-in machine or a plug-in to a song, wire it and save the song.",
-    "KIND is builtin, native or vst; NAME is a name `vantor-cli machines` lists (any case; a plug-in\n"
-    "also by its type name or file name; a VST plug-in also by its library's path). A name that several\n"
-    "plug-ins share is refused with the list of their files. The new machine's output is wired to machine SLOT (default 0, the\n"
+    "KIND is builtin, native, vst or lv2; NAME is a name `vantor-cli machines` lists (any case; a plug-in\n"
+    "also by its type name or file name; a VST plug-in also by its library's path; an LV2 plug-in also\n"
+    "by its URI). A name that several plug-ins share is refused with the list of their files. The new\n"
+    "machine's output is wired to machine SLOT (default 0, the\n"
     "Master); --at places it (default: a free spot). A generator goes on the first free generator\n"
     "bus, an effect on the first free effect bus, as the machine view does. The song is saved only\n"
-    "when everything succeeded. A song that needs a missing plug-in is left as it was (exit status 3)\n"
-    "unless --allow-missing.",
+    "when everything succeeded. Another command changing the same song is waited for up to 3 s;\n"
+    "after that the song is left as it was. A song that needs a missing plug-in is left as it was\n"
+    "(exit status 3) unless --allow-missing.",
     runAdd};
 
 } // namespace vantor::cli

@@ -86,7 +86,7 @@ void writeMachines(JsonWriter& json, Song& song, bool parameters) {
             .field("mute", bool(m->mute))
             .field("bypass", bool(m->bypass));
         // A machine standing in for a missing plug-in says so and names its library.
-        if (const KeptBlock* kept = keptBlockOf(m))
+        if (const KeptBlock* kept = keptBlockOf(m); kept && kept->namesPlugin())
             json.key("missingPlugin").beginObject().field("kind", kept->kind()).field("library", kept->library()).endObject();
         json.key("inputs").beginArray();
         for (int i = 0; i < MAX_CONNECTIONS; ++i) {

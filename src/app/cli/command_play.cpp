@@ -159,19 +159,27 @@ int runPlay(const std::vector<std::string>& args) {
     if (!openSong(song, player, a.positional[0])) return EXIT_FAILED;
     if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
 
-    // The player runs before the output starts, so the device's first frame is the song's first.
+    // The player starts, and the recording opens, once the driver runs at the rate it really has
+    // (a JACK server's own) and before its first callback, so the device's first frame is the song's
+    // first. The recording replaces an existing file only when the run ends well.
     song.editPosition = 0;
-    player.start(0);
-    // The recording replaces an existing file only when the run ends well.
-    if (!record.empty() && !player.startRecording(record, WavRecorder::WriteMode::ReplaceAtClose)) {
-        reportError("cannot create " + record + ": " + fileErrorText(player.recorder.failure()));
-        return EXIT_FAILED;
-    }
+    bool recordingOpened = record.empty();
+    driver.starting = [&, follow = driver.starting](int32_t rate) {
+        if (follow) follow(rate);
+        player.start(0);
+        if (!recordingOpened) recordingOpened = player.startRecording(record, WavRecorder::WriteMode::ReplaceAtClose);
+    };
     song.audioAttached = true;
     if (!driver.Enable(true)) {
         song.audioAttached = false;
         player.abandonRecording();
         reportError("no sound device: try --device NAME, or render to a file");
+        return EXIT_FAILED;
+    }
+    if (!recordingOpened) {
+        driver.Enable(false);
+        song.audioAttached = false;
+        reportError("cannot create " + record + ": " + fileErrorText(player.recorder.failure()));
         return EXIT_FAILED;
     }
     if (a.options.count("--midi") && !openMidi(config, a.options["--midi"], midiBackend)) {
@@ -239,7 +247,8 @@ const CliCommand PLAY_COMMAND{
     "`vantor-cli midi-devices`) so that a keyboard plays the song's machines live: a program change\n"
     "chooses a channel's machine by its bus, controller 0 its instrument. --midi-backend chooses the ALSA\n"
     "sequencer or JACK MIDI (default: the stored one). Notes follow the output's clock with ALSA Output\n"
-    "and JACK Output only. --record also records the output to a WAV file.\n"
+    "and JACK Output only. --record also records the output to a WAV file at the driver's rate; one that\n"
+    "stops early (a full disk) keeps what it recorded.\n"
     "The playing position and the Master's level show on standard error, and the last line tells the\n"
     "seconds of audio the device took and the seconds the run lasted. An existing recording file is\n"
     "replaced only with --force, and only when the run ends well. A song that needs a missing plug-in\n"

@@ -14,6 +14,7 @@
 #include "app/cli/stem_tap.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
+#include "plugins/plugin_host.h"
 #include "engine/messages.h"
 #include "engine/player.h"
 #include "engine/safe_file.h"
@@ -228,6 +229,9 @@ int runRender(const std::vector<std::string>& args) {
     Studio studio(messages);
     studio.readSettings();  // a song naming a plug-in builds the catalogue first
     studio.settings().samplesPerSec = r.rate;
+    // Rendering faster than real time: an LV2 plug-in's work is done inside its request, so that its
+    // answer reaches the next run cycle as it would live and every render gives the same bytes.
+    studio.pluginHost().lv2().threadedWorker = false;
     Song& song = studio.song();
     Player& player = studio.player();
     if (!openSong(song, player, songPath)) return EXIT_FAILED;

@@ -2,6 +2,7 @@
 
 #include "app/cli/cli_command.h"
 #include "app/cli/missing_plugins.h"
+#include "app/cli/song_edit_lock.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
 #include "engine/song.h"
@@ -31,6 +32,8 @@ int runWave(const std::vector<std::string>& args) {
     StderrMessages messages(a.has("--verbose"));
     Studio studio(messages);
     studio.readSettings();  // a song naming a plug-in builds the catalogue first
+    SongLock lock;
+    if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
     if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
@@ -57,7 +60,8 @@ const CliCommand WAVE_COMMAND{
     "file. The song is saved in place only when the sample loaded; otherwise it is left as it was. A\n"
     "sample made at another rate than 44100 Hz is said so: every layer plays at 44100 Hz. A song that\n"
     "needs a missing plug-in is left as it was (exit status 3) unless --allow-missing; its missing\n"
-    "machines are saved as they were stored. --verbose also shows the song's title, credits and comments.",
+    "machines are saved as they were stored. --verbose also shows the song's title, credits and comments.\n"
+    "Another command changing the same song is waited for up to 3 s; after that the song is left as it was.",
     runWave};
 
 } // namespace vantor::cli

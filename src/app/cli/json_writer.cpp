@@ -23,6 +23,18 @@ size_t utf8Length(std::string_view text, size_t i) {
 
 } // namespace
 
+template <typename Float>
+void JsonWriter::appendShortest(Float v) {
+    separate();
+    if (!std::isfinite(v)) {
+        out_ += "null";
+        return;
+    }
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out_.append(buffer, written.ptr);
+}
+
 void JsonWriter::separate() {
     if (!first_) out_ += ',';
     first_ = false;
@@ -74,14 +86,7 @@ JsonWriter& JsonWriter::value(bool v) {
 }
 
 JsonWriter& JsonWriter::value(double v) {
-    separate();
-    if (!std::isfinite(v)) {
-        out_ += "null";
-        return *this;
-    }
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out_.append(buffer, written.ptr);
+    appendShortest(v);
     return *this;
 }
 
@@ -92,14 +97,7 @@ JsonWriter& JsonWriter::null() {
 }
 
 JsonWriter& JsonWriter::value(float v) {
-    separate();
-    if (!std::isfinite(v)) {
-        out_ += "null";
-        return *this;
-    }
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out_.append(buffer, written.ptr);
+    appendShortest(v);
     return *this;
 }
 

@@ -31,6 +31,8 @@ public:
 
 private:
     void separate();
+    // The shortest text that reads back as the same value (float or double); null when not finite.
+    template <typename Float> void appendShortest(Float v);
     std::string out_;
     bool first_ = true;  // no value yet at the current level
 };

@@ -13,7 +13,7 @@ bool acceptMissingPlugins(const Song& song, bool allowed) {
     int missing = 0;
     for (int32_t slot = 0; slot < MAX_MACHINES; ++slot) {
         const KeptBlock* kept = keptBlockOf(song.machine(slot));
-        if (!kept) continue;
+        if (!kept || !kept->namesPlugin()) continue;
         ++missing;
         if (!allowed)
             std::fprintf(stderr, "vantor-cli: machine %d \"%s\": %s\n", slot, std::string(textOf(song.machine(slot)->name)).c_str(),

@@ -18,6 +18,8 @@
 #include "plugins/plugin_host.h"
 #include "plugins/plugin_machine.h"
 #include "plugins/scan_cache.h"
+#include "plugins/lv2/lv2_bundles.h"
+#include "plugins/lv2/lv2_machine.h"
 #include "plugins/vst/vst_machine.h"
 #include "sampler/resampler.h"
 #include "sampler/sampler.h"
@@ -41,6 +43,7 @@ MachineFactory studioMachineFactory(PluginHost& pluginHost) {
     MachineFactory factory = studioMachineFactory();
     addPluginMachines(factory, pluginHost);
     addVstMachines(factory, pluginHost.vst());
+    addLv2Machines(factory, pluginHost.lv2());
     return factory;
 }
 
@@ -59,10 +62,8 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
     player_->setChunkHook(&midi);
     JackOutputDriver& jack = configuration_->jackOutput();
     jack.songLock = &song_->songLock;
-    jack.rateChanged = [song = song_.get()](int32_t rate) {
-        std::lock_guard guard(song->songLock);
-        song->setTempo(song->bpm, song->ticksPerBeat, rate);
-    };
+    for (int32_t i = 0; i < Configuration::DRIVER_COUNT; ++i)
+        configuration_->driver(i).starting = [player = player_.get()](int32_t rate) { player->outputStarting(rate); };
     song_->newSong();
     // The scanning helper is installed beside the programs.
     const std::string helper = executableDirectory() + "/vantor-plugin-scan";
@@ -74,10 +75,20 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
                                                     ChildScanProber::DEFAULT_TIME_LIMIT,
                                                     ChildScanProber::defaultParallel());
     vstProber_ = std::make_unique<CachedProber>(*vstScanner_, defaultVstScanCachePath());
+    lv2Scanner_ = std::make_unique<ChildScanProber>(helper, "--lv2", MACHINE_LV2_INSTRUMENT,
+                                                    ChildScanProber::DEFAULT_TIME_LIMIT,
+                                                    ChildScanProber::defaultParallel());
+    lv2Prober_ = std::make_unique<CachedProber>(*lv2Scanner_, defaultLv2ScanCachePath());
     catalogue_ = std::make_unique<PluginCatalogue>(pluginHost_->pathMap());
     catalogue_->setProber(MACHINE_PLUGIN, nativeProber_.get());
     catalogue_->setProber(MACHINE_VST_INSTRUMENT, vstProber_.get());
+    catalogue_->setProber(MACHINE_LV2_INSTRUMENT, lv2Prober_.get());
+    catalogue_->setLv2World(&pluginHost_->lv2());
     pluginHost_->pathMap().fillBeforeFirstLookUp([this] { buildCatalogue(); });
+    // Songs and the New Machine dialog read just the bundles of the LV2 plug-ins the catalogue found;
+    // never every bundle in this process, which some bundles bring down.
+    pluginHost_->lv2().loadAllWhenUnknown = false;
+    pluginHost_->lv2().fillBeforeFirstLookUp([this] { buildCatalogue(); });
 }
 
 void Studio::readSettings() {
@@ -87,7 +98,7 @@ void Studio::readSettings() {
 void Studio::buildCatalogue() {
     if (builder_.joinable()) builder_.join();
     readSettings();
-    catalogue_->buildCatalogue(configuration_->currentPluginDir(), vstDirectories());
+    catalogue_->buildCatalogue(configuration_->currentPluginDir(), vstDirectories(), processLv2SearchDirectories());
 }
 
 void Studio::buildCatalogueInBackground() {
@@ -96,7 +107,9 @@ void Studio::buildCatalogueInBackground() {
     // The thread works on copies; the catalogue, its probers and the path map are touched by
     // nothing else until it is joined.
     builder_ = std::thread([catalogue = catalogue_.get(), plugins = configuration_->currentPluginDir(),
-                            vst = vstDirectories()] { catalogue->buildCatalogue(plugins, vst); });
+                            vst = vstDirectories(), lv2 = processLv2SearchDirectories()] {
+        catalogue->buildCatalogue(plugins, vst, lv2);
+    });
 }
 
 std::vector<std::string> Studio::missingPluginDirectories() const {
@@ -123,6 +136,7 @@ void Studio::refreshCatalogue() {
     catalogue_->freeCatalogue();
     nativeProber_->cache().forgetNotPlugins();
     vstProber_->cache().forgetNotPlugins();
+    lv2Prober_->cache().forgetNotPlugins();
     buildCatalogue();
 }
 

@@ -80,6 +80,8 @@ private:
     std::unique_ptr<CachedProber> nativeProber_;    // the scan cache in front of it
     std::unique_ptr<LibraryProber> vstScanner_;
     std::unique_ptr<CachedProber> vstProber_;
+    std::unique_ptr<LibraryProber> lv2Scanner_;
+    std::unique_ptr<CachedProber> lv2Prober_;
     std::unique_ptr<PluginCatalogue> catalogue_;
     std::thread builder_;  // a background build while it runs
 };

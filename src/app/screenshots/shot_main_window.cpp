@@ -1,12 +1,15 @@
 // The main window: the machine view's face, the pattern editor empty and with the demo song's first
 // pattern, a block selected, and the demo song playing with follow song on.
 #include "app/core/studio.h"
+#include "editor/song/song_commands.h"
 #include "app/screenshots/screenshot.h"
 #include "editor/pattern/pattern_editor.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/main_frame.h"
+
+#include <QUrl>
 
 namespace {
 
@@ -36,6 +39,26 @@ VANTOR_SCREENSHOT(mainWindowEmpty, "main-window-empty") {
     CMainFrame frame(contextOf(context));
     frame.audio().setPause([](int) {});
     return grabFrame(frame);
+}
+
+// What a new song starts as: one Sampler wired to the Master.
+VANTOR_SCREENSHOT(mainWindowNewSong, "main-window-new-song") {
+    CMainFrame frame(contextOf(context));
+    frame.audio().setPause([](int) {});
+    frame.songCommands().pause = [](int32_t) {};
+    frame.songCommands().startWithNewSong();
+    frame.showMachineView();
+    return grabFrame(frame);
+}
+
+VANTOR_SCREENSHOT(manualWindow, "manual-window") {
+    CMainFrame frame(contextOf(context));
+    frame.setManualPath(QString::fromUtf8(VANTOR_MANUAL_PATH));
+    frame.setUrlOpener([](const QUrl&) { return false; });  // a desktop without a viewer
+    frame.showHelp();
+    QWidget* manual = frame.manualWindow();
+    if (!manual) return {};
+    return vantor::screenshots::grabWindow(*manual);
 }
 
 VANTOR_SCREENSHOT(mainWindowPatternEditorEmpty, "main-window-pattern-editor-empty") {

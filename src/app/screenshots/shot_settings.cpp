@@ -1,4 +1,4 @@
-// The settings sheet's three pages, JACK Output's ports dialog and the MIDI monitor.
+// The settings sheet's four pages, JACK Output's ports dialog and the MIDI monitor.
 #include <QTabWidget>
 
 #include "app/core/studio.h"
@@ -50,6 +50,8 @@ VANTOR_SCREENSHOT(settingsSkin, "settings-skin") { return settingsPage(context, 
 VANTOR_SCREENSHOT(settingsInputOutput, "settings-input-output") {
     return settingsPage(context, vantor::SettingsSheet::INPUT_OUTPUT);
 }
+
+VANTOR_SCREENSHOT(settingsStudio, "settings-studio") { return settingsPage(context, vantor::SettingsSheet::STUDIO); }
 
 VANTOR_SCREENSHOT(jackOutputConfiguration, "jack-output-configuration") {
     vantor::JackOutputDialog model({"system:playback_1", "system:playback_2"},

@@ -60,7 +60,8 @@ VANTOR_SCREENSHOT(cpuMonitor, "cpu-monitor") {
 }
 
 VANTOR_SCREENSHOT(aboutBox, "about-box") {
-    vantor::CAboutDlg dialog;
+    bool showAtStartUp = true;
+    vantor::CAboutDlg dialog(nullptr, &showAtStartUp);
     return grabWindow(dialog);
 }
 

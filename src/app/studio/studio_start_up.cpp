@@ -32,8 +32,8 @@ void startStudio(CMainFrame& frame, Studio& studio, const std::string& songPath)
     FrameStartUp steps(frame, studio);
     startUp(studio.configuration(), frame.audio(), steps);
     // A recovered song is what the user was working on: it takes the place of the one named.
-    if (frame.offerRecovery() || songPath.empty()) return;
-    frame.songCommands().openSong(songPath);
+    if (frame.offerRecovery()) return;
+    if (songPath.empty() || !frame.songCommands().openSong(songPath)) frame.songCommands().startWithNewSong();
 }
 
 } // namespace vantor

@@ -14,7 +14,13 @@ MessageButton DriverMessageFilter::show(std::string_view text, std::string_view 
     key += text;
     if (key == shown_) return MessageButton::Ok;
     shown_ = std::move(key);
-    return target_->show(text, caption, style, icon);
+    if (!openSettings_) return target_->show(text, caption, style, icon);
+    std::string question(text);
+    question += "\n\n";
+    question += OFFER;
+    if (target_->show(question, caption, MessageStyle::YesNo, MessageIcon::Warning) == MessageButton::Yes)
+        openSettings_();
+    return MessageButton::Ok;
 }
 
 } // namespace vantor

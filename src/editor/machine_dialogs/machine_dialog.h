@@ -77,6 +77,7 @@ public:
 
     // Every change the dialog makes is recorded in `history` as an undo step holding the state of the
     // machine in `slot` (none: not recorded); the moves of one slider in a row are one step.
+    UndoHistory* history() const { return history_; }
     void recordInto(UndoHistory* history, Song& song, int32_t slot) {
         history_ = history;
         song_ = &song;

@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "editor/lv2_window/lv2_parameter_source.h"
 #include "editor/machine_dialogs/machine_dialogs.h"
 #include "editor/machines/machine_changes.h"
 #include "editor/plugin_windows/native_parameter_source.h"
 #include "editor/plugin_windows/parameter_edits.h"
 #include "editor/vst_editor/vst_plugin_controls.h"
 #include "engine/song.h"
+#include "plugins/lv2/lv2_machine.h"
 #include "plugins/plugin_machine.h"
 #include "plugins/vst/vst_machine.h"
 
@@ -137,6 +139,42 @@ private:
     UndoHistory* history_;
 };
 
+// An LV2 plug-in's controls as their own values across their ranges (whole ones for integer,
+// toggled and enumerated controls), with the window's texts.
+class Lv2Parameters final : public MachineParameters {
+public:
+    Lv2Parameters(Song& song, Lv2Machine& machine, int32_t slot, UndoHistory* history)
+        : song_(song), plugin_(machine.plugin()), source_(machine.plugin(), slot), history_(history) {}
+    int32_t count() const override { return plugin_.controlCount(); }
+    ParameterInfo info(int32_t index) const override {
+        const Lv2ControlPort& c = plugin_.control(index);
+        ParameterInfo p;
+        p.name = c.name;
+        p.minimum = c.minimum;
+        p.maximum = c.maximum;
+        p.whole = c.integer || c.toggled || c.enumeration;
+        p.value = plugin_.controlValue(index);
+        p.text = source_.valueText(index, source_.value(index));
+        return p;
+    }
+    void set(int32_t index, double value) override {
+        if (index < 0 || index >= count() || !(value == value)) return;
+        const int32_t shownBefore = source_.value(index);
+        const float before = plugin_.controlValue(index);
+        plugin_.setControl(index, static_cast<float>(value));
+        if (history_)
+            recordPluginParameter(history_, song_,
+                                  {source_.machineSlot(), index, shownBefore, source_.value(index), before,
+                                   plugin_.controlValue(index)});
+    }
+
+private:
+    Song& song_;
+    Lv2Plugin& plugin_;
+    Lv2ParameterSource source_;
+    UndoHistory* history_;
+};
+
 } // namespace
 
 std::unique_ptr<MachineParameters> machineParameters(Song& song, int32_t slot, UndoHistory* history) {
@@ -149,6 +187,7 @@ std::unique_ptr<MachineParameters> machineParameters(Song& song, int32_t slot, U
     if (auto* plugin = dynamic_cast<PluginMachine*>(m))
         return std::make_unique<NativeParameters>(song, *plugin, slot, history);
     if (auto* vst = dynamic_cast<VstMachine*>(m)) return std::make_unique<VstParameters>(song, *vst, slot, history);
+    if (auto* lv2 = dynamic_cast<Lv2Machine*>(m)) return std::make_unique<Lv2Parameters>(song, *lv2, slot, history);
     return nullptr;  // the Dummy
 }
 

@@ -15,12 +15,13 @@ struct ParameterInfo {
     std::string text;  // the machine's own text for the value
     double minimum = 0.0;
     double maximum = 0.0;
-    bool whole = true;  // whole steps only (every kind but VST, whose values are floats 0..1)
+    bool whole = true;  // whole steps only (not for VST floats 0..1, nor LV2 controls of float values)
 };
 
 // The parameters of one machine, whatever its kind, set as its window sets them: built-in machines
 // through their dialog's sliders and lists, native plug-ins through the knob panel's path, VST
-// plug-ins as the plug-in's own floats. User-interface thread.
+// plug-ins as the plug-in's own floats, LV2 plug-ins as their controls' own values. User-interface
+// thread.
 class MachineParameters {
 public:
     virtual ~MachineParameters() = default;

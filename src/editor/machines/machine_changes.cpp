@@ -13,6 +13,8 @@
 #include "engine/song.h"
 #include "machines/dummy.h"
 #include "plugins/plugin_machine.h"
+#include "machines/dummy.h"
+#include "plugins/lv2/lv2_machine.h"
 #include "plugins/vst/vst_machine.h"
 
 namespace vantor {
@@ -241,9 +243,10 @@ void recordBuses(UndoStep& step, Song& song) {
     step.record<BytesChange>(song.effectBus, sizeof song.effectBus, UNDO_REFRESH_MACHINES, &song.songLock);
 }
 
-bool rebuildableType(int32_t type) { return !isVstType(type); }
+bool rebuildableType(int32_t type) { return !isVstType(type) && !isLv2Type(type); }
 
-bool rebuildable(const Machine& machine) { return rebuildableType(machine.type) && !keptBlockOf(&machine); }
+bool rebuildableMachine(const Machine& machine) { return rebuildableType(machine.type) && !keptBlockOf(&machine); }
+
 
 int32_t nextMachineSlot(const Song& song) {
     for (int32_t slot = 1; slot < MAX_MACHINES; ++slot)
@@ -309,6 +312,7 @@ private:
         Machine* m = song_.machine(slot_);
         if constexpr (std::is_same_v<T, float>) {
             if (m && m->isVst()) static_cast<VstMachine*>(m)->plugin().setParameter(index_, value);
+            if (m && isLv2Type(m->type)) static_cast<Lv2Machine*>(m)->plugin().setControl(index_, value);
         } else {
             if (m && m->type == MACHINE_PLUGIN) static_cast<PluginMachine*>(m)->setParameter(index_, value);
         }
@@ -323,10 +327,11 @@ private:
 
 void recordPluginParameter(UndoHistory* history, Song& song, const ParameterChange& change) {
     const Machine* m = song.machine(change.slot);
-    if (!history || !m || (m->type != MACHINE_PLUGIN && !m->isVst())) return;
+    if (!history || !m || (m->type != MACHINE_PLUGIN && !m->isVst() && !isLv2Type(m->type))) return;
     const uint64_t target = static_cast<uint64_t>(change.slot) << 16 | static_cast<uint64_t>(change.index);
     UndoStep step(history, "Plug-in Parameter", undoMergeKey(UNDO_RUN_SLIDER, target));
-    if (m->isVst())
+    // VST and LV2 values as the plug-in holds them.
+    if (m->isFloatScale())
         step.record<PluginParameterChange<float>>(song, change.slot, change.index, change.exactBefore, change.exactAfter);
     else
         step.record<PluginParameterChange<int32_t>>(song, change.slot, change.index, change.before, change.after);

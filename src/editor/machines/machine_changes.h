@@ -35,10 +35,11 @@ void recordMachineState(UndoStep& step, Song& song, int32_t slot, uint32_t refre
 void recordBuses(UndoStep& step, Song& song);
 
 // Whether a machine of the type can be built again from what the song file stores of it (every
-// type but the VST ones, whose plug-in state lives in the song's shared table).
+// type but the VST ones, whose plug-in state lives in the song's shared table, and the LV2 ones,
+// whose plug-in is kept rather than instantiated again).
 bool rebuildableType(int32_t type);
-// Whether this machine can be: its type can, and it is no placeholder keeping a missing plug-in's block.
-bool rebuildable(const Machine& machine);
+// The same for a machine itself: a Dummy keeping the block of a machine it stands in for is kept.
+bool rebuildableMachine(const Machine& machine);
 // The slot a new machine takes: the lowest free one after the Master's (-1 when there is none).
 int32_t nextMachineSlot(const Song& song);
 // Records the slot a machine of the type is about to be created in: as its song-file record where

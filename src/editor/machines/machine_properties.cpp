@@ -21,7 +21,7 @@ std::string MachineProperties::caption() const { return name_ + " Properties"; }
 
 std::string MachineProperties::missingPlugin() const {
     const KeptBlock* kept = keptBlockOf(song_->machine(slot_));
-    return kept ? kept->missingText() : std::string();
+    return kept && kept->namesPlugin() ? kept->missingText() : std::string();
 }
 
 bool MachineProperties::mute() const {
@@ -91,7 +91,7 @@ void MachineProperties::finish(bool accepted) {
     }
     if (delete_) {
         listener_->closeParameterWindow(slot_);
-        const bool rebuildable = vantor::rebuildable(*m);
+        const bool rebuildable = rebuildableMachine(*m);
         {
             UndoStep step(history_, "Delete Machine");
             if (rebuildable) step.record<MachineSlotChange>(*song_, slot_);

@@ -70,7 +70,7 @@ void MachineView::pointerDown(int32_t x, int32_t y, bool shift) {
     }
     Machine& m = *song_.machine(slot);
     // A placeholder says which plug-in is missing.
-    if (const KeptBlock* kept = keptBlockOf(&m)) listener_->showStatusText(kept->missingText());
+    if (const KeptBlock* kept = keptBlockOf(&m); kept && kept->namesPlugin()) listener_->showStatusText(kept->missingText());
     grabDx_ = x - m.x;
     grabDy_ = y - m.y;
     ++drag_;
@@ -188,7 +188,11 @@ void MachineView::doubleClick(int32_t x, int32_t y) {
         createChosenMachine(x, y, false);
 }
 
-void MachineView::addMachine() {
+void MachineView::addMachine(std::optional<ViewPoint> pointer) {
+    if (pointer) {
+        createChosenMachine(pointer->x, pointer->y, true);
+        return;
+    }
     const int32_t r1 = random_.next();
     const int32_t r2 = random_.next();
     createChosenMachine(r2 / 64, r1 / 80, true);
@@ -205,6 +209,8 @@ void MachineView::createChosenMachine(int32_t x, int32_t y, bool selectAnyBus) {
         UndoStep step(history_, "New Machine");
         recordSlot(step, song_, nextMachineSlot(song_), choice->type);
         recordBuses(step, song_);
+        // After the slot: a redo publishes the machine before the Master reads from it.
+        if (wireNewMachines_) recordWiring(step, song_, 0);
         created =
             bus >= 0 && song_.createMachine(choice->type, x, y, choice->path.empty() ? nullptr : choice->path.c_str());
         if (created) {
@@ -212,6 +218,11 @@ void MachineView::createChosenMachine(int32_t x, int32_t y, bool selectAnyBus) {
             {
                 std::lock_guard guard(song_.songLock);
                 (choice->generator ? song_.generatorBus : song_.effectBus)[bus] = static_cast<uint8_t>(slot);
+                // connect refuses a Master whose inputs are all taken; the machine then stands unwired.
+                const Machine* made = song_.machine(slot);
+                if (wireNewMachines_ && made && made->inputCount + made->outputCount == 0 &&
+                    (made->isGenerator() || made->isEffectKind()))
+                    song_.connect(slot, 0);
             }
             if (choice->generator || selectAnyBus) song_.selectedGeneratorBus = bus;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "editor/machines/machine_geometry.h"
 #include "editor/machines/machine_view_listener.h"
@@ -35,8 +36,12 @@ public:
     void pointerUp(int32_t x, int32_t y);
     void doubleClick(int32_t x, int32_t y);
     void rightPointerDown(int32_t x, int32_t y);
-    // "Add machine" (F9): the New Machine dialog, the machine at a pseudo-random place.
-    void addMachine();
+    // "Add machine" (F9): the New Machine dialog, the machine at `pointer` when given (the pointer
+    // over the view), else at a pseudo-random place.
+    void addMachine(std::optional<ViewPoint> pointer = std::nullopt);
+    // Whether a new generator or effect is wired to the Master while the Master has an input free
+    // (the creation and the wire are one step). Off: new machines stand unwired.
+    void setWireNewMachines(bool on) { wireNewMachines_ = on; }
     // A wire drawn from `source` to `target` (the end of a Shift-drag): one undo step, under the
     // song's lock; "Machine connection failed!" and false when the song refuses it. The Master
     // starts no wire, and no machine is wired to itself.
@@ -62,6 +67,7 @@ private:
     MachineViewListener* listener_ = &noListener_;
     PseudoRandom random_;
     UndoHistory* history_ = nullptr;
+    bool wireNewMachines_ = false;
     uint64_t drag_ = 0;  // counts the drags, so that the moves of one merge into one step
 
     int32_t grabbed_ = -1;

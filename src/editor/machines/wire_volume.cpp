@@ -30,7 +30,7 @@ WireVolume::WireVolume(Song& song, int32_t source, int32_t outputSlot)
     }
     if (inputSlot_ < 0) return;
     destination_ = s->outputs[outputSlot];
-    k_ = scaleFactor(s->atUnitScale(), d->atUnitScale());
+    k_ = scaleFactor(s->isFloatScale(), d->isFloatScale());
     const float position = static_cast<float>(SLIDER_MAX) * d->inputVolume[inputSlot_] / k_;
     // Volumes set by pattern commands may lie outside what the slider shows.
     initialPosition_ = std::isfinite(position) ? static_cast<int32_t>(std::clamp(position, 0.0f, 128.0f)) : 0;

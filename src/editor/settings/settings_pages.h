@@ -63,6 +63,22 @@ private:
     std::array<uint32_t, COLOUR_COUNT> colours_{};
 };
 
+// "Studio": the studio's manners, one tick box each, taken on OK.
+class StudioPage {
+public:
+    enum Option { ABOUT_AT_START_UP, SONG_INFORMATION, CONFIRM_AFTER_SAVE_CHANGES, SONG_SAVED_BOX, NEW_SONG_TEMPLATE,
+                  WIRE_NEW_MACHINES, NEW_MACHINE_AT_POINTER, START_MAXIMISED, OPTION_COUNT };
+    static const char* optionText(Option o);
+
+    void prepare(const Configuration& configuration);
+    bool ticked(Option o) const { return ticked_[o]; }
+    void setTicked(Option o, bool on) { ticked_[o] = on; }
+    void apply(Configuration& configuration) const;
+
+private:
+    std::array<bool, OPTION_COUNT> ticked_{};
+};
+
 // "Input/Output": the output driver, the MIDI system with its input and sync devices, the headroom.
 class OutputPage {
 public:

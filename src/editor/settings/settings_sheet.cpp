@@ -9,10 +9,11 @@ const char* SettingsSheet::pageTitle(Page p) {
     switch (p) {
     case DIRECTORIES: return "Directories";
     case SKIN: return "Skin";
-    case INPUT_OUTPUT:
+    case INPUT_OUTPUT: return "Input/Output";
+    case STUDIO:
     case PAGE_COUNT: break;
     }
-    return "Input/Output";
+    return "Studio";
 }
 
 std::vector<std::string> listMidiDevices(Configuration& configuration, int32_t backend) {
@@ -31,6 +32,7 @@ SettingsSheet::SettingsSheet(Configuration& configuration, OutputPage::DeviceLis
     directories_.prepare(configuration);
     skin_.prepare(configuration);
     output_.prepare(configuration, std::move(lister));
+    studio_.prepare(configuration);
 }
 
 void SettingsSheet::proposeFirstRun() { output_.selectDriver(FIRST_RUN_DRIVER); }
@@ -43,6 +45,7 @@ std::string SettingsSheet::accept() {
     directories_.apply(*configuration_);
     skin_.apply(*configuration_);
     output_.apply(*configuration_);
+    studio_.apply(*configuration_);
     configuration_->writeSettings();
     return {};
 }

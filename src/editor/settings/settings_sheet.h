@@ -5,13 +5,13 @@
 
 namespace vantor {
 
-// The settings sheet ("Vantor configuration"): a copy of the configuration in three pages,
-// "Directories", "Skin" and "Input/Output", written back only on OK. After OK the caller reloads
+// The settings sheet ("Vantor configuration"): a copy of the configuration in four pages,
+// "Directories", "Skin", "Input/Output" and "Studio", written back only on OK. After OK the caller reloads
 // the skins and starts the current driver. User-interface thread.
 class SettingsSheet {
 public:
     static constexpr const char* CAPTION = "Vantor configuration";
-    enum Page { DIRECTORIES, SKIN, INPUT_OUTPUT, PAGE_COUNT };
+    enum Page { DIRECTORIES, SKIN, INPUT_OUTPUT, STUDIO, PAGE_COUNT };
     static const char* pageTitle(Page p);
     // The driver a first run proposes, so that OK makes the studio sound: ALSA Output.
     static constexpr int32_t FIRST_RUN_DRIVER = 1;
@@ -23,6 +23,7 @@ public:
     DirectoryPage& directories() { return directories_; }
     SkinPage& skin() { return skin_; }
     OutputPage& output() { return output_; }
+    StudioPage& studio() { return studio_; }
     // A first run: the sheet opens on the stored defaults with the first-run driver chosen.
     void proposeFirstRun();
 
@@ -37,6 +38,7 @@ private:
     DirectoryPage directories_;
     SkinPage skin_;
     OutputPage output_;
+    StudioPage studio_;
 };
 
 // The devices a MIDI system lists, asking the configuration's own system when it is that one.

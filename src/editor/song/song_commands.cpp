@@ -4,10 +4,13 @@
 #include <thread>
 
 #include "config/configuration.h"
+#include "config/default_directories.h"
 #include "editor/autosave/autosave_info.h"
 #include "editor/song/audio_switch.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/song/file_names.h"
+#include "editor/song/new_song.h"
+#include "editor/studio/lifecycle.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/window_title.h"
 #include "editor/undo/undo_step.h"
@@ -36,6 +39,7 @@ bool SongCommands::isCommand(int command) const {
     case ID_FILE_OPEN:
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
+    case ID_FILE_SAVE_TEMPLATE:
     case ID_RECORD:
     case ID_AUTOSTOP:
     case ID_SETTINGS:
@@ -52,6 +56,7 @@ bool SongCommands::isCommand(int command) const {
 
 bool SongCommands::enabled(int command) const {
     if (command == ID_SETTINGS) return parts_.dialogs.hasSettingsDialog();
+    if (command == ID_FILE_SAVE_TEMPLATE) return !parts_.templatePath.empty();
     return isCommand(command);
 }
 
@@ -73,6 +78,7 @@ bool SongCommands::run(int command) {
     case ID_FILE_OPEN: open(); break;
     case ID_FILE_SAVE: save(); break;
     case ID_FILE_SAVE_AS: saveAs(); break;
+    case ID_FILE_SAVE_TEMPLATE: saveAsTemplate(); break;
     case ID_RECORD: diskRecord(); break;
     case ID_AUTOSTOP: toggleAutoStop(); break;
     case ID_SETTINGS: settings(); break;
@@ -110,8 +116,10 @@ void SongCommands::quietSwitchOver(const std::function<void()>& replace) {
     parts_.window.songReplaced();
 }
 
-bool SongCommands::settleChanges() {
+bool SongCommands::settleChanges(bool* asked) {
+    if (asked) *asked = false;
     if (!parts_.history || !parts_.history->modified()) return true;
+    if (asked) *asked = true;
     const std::string question = "Save changes to " + std::string(textOf(parts_.song.fileName)) + "?";
     switch (parts_.song.messages().show(question, "Vantor", MessageStyle::SaveDiscardCancel, MessageIcon::Warning)) {
     case MessageButton::Save: return save();
@@ -120,12 +128,47 @@ bool SongCommands::settleChanges() {
     }
 }
 
+bool SongCommands::answered(bool askedToSave) const {
+    return askedToSave && !parts_.configuration.confirmAfterSaveChanges;
+}
+
+bool SongCommands::confirmAction(const char* caption, bool askedToSave) {
+    if (answered(askedToSave)) return true;
+    return parts_.song.messages().show("Are you sure?", caption, MessageStyle::YesNo, MessageIcon::Warning) ==
+           MessageButton::Yes;
+}
+
+bool SongCommands::confirmQuitting(MessageSink& messages) {
+    bool asked = false;
+    if (!settleChanges(&asked)) return false;
+    return answered(asked) || confirmQuit(messages);
+}
+
+void SongCommands::makeNewSong() {
+    if (parts_.configuration.newSongFromTemplate)
+        makeTemplateSong(parts_.song, parts_.templatePath);
+    else
+        parts_.song.newSong();
+}
+
 void SongCommands::newSong() {
-    if (!settleChanges()) return;
-    if (parts_.song.messages().show("Are you sure?", "New song", MessageStyle::YesNo, MessageIcon::Warning) !=
-        MessageButton::Yes)
-        return;
-    quietSwitchOver([this] { parts_.song.newSong(); });
+    bool asked = false;
+    if (!settleChanges(&asked) || !confirmAction("New song", asked)) return;
+    quietSwitchOver([this] { makeNewSong(); });
+    forgetOnDisk();
+    if (parts_.history) parts_.history->clear();
+    parts_.window.setTitle(title());
+}
+
+void SongCommands::startWithNewSong() {
+    if (parts_.song.audioAttached) {
+        quietSwitchOver([this] { makeNewSong(); });
+    } else {
+        makeNewSong();
+        parts_.song.selectedGeneratorBus = 0;
+        parts_.window.redrawFull();
+        parts_.window.songReplaced();
+    }
     if (parts_.history) parts_.history->clear();
     parts_.window.setTitle(title());
 }
@@ -151,16 +194,18 @@ bool SongCommands::openSong(const std::string& chosen) {
     bool loaded = false;
     quietSwitchOver([&] {
         Song& song = parts_.song;
-        loaded = loadSong(song, path);
+        loaded = loadSong(song, path, parts_.configuration.showSongInformation);
         if (loaded) {
             const PathParts parts = splitPath(path);
             setText(song.fileName, parts.name);
             if (parts.hasDirectory) parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
+            noteOnDisk();
         }
         song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
     // A failed load leaves the song as it was, and its history with it.
     if (loaded && parts_.history) parts_.history->clear();
+    if (loaded) parts_.window.showStatus("Song loaded: " + std::string(textOf(parts_.song.title)));
     parts_.window.setTitle(title());
     return loaded;
 }
@@ -180,6 +225,7 @@ bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info
         }
         song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
+    if (loaded) forgetOnDisk();  // what the file held when the copy was made is not known
     if (loaded && parts_.history) {
         parts_.history->clear();
         parts_.history->noteUnrecordedChange();  // no file holds it
@@ -188,14 +234,55 @@ bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info
     return loaded;
 }
 
+std::string SongCommands::songPath() const { return joinPath(songDirectory(), textOf(parts_.song.fileName)); }
+
+void SongCommands::noteOnDisk() {
+    notedPath_ = songPath();
+    noted_ = fileStamp(notedPath_);
+}
+
+void SongCommands::forgetOnDisk() {
+    notedPath_.clear();
+    noted_.reset();
+}
+
+bool SongCommands::mayReplace(const std::string& path) {
+    if (path != notedPath_ || !noted_) return true;
+    const std::optional<FileStamp> now = fileStamp(path);
+    if (!now || *now == *noted_) return true;  // a file that is gone loses nothing
+    const std::string question = std::string(textOf(parts_.song.fileName)) +
+                                 " has changed on disk since it was opened or saved.\n"
+                                 "Save anyway and replace those changes?";
+    return parts_.song.messages().show(question, "Vantor", MessageStyle::YesNo, MessageIcon::Warning) ==
+           MessageButton::Yes;
+}
+
 bool SongCommands::save() {
     Song& song = parts_.song;
     if (!song.hasFile) return saveAs();
-    if (!saveSong(song, joinPath(songDirectory(), textOf(song.fileName)))) return false;
+    const std::string path = songPath();
+    if (!mayReplace(path)) return false;
+    if (!saveSong(song, path)) return false;
+    noteOnDisk();
     if (parts_.history) parts_.history->markSaved();
     parts_.window.setTitle(title());
-    song.messages().show("Song Saved", "Vantor", MessageStyle::Ok, MessageIcon::Information);
+    if (parts_.configuration.songSavedBox)
+        song.messages().show("Song Saved", "Vantor", MessageStyle::Ok, MessageIcon::Information);
+    else
+        parts_.window.showStatus("Song Saved");
     return true;
+}
+
+bool SongCommands::saveAsTemplate() {
+    Song& song = parts_.song;
+    const std::string& path = parts_.templatePath;
+    if (path.empty()) return false;
+    ensureDirectory(splitPath(path).directory);
+    const bool hadFile = song.hasFile;  // the song stays the file it was
+    const bool saved = saveSong(song, path);
+    song.hasFile = hadFile;
+    if (saved) parts_.window.showStatus("Template saved: New starts from this song");
+    return saved;
 }
 
 bool SongCommands::saveAs() {
@@ -204,7 +291,9 @@ bool SongCommands::saveAs() {
     request.kind = FileDialogKind::Save;
     request.filter = SONG_FILTER;
     request.directory = songDirectory();
-    request.proposedName = proposedSongName(textOf(song.title), textOf(song.fileName));
+    // A song that has its file proposes that file, so Save as can rewrite it under its own name.
+    request.proposedName =
+        song.hasFile ? std::string(textOf(song.fileName)) : proposedSongName(textOf(song.title), textOf(song.fileName));
     const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
     if (!choice) return false;
     bool saved = false;
@@ -216,7 +305,9 @@ bool SongCommands::saveAs() {
         parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
         setText(song.fileName, parts.name);
         saved = saveSong(song, path);
+        if (saved) noteOnDisk();
         if (saved && parts_.history) parts_.history->markSaved();
+        if (saved) parts_.window.showStatus("Song Saved");
     }
     parts_.window.setTitle(title());
     parts_.window.redrawFull();
@@ -285,7 +376,12 @@ void SongCommands::songProperties() {
     parts_.window.redrawFull();
 }
 
-void SongCommands::about() { parts_.dialogs.about(); }
+void SongCommands::about() {
+    Configuration& c = parts_.configuration;
+    const bool shown = c.showAboutAtStartUp;
+    parts_.dialogs.about(c.showAboutAtStartUp);
+    if (c.showAboutAtStartUp != shown) c.writeSettings();  // stored at once, as the settings sheet's are
+}
 
 void SongCommands::greetings() {
     parts_.dialogs.greetings();

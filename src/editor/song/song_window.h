@@ -14,6 +14,8 @@ public:
     virtual void songReplaced() = 0;
     virtual void redrawFull() = 0;
     virtual void setTitle(const std::string& title) = 0;
+    // A passing word in the status bar ("Song Saved").
+    virtual void showStatus(const std::string& text) = 0;
     // The skin bitmaps are loaded again from the Configuration's skin settings.
     virtual void reloadSkins() = 0;
 };
@@ -42,7 +44,8 @@ public:
     // Empty when the dialog was cancelled.
     virtual std::optional<FileChoice> chooseFile(const FileDialogRequest& request) = 0;
     virtual void songProperties() = 0;
-    virtual void about() = 0;
+    // The about box; its "Show at start-up" box shows and sets `showAtStartUp`.
+    virtual void about(bool& showAtStartUp) = 0;
     virtual void greetings() = 0;
     virtual void showCpuMonitor() = 0;
     // The settings dialog; true on OK. Until it exists the command stays disabled.

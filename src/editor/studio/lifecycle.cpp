@@ -7,15 +7,15 @@
 namespace vantor {
 
 void startUp(Configuration& configuration, AudioSession& audio, StartUpSteps& steps) {
-    if (!configuration.settingsRead) {
-        if (configuration.readSettings() || steps.settingsDialog()) {
-            steps.loadSkins();
-            audio.setAudioEnabled(true);
-        }
+    // The studio reads them before its window is placed; a first run has none.
+    if (!configuration.settingsRead) configuration.readSettings();
+    if (configuration.settingsFound || steps.settingsDialog()) {
+        steps.loadSkins();
+        audio.setAudioEnabled(true);
     }
     steps.showWrapAround(configuration.wrapAround);
     steps.scanPlugins();
-    steps.showAbout();
+    if (configuration.showAboutAtStartUp) steps.showAbout();
 }
 
 bool confirmQuit(MessageSink& messages) {

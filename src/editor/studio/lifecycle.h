@@ -22,8 +22,10 @@ public:
     virtual void showAbout() = 0;
 };
 
-// After the main window exists: the settings are read (the settings dialog instead on a first run),
-// then the skins, "Wrap Around", the plug-in scan and the about box. The output is meant to run
+// After the main window exists: the settings are read unless they were (the settings dialog instead
+// on a first run),
+// then the skins, "Wrap Around", the plug-in scan and the about box (unless its "Show at start-up"
+// box was cleared). The output is meant to run
 // (`audioEnabled`) once settings exist; it starts when the view first takes the focus.
 void startUp(Configuration& configuration, AudioSession& audio, StartUpSteps& steps);
 

@@ -9,9 +9,9 @@ using S = CommandState;
 const CommandSpec COMMANDS[] = {
     {ID_FILE_NEW, "File", "&New\tCTRL+N", "Ctrl+N", "New song\nNew", S::Enabled, false},
     {ID_FILE_OPEN, "File", "&Open\tCTRL+O", "Ctrl+O", "Open song\nOpen", S::Enabled, false},
-    {ID_FILE_SAVE, "File", "&Save\tCTRL+S", nullptr, "Save song\nSave", S::Enabled, false},
-    // Ctrl+S has always run Save as: a song is saved under a name chosen each time.
-    {ID_FILE_SAVE_AS, "File", "Save &as...", "Ctrl+S", nullptr, S::Enabled, false},
+    {ID_FILE_SAVE, "File", "&Save\tCtrl+S", "Ctrl+S", "Save song\nSave", S::Enabled, false},
+    {ID_FILE_SAVE_AS, "File", "Save &as...\tCtrl+Shift+S", "Ctrl+Shift+S", nullptr, S::Enabled, false},
+    {ID_FILE_SAVE_TEMPLATE, "File", "Save as &Template", nullptr, nullptr, S::Enabled, false},
     {ID_SONG_PROPERTIES, "File", "Song properties...", nullptr, nullptr, S::Enabled, false},
     {ID_APP_EXIT, "File", "E&xit", nullptr, nullptr, S::Enabled, false},
     // Enabled while there is something to undo or redo; the texts name the step. Redo also

@@ -10,6 +10,7 @@ enum MainCommand : int32_t {
     ID_FILE_OPEN = 32795,
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 32796,
+    ID_FILE_SAVE_TEMPLATE = 32900,  // the song New starts from
     ID_SONG_PROPERTIES = 32809,
     ID_APP_EXIT = 57665,
     ID_EDIT_UNDO = 57643,

@@ -19,6 +19,8 @@ struct StudioContext {
     DriverMessageFilter* driverMessages = nullptr;
     // Where copies of unsaved songs go (config/default_directories.h); empty: none are written.
     std::string autosaveDirectory = {};
+    // The song New starts from once saved with "Save as Template"; empty: the starter song always.
+    std::string templatePath = {};
 };
 
 } // namespace vantor

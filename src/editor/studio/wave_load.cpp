@@ -1,6 +1,7 @@
 #include "editor/studio/wave_load.h"
 
 #include "config/configuration.h"
+#include "config/default_directories.h"
 #include "editor/instruments/instrument_change.h"
 #include "editor/undo/undo_step.h"
 #include "engine/song.h"
@@ -13,7 +14,10 @@ bool loadWave(Song& song, Configuration& configuration, const SampleDialog& dial
     request.kind = FileDialogKind::Open;
     request.filter = WAVE_FILTER;
     request.defaultExtension = "wav";
-    if (const auto& dir = configuration.currentDirectory(Configuration::INSTRUMENTS)) request.directory = *dir;
+    // The dialog starts in the instrument folder, made when missing (else it would open in the
+    // working directory).
+    request.directory = configuration.useCurrentDirectory(Configuration::INSTRUMENTS);
+    if (!request.directory.empty()) ensureDirectory(request.directory);
     SamplePreview preview(song);
     const std::optional<std::string> chosen =
         dialog(request, [&preview](const std::string& path) { preview.select(path); });

@@ -15,8 +15,7 @@ void VstInstrument::Init() {
 void VstInstrument::Tick(int32_t track, PatternEntry& entry) {
     if (!isLoaded()) return;
     if (entry.note <= 119) {
-        const uint8_t velocity = entry.command == 0x0C ? static_cast<uint8_t>(entry.parameter / 2) : uint8_t(127);
-        plugin().queueNoteOn(track, entry.note, velocity);
+        plugin().queueNoteOn(track, entry.note, entry.noteVelocity());
     } else if (entry.note == NOTE_OFF) {
         plugin().queueNoteOff(track);
     } else {

@@ -64,7 +64,8 @@ bool VstMachine::LoadData(FileStream& file) {
 }
 
 bool VstMachine::SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) {
-    scaleStoredVolumesAtUnitScale(wireVolumes);
+    // Wires from machines at 16-bit scale are stored at that scale.
+    scaleFloatStoredVolumes(wireVolumes);
     return saveCommonRecord(file, wireVolumes, MachineReserved{}) &&
            writeVstMachineTail(file, VstMachineTail{true, tableIndex, spareByte});
 }

@@ -38,6 +38,7 @@ public:
     void Tick(int32_t track, PatternEntry& entry) override;
     void LineTick() override {}
     const char* GetName() const override;
+    void outputRateChanged(int32_t rate) override { plugin_.followSampleRate(rate); }
     // The block: name, common fields, a presence byte, the song's VST table entry and a spare
     // byte. Returns the presence byte; the loader then attaches the entry's plug-in.
     bool LoadData(FileStream& file) override;

@@ -71,12 +71,36 @@ intptr_t VstPlugin::dispatch(int32_t opcode, int32_t index, intptr_t value, void
     return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 
+// Plug-ins take the rate and the block size only while switched off.
 void VstPlugin::open() {
     dispatch(vst::EFF_OPEN);
     dispatch(vst::EFF_SET_PROGRAM, 0, 0);
-    dispatch(vst::EFF_MAINS_CHANGED, 0, 1);
-    dispatch(vst::EFF_SET_SAMPLE_RATE, 0, 0, nullptr, static_cast<float>(host_->sampleRate()));
+    configure(host_->sampleRate());
+    resume();
+}
+
+void VstPlugin::configure(int32_t rate) {
+    rate_ = rate;
+    dispatch(vst::EFF_SET_SAMPLE_RATE, 0, 0, nullptr, static_cast<float>(rate));
     dispatch(vst::EFF_SET_BLOCK_SIZE, 0, BLOCK_FRAMES);
+}
+
+void VstPlugin::resume() {
+    dispatch(vst::EFF_MAINS_CHANGED, 0, 1);
+    resumed_ = true;
+}
+
+void VstPlugin::suspend() {
+    if (!resumed_) return;
+    dispatch(vst::EFF_MAINS_CHANGED, 0, 0);
+    resumed_ = false;
+}
+
+void VstPlugin::followSampleRate(int32_t rate) {
+    if (!effect_ || rate == rate_ || rate <= 0) return;
+    suspend();
+    configure(rate);
+    resume();
 }
 
 int VstPlugin::load(const std::string& path) {
@@ -115,7 +139,10 @@ void VstPlugin::attach(VstPlugin& holder) {
     effect_ = holder.effect_;
     holder.effect_ = nullptr;
     effect_->user = this;
-    dispatch(vst::EFF_MAINS_CHANGED, 0, 1);
+    resumed_ = holder.resumed_;
+    rate_ = holder.rate_;
+    followSampleRate(host_->sampleRate());
+    resume();
     productName_ = holder.productName_;
     vendorName_ = holder.vendorName_;
     libraryPath_ = holder.libraryPath_;
@@ -129,6 +156,7 @@ void VstPlugin::unload() {
     vst::Effect* effect = effect_;
     effect->user = nullptr;
     dispatch(vst::EFF_MAINS_CHANGED, 0, 0);
+    resumed_ = false;
     dispatch(vst::EFF_CLOSE);
     effect_ = nullptr;
     eventCount_ = 0;
@@ -137,7 +165,9 @@ void VstPlugin::unload() {
 }
 
 void VstPlugin::reopen() {
-    if (effect_) open();
+    if (!effect_) return;
+    suspend();
+    open();
 }
 
 std::string VstPlugin::machineName() const { return productName_.substr(0, 15); }

@@ -60,16 +60,22 @@ public:
 
     // Loads the library at `path` (kept mapped for the life of the process: plug-ins may leave threads
     // or handlers behind), calls its entry ("main", else "VSTPluginMain") and opens the
-    // plug-in (open, program 0, switched on, sample rate, block size 256); then reads its names.
+    // plug-in (open, program 0, sample rate, block size 256, switched on); then reads its names.
     // LOADED, or a negative result with nothing held.
     int load(const std::string& path);
-    // Takes over the holder's plug-in (the holder keeps nothing) and switches it on again.
+    // Takes over the holder's plug-in (the holder keeps nothing), gives it the output rate when that
+    // changed since it was loaded, and switches it on again.
     void attach(VstPlugin& holder);
     // Switches the plug-in off, closes it and lets the library go. The library is closed only once
     // the effect is closed; the system may keep it mapped regardless.
     void unload();
-    // Opens the loaded plug-in again (a machine's Init): open, program 0, on, sample rate, block size.
+    // Opens the loaded plug-in again (a machine's Init): switched off, open, program 0, sample rate,
+    // block size, on.
     void reopen();
+    // A new output rate (song's lock held, the plug-in not processing): switched off, rate and block
+    // size, on again. Nothing when the plug-in already runs at that rate.
+    void followSampleRate(int32_t rate);
+    int32_t sampleRate() const { return rate_; }
 
     // The song whose lock guards the plug-in once a machine holds it (null: a holder).
     void bindSong(Song* song) { song_ = song; }
@@ -160,6 +166,9 @@ private:
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0.0f) const;
     void open();
+    void configure(int32_t rate);
+    void resume();
+    void suspend();
     std::string text(int32_t opcode, int32_t index, size_t chars) const;
     void resetChannels();
 
@@ -172,6 +181,8 @@ private:
     std::string libraryPath_;
     int32_t version_ = 0;
     bool synth_ = false;
+    bool resumed_ = false;  // effMainsChanged(1) was the last switch
+    int32_t rate_ = 0;      // the sample rate the plug-in was last given
     bool editorOpen_ = false;
     VstEditorSink* editorSink_ = nullptr;
 

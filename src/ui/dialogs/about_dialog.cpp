@@ -1,5 +1,6 @@
 #include "ui/dialogs/about_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,7 +14,7 @@
 
 namespace vantor {
 
-CAboutDlg::CAboutDlg(QWidget* parent)
+CAboutDlg::CAboutDlg(QWidget* parent, bool* showAtStartUp)
     : QDialog(parent), pages_(new QStackedWidget(this)), list_(new QPlainTextEdit(this)),
       credits_(new QPushButton("&Contributors && Credits", this)), start_(new QPushButton("Start Vantor", this)) {
     setWindowTitle("About Vantor");
@@ -43,6 +44,12 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     for (QLabel* l : {vst, version}) l->setAlignment(Qt::AlignCenter);
 
     auto* buttons = new QDialogButtonBox(this);
+    if (showAtStartUp) {
+        startUp_ = new QCheckBox("&Show at start-up", this);
+        startUp_->setChecked(*showAtStartUp);
+        connect(startUp_, &QCheckBox::toggled, this, [showAtStartUp](bool on) { *showAtStartUp = on; });
+        buttons->addButton(startUp_, QDialogButtonBox::ResetRole);
+    }
     buttons->addButton(credits_, QDialogButtonBox::ActionRole);
     buttons->addButton(start_, QDialogButtonBox::AcceptRole);
     start_->setDefault(true);

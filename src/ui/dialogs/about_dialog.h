@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -12,18 +13,21 @@ namespace vantor {
 class CAboutDlg final : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // With `showAtStartUp`, a "Show at start-up" box shows and sets it.
+    explicit CAboutDlg(QWidget* parent = nullptr, bool* showAtStartUp = nullptr);
 
     bool logoShown() const;
     QPushButton* creditsButton() const { return credits_; }
     QPushButton* startButton() const { return start_; }
     QPlainTextEdit* contributors() const { return list_; }
+    QCheckBox* startUpBox() const { return startUp_; }
 
 private:
     QStackedWidget* pages_;
     QPlainTextEdit* list_;
     QPushButton* credits_;
     QPushButton* start_;
+    QCheckBox* startUp_ = nullptr;
 };
 
 } // namespace vantor

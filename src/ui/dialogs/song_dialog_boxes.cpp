@@ -17,8 +17,8 @@ void SongDialogBoxes::songProperties() {
     dialog.exec();
 }
 
-void SongDialogBoxes::about() {
-    CAboutDlg dialog(parent_);
+void SongDialogBoxes::about(bool& showAtStartUp) {
+    CAboutDlg dialog(parent_, &showAtStartUp);
     dialog.exec();
 }
 

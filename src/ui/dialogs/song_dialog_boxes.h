@@ -20,7 +20,7 @@ public:
 
     std::optional<FileChoice> chooseFile(const FileDialogRequest& request) override;
     void songProperties() override;
-    void about() override;
+    void about(bool& showAtStartUp) override;
     void greetings() override;
     void showCpuMonitor() override;
     // The settings sheet, once the window gives it; true on OK.

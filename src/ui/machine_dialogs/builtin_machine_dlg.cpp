@@ -1,5 +1,8 @@
 #include "ui/machine_dialogs/builtin_machine_dlg.h"
 
+#include "editor/undo/undo_history.h"
+
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -96,6 +99,7 @@ void CBuiltinMachineDlg::finishOpening() {
     if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
     model_->open();
     showControls();
+    passUndoKeys();
     setWindowTitle(QString::fromStdString(model_->title()));
     for (size_t i = 0; i < rows_.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -120,6 +124,26 @@ void CBuiltinMachineDlg::finishOpening() {
             if (closes) accept();
         });
     }
+}
+
+void CBuiltinMachineDlg::passUndoKeys() {
+    // Modal: the main window's Undo and Redo cannot be reached while it is open.
+    const auto step = [this](const QList<QKeySequence>& keys, bool undo) {
+        auto* a = new QAction(this);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, undo] {
+            UndoHistory* history = model_->history();
+            if (!history) return;
+            if (undo) history->undo();
+            else history->redo();
+            model_->open();  // the controls follow what the step wrote back
+            showControls();
+        });
+        addAction(a);
+    };
+    step({QKeySequence(Qt::CTRL | Qt::Key_Z)}, true);
+    step({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, false);
 }
 
 void CBuiltinMachineDlg::showControls() {

@@ -54,6 +54,8 @@ protected:
 
 private:
     void showControls();
+    // Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z) undo and redo in the song's history, the controls following.
+    void passUndoKeys();
 
     std::unique_ptr<MachineDialog> model_;
     std::vector<SliderRow> rows_;

@@ -128,7 +128,7 @@ void CNewMachineDlg::selectionChanged() {
 
 NewMachineChoice CNewMachineDlg::choice() const {
     const int32_t type = model_.chosenType();
-    const bool plugin = type == MACHINE_PLUGIN || type == MACHINE_VST_INSTRUMENT || type == MACHINE_VST_EFFECT;
+    const bool plugin = type == MACHINE_PLUGIN || isVstType(type) || isLv2Type(type);
     return {type, plugin ? model_.chosenPath() : std::string(), model_.chosenGenerator()};
 }
 

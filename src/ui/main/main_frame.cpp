@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QToolBar>
@@ -17,12 +19,14 @@
 #include "editor/studio/lifecycle.h"
 #include "editor/studio/main_commands.h"
 #include "editor/studio/selectors.h"
+#include "editor/studio/window_place.h"
 #include "engine/master.h"
 #include "engine/messages.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "midi/midi_input.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"
+#include "ui/dialogs/manual_window.h"
 #include "ui/editor_view.h"
 #include "ui/instruments/instrument_editor_dialog.h"
 #include "ui/main/level_meter_widget.h"
@@ -92,7 +96,8 @@ CMainFrame::CMainFrame(StudioContext context, QWidget* parent)
     dialogs_->setSettingsDialog([this] { return runSettings(); });
     autosave_ = std::make_unique<Autosave>(context_.song, history_, context_.configuration, autosaveStore_);
     commands_ = std::make_unique<SongCommands>(SongCommands::Parts{
-        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor(), &history_});
+        context_.song, context_.player, context_.configuration, output_, *this, *dialogs_, editor(), &history_,
+        context_.templatePath});
     connectCommands();
     connectHistory();
     connectAutosave();
@@ -233,10 +238,20 @@ void CMainFrame::showCommandStates() {
 }
 
 bool CMainFrame::runSettings(bool firstRun) {
-    return runSettingsSheet(context_.configuration, context_.messages, this, firstRun);
+    const SettingsSheet::Page page = settingsPage_;
+    settingsPage_ = SettingsSheet::DIRECTORIES;
+    return runSettingsSheet(context_.configuration, context_.messages, this, firstRun, page);
+}
+
+void CMainFrame::openOutputSettings() {
+    if (QApplication::activeModalWidget()) return;  // the user is answering something else
+    settingsPage_ = SettingsSheet::INPUT_OUTPUT;
+    runSongCommand(ID_SETTINGS);
 }
 
 void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }
+
+void CMainFrame::showStatus(const std::string& text) { setStatusText(QString::fromStdString(text)); }
 
 QString CMainFrame::statusText() const { return message_->text(); }
 
@@ -263,9 +278,17 @@ void CMainFrame::showViewChecks() {
 }
 
 void CMainFrame::showHelp() {
-    const bool shown = !manualPath_.isEmpty() && QFileInfo(manualPath_).isReadable() &&
-                       QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath_));
-    if (!shown) context_.messages.show("Help failed", "Help", MessageStyle::Ok, MessageIcon::Error);
+    if (manualPath_.isEmpty() || !QFileInfo(manualPath_).isReadable()) {
+        context_.messages.show("Help failed", "Help", MessageStyle::Ok, MessageIcon::Error);
+        return;
+    }
+    const auto openUrl = openUrl_ ? openUrl_ : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (openUrl(QUrl::fromLocalFile(manualPath_))) return;
+    // No viewer on this desktop: the studio shows the manual itself.
+    if (!manualWindow_) manualWindow_ = new CManualWindow(manualPath_, this);
+    manualWindow_->show();
+    manualWindow_->raise();
+    manualWindow_->activateWindow();
 }
 
 void CMainFrame::returnFocus() {
@@ -275,11 +298,28 @@ void CMainFrame::returnFocus() {
         view_->setFocus(Qt::OtherFocusReason);  // the view's focus-in starts the output
 }
 
+void CMainFrame::showAtStart() {
+    Configuration& c = context_.configuration;
+    if (c.startMaximised) {
+        showMaximized();
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const Configuration::WindowPlace place =
+        mainWindowPlace(c.mainWindowPlace, {area.x(), area.y(), area.width(), area.height()});
+    resize(place.width, place.height);
+    move(place.x, place.y);
+    show();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!commands_->settleChanges() || !confirmQuit(context_.messages)) {
+    if (!commands_->confirmQuitting(context_.messages)) {
         event->ignore();
         return;
     }
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
+    if (normal.isValid()) context_.configuration.mainWindowPlace = Configuration::WindowPlace{normal.x(), normal.y(), normal.width(), normal.height()};
     autosave_->quit();
     audio_.quit();
     event->accept();

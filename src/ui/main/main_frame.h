@@ -2,13 +2,16 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "editor/machines/machine_view_listener.h"
 #include "editor/pattern/pattern_editor_listener.h"
 #include "editor/autosave/autosave.h"
 #include "editor/autosave/autosave_store.h"
+#include "editor/settings/settings_sheet.h"
 #include "editor/song/audio_switch.h"
 #include "editor/song/song_commands.h"
 #include "editor/song/song_window.h"
@@ -23,6 +26,7 @@
 class QAction;
 class QDockWidget;
 class QToolBar;
+class QUrl;
 
 namespace vantor {
 
@@ -58,6 +62,9 @@ public:
     CMidiMonitorDlg& midiMonitor() { return *midiMonitor_; }
     // The settings sheet, modal; true on OK. A first run proposes its driver.
     bool runSettings(bool firstRun = false);
+    // The settings sheet on its "Input/Output" page, as the Settings command runs it (an output
+    // that failed to open offers it).
+    void openOutputSettings();
     CInstrumentEditorDlg& instrumentEditor() { return *instrumentEditor_; }
     CSubMarco& waveEditor() { return *waveEditor_; }
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
@@ -91,9 +98,16 @@ public:
     void playBlock();
     void showMachineView();
     void showPatternEditor();
-    // F1: the manual in the desktop's viewer; "Help failed" when it cannot be shown.
+    // F1: the manual in the desktop's viewer, or in a window of the studio's own when the desktop
+    // opens none; "Help failed" when there is no manual to show.
     void setManualPath(const QString& path) { manualPath_ = path; }
     void showHelp();
+    // How the desktop is asked to open the manual (tests give their own).
+    void setUrlOpener(std::function<bool(const QUrl&)> open) { openUrl_ = std::move(open); }
+    QWidget* manualWindow() const { return manualWindow_; }
+    // At start-up: maximised when the settings say so, else where it was when the studio last quit,
+    // or over 90 % of the screen on a first run. Quitting remembers the place.
+    void showAtStart();
     // The view takes the focus back and the output starts when it is meant to run.
     void returnFocus();
     // "Load": a sample into the current instrument's layer through the sample-open dialog.
@@ -118,6 +132,8 @@ public:
     void openParameterWindow(int32_t slot) override;
     // The open plug-in parameter windows (parameter_windows.cpp).
     ParameterWindowTable& parameterWindows() { return parameterWindows_; }
+    // A parameter window closes with Esc and passes Undo and Redo to the main window's history.
+    void passKeysOfTheMainWindow(QWidget& window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -167,6 +183,7 @@ private:
     void songReplaced() override;
     void redrawFull() override { redrawView(RedrawKind::Full); }
     void setTitle(const std::string& title) override;
+    void showStatus(const std::string& text) override;
 
     StudioContext context_;
     UndoHistory history_;
@@ -187,6 +204,9 @@ private:
     QLabel* scrollLock_ = nullptr;
     QTimer timer_;
     QString manualPath_;
+    SettingsSheet::Page settingsPage_ = SettingsSheet::DIRECTORIES;  // where the next sheet opens
+    std::function<bool(const QUrl&)> openUrl_;
+    QPointer<QWidget> manualWindow_;
     bool audioBeforePause_ = false;
     CCpuMonitorDlg* cpuMonitor_ = nullptr;
     CMidiMonitorDlg* midiMonitor_ = nullptr;

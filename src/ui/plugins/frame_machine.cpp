@@ -10,13 +10,14 @@
 #include "ui/message_box_sink.h"
 #include "ui/plugins/knob_panel_widget.h"
 #include "ui/plugins/panel_font.h"
+#include "ui/plugins/parameter_menu.h"
 #include "ui/plugins/preset_dialog.h"
 
 namespace vantor {
 
 CFrameMachine::CFrameMachine(Song& song, Configuration& configuration, int32_t slot, PluginMachine& machine,
                              ParameterEdits& edits, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), configuration_(&configuration), model_(song, slot, machine, edits) {
+    : QMainWindow(parent, Qt::Dialog), configuration_(&configuration), model_(song, slot, machine, edits) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(model_.title()));
     panel_ = new KnobPanelWidget(model_.panel(), this);
@@ -38,11 +39,10 @@ void CFrameMachine::createMenus() {
     machineMenu->addAction("About &RAVADUZ v1.0");
 
     QMenu* parameters = menuBar()->addMenu("&Parameters");
-    reset_ = parameters->addAction("&Reset parameters");
+    const ResetRandomActions actions = addResetAndRandom(*parameters);
+    reset_ = actions.reset;
+    random_ = actions.random;
     connect(reset_, &QAction::triggered, this, &CFrameMachine::resetParameters);
-    random_ = parameters->addAction("R&andom parameters");
-    random_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    random_->setShortcutContext(Qt::WindowShortcut);
     connect(random_, &QAction::triggered, this, &CFrameMachine::randomParameters);
     parameters->addSeparator();
     presets_ = parameters->addAction("&Open Preset Dialog");

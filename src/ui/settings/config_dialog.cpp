@@ -9,6 +9,7 @@
 #include "ui/settings/directory_dialog.h"
 #include "ui/settings/output_dialog.h"
 #include "ui/settings/skin_dialog.h"
+#include "ui/settings/studio_dialog.h"
 
 namespace vantor {
 
@@ -22,7 +23,9 @@ CConfigDlg::CConfigDlg(SettingsSheet& sheet, Configuration& configuration, Messa
     output_ = new COutputDlg(sheet.output(), configuration, tabs_);
     tabs_->addTab(directories_, SettingsSheet::pageTitle(SettingsSheet::DIRECTORIES));
     tabs_->addTab(skin_, SettingsSheet::pageTitle(SettingsSheet::SKIN));
+    studio_ = new CStudioDlg(sheet.studio(), tabs_);
     tabs_->addTab(output_, SettingsSheet::pageTitle(SettingsSheet::INPUT_OUTPUT));
+    tabs_->addTab(studio_, SettingsSheet::pageTitle(SettingsSheet::STUDIO));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
@@ -58,10 +61,12 @@ void CConfigDlg::accept() {
     QDialog::accept();
 }
 
-bool runSettingsSheet(Configuration& configuration, MessageSink& messages, QWidget* parent, bool firstRun) {
+bool runSettingsSheet(Configuration& configuration, MessageSink& messages, QWidget* parent, bool firstRun,
+                      SettingsSheet::Page page) {
     SettingsSheet sheet(configuration);
     if (firstRun) sheet.proposeFirstRun();
     CConfigDlg dialog(sheet, configuration, messages, SettingsChoosers::system(), parent);
+    dialog.pages()->setCurrentIndex(page);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -11,9 +11,10 @@ namespace vantor {
 class CDirectoryDlg;
 class COutputDlg;
 class CSkinDlg;
+class CStudioDlg;
 class MessageSink;
 
-// The settings sheet "Vantor configuration": "Directories", "Skin" and "Input/Output" over the
+// The settings sheet "Vantor configuration": "Directories", "Skin", "Input/Output" and "Studio" over the
 // sheet's model. A page whose value is out of range cannot be left; OK writes every page back.
 class CConfigDlg final : public QDialog {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     CDirectoryDlg& directoryPage() const { return *directories_; }
     CSkinDlg& skinPage() const { return *skin_; }
     COutputDlg& outputPage() const { return *output_; }
+    CStudioDlg& studioPage() const { return *studio_; }
 
     // OK: refused with the range message (and the page shown) while a page refuses.
     void accept() override;
@@ -40,11 +42,13 @@ private:
     CDirectoryDlg* directories_;
     CSkinDlg* skin_;
     COutputDlg* output_;
+    CStudioDlg* studio_;
     int shownPage_ = 0;
 };
 
 // Runs the sheet modal over `parent`; true on OK, with the configuration changed. A first run
 // proposes the first-run driver.
-bool runSettingsSheet(Configuration& configuration, MessageSink& messages, QWidget* parent, bool firstRun = false);
+bool runSettingsSheet(Configuration& configuration, MessageSink& messages, QWidget* parent, bool firstRun = false,
+                      SettingsSheet::Page page = SettingsSheet::DIRECTORIES);
 
 } // namespace vantor

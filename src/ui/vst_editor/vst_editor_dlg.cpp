@@ -22,7 +22,7 @@ bool CVstEditorDlg::canHostEditors() { return QGuiApplication::platformName() ==
 
 CVstEditorDlg::CVstEditorDlg(Song& song, Configuration& configuration, int32_t slot, VstPlugin& plugin,
                              ParameterEdits& edits, QWidget* parent)
-    : QMainWindow(parent, Qt::Window),
+    : QMainWindow(parent, Qt::Dialog),  // kept above the main window
       configuration_(&configuration),
       controls_(plugin, slot),
       model_(song, controls_, edits, canHostEditors()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/undo/undo_history.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -77,6 +79,28 @@ TEST(BuiltinDialogs, MasterSliderAtHalfAndAtZero) {
     QTest::keyClick(slider, Qt::Key_Home);
     EXPECT_EQ(f.at<Master>(0).dryLevel, 0);
     EXPECT_EQ(text(d->valueLabel(MasterDialog::VOLUME)), "-Inf. dB");
+}
+
+// Ctrl+Z and Ctrl+Y inside the dialog reach the song's history, and the slider follows.
+TEST(BuiltinDialogs, UndoAndRedoFromInsideTheDialog) {
+    test::SongFixture f;
+    Gainer& gainer = f.at<Gainer>(add<Gainer>(f));
+    UndoHistory history;
+    auto d = createBuiltinDialog(MACHINE_GAINER, 1, *f.song, nullptr, &history);
+    ASSERT_NE(d, nullptr);
+    d->show();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    QSlider* slider = d->slider(GainerDialog::GAIN);
+    QTest::keyClick(slider, Qt::Key_End);
+    ASSERT_EQ(gainer.wetLevel, 1024);
+    QTest::keyClick(slider, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(gainer.wetLevel, 64);
+    EXPECT_EQ(text(d->valueLabel(GainerDialog::GAIN)), "25.00%");
+    QTest::keyClick(slider, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(gainer.wetLevel, 1024);
+    EXPECT_EQ(text(d->valueLabel(GainerDialog::GAIN)), "400.00%");
+    EXPECT_TRUE(history.canUndo());  // the step is back on the undo side
 }
 
 TEST(BuiltinDialogs, GainerIsLoudAtTheTop) {

@@ -183,9 +183,16 @@ TEST(ConnectionDialog, SliderShowsTheLevelAndStoresItAtOnce) {
 TEST(NewMachineDialog, BothSortOrdersAndWhatOkReturns) {
     CatalogueEntry synth{0, MACHINE_PLUGIN, "/plugins/synth.so", "Synth", "Ember Synth", "Ember by Someone",
                          "VantorAPI 1.0"};
-    CNewMachineDlg dialog({[synth] { return std::vector<CatalogueEntry>{synth}; }, nullptr, nullptr});
+    CatalogueEntry organ{0, MACHINE_LV2_INSTRUMENT, "/lv2/organ.lv2", "Organ", "Organ", "Organ by Someone", "LV2",
+                         "urn:someone:organ"};
+    CNewMachineDlg dialog({[synth, organ] { return std::vector<CatalogueEntry>{synth, organ}; }, nullptr, nullptr});
     QTreeWidget* tree = dialog.tree();
-    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(3)->text(0), "LV2 plug-ins");
+    tree->setCurrentItem(dialog.findItem("Organ"));
+    EXPECT_EQ(dialog.choice().type, MACHINE_LV2_INSTRUMENT);
+    EXPECT_EQ(dialog.choice().path, "urn:someone:organ");  // an LV2 machine is made from its URI
+    tree->setCurrentItem(tree->topLevelItem(0));
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "Internal Plugins");
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 8);
     EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), "Ember Synth");
@@ -194,7 +201,7 @@ TEST(NewMachineDialog, BothSortOrdersAndWhatOkReturns) {
     dialog.byClass()->click();
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "Generators");
-    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);  // Ember Synth and Sampler
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);  // Ember Synth, Organ and Sampler
     tree->setCurrentItem(dialog.findItem("Ember Synth"));
     EXPECT_EQ(dialog.field("Name"), "Synth");
     const NewMachineChoice c = dialog.choice();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QUrl>
+#include <fstream>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -75,8 +77,11 @@ TEST_F(MainFrameTest, TitleMenusAndTheirAccelerators) {
     QStringList menus;
     for (QAction* a : frame->menuBar()->actions()) menus << a->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Configuration", "&Performance", "&Help"}));
-    EXPECT_EQ(frame->action(ID_FILE_SAVE_AS)->shortcut(), QKeySequence("Ctrl+S"));
-    EXPECT_TRUE(frame->action(ID_FILE_SAVE)->shortcut().isEmpty());
+    // The menu says what the keys do.
+    EXPECT_EQ(frame->action(ID_FILE_SAVE)->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(frame->action(ID_FILE_SAVE)->text(), "&Save\tCtrl+S");
+    EXPECT_EQ(frame->action(ID_FILE_SAVE_AS)->shortcut(), QKeySequence("Ctrl+Shift+S"));
+    EXPECT_EQ(frame->action(ID_FILE_SAVE_AS)->text(), "Save &as...\tCtrl+Shift+S");
     for (int32_t never : {ID_EDIT_PASTE, ID_FREE_AUDIO, ID_PATTERN_SEQUENCER})
         EXPECT_FALSE(frame->action(never)->isEnabled()) << never;
     EXPECT_EQ(frame->action(ID_PLAY)->toolTip(), "Play");
@@ -349,6 +354,20 @@ TEST_F(MainFrameTest, HelpFailsWithoutItsManual) {
     ASSERT_FALSE(messages.messages.empty());
     EXPECT_EQ(messages.messages.back().text, "Help failed");
     EXPECT_EQ(messages.messages.back().caption, "Help");
+}
+
+TEST_F(MainFrameTest, WithoutADesktopViewerHelpShowsTheManualInItsOwnWindow) {
+    test::TempDir dir;
+    std::ofstream(dir.file("manual.html")) << "<html><head><title>Manual</title></head><body>Keys</body></html>";
+    frame->setManualPath(QString::fromStdString(dir.file("manual.html")));
+    int asked = 0;
+    frame->setUrlOpener([&asked](const QUrl&) { return ++asked, false; });
+    key(Qt::Key_F1);
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(frame->manualWindow(), nullptr);
+    EXPECT_TRUE(frame->manualWindow()->isVisible());
+    EXPECT_EQ(frame->manualWindow()->windowTitle(), "Manual");
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(MainFrameTest, QuitAsksFirst) {

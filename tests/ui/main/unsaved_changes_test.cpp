@@ -78,6 +78,7 @@ TEST_F(UnsavedChangesTest, TheTitleMarksThemAndQuittingAsksToSaveThemFirst) {
     EXPECT_EQ(seen, QStringList{"Save changes to Untitled.vnt?"});
 
     seen.clear();
+    studio.configuration().confirmAfterSaveChanges = true;  // both questions, a setting away
     {
         AnswersInTurn answers({{"Save changes to Untitled.vnt?", QMessageBox::Discard}, {"Are you sure?", QMessageBox::No}},
                               seen);
@@ -85,6 +86,7 @@ TEST_F(UnsavedChangesTest, TheTitleMarksThemAndQuittingAsksToSaveThemFirst) {
     }
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(seen.size(), 2);
+    studio.configuration().confirmAfterSaveChanges = false;
 
     frame->action(ID_EDIT_UNDO)->trigger();  // back to the state of the new song: nothing to ask
     EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
@@ -103,12 +105,9 @@ TEST_F(UnsavedChangesTest, SaveInTheQuestionWritesTheSongBeforeNewReplacesIt) {
     typeNote();
 
     QStringList seen;
-    AnswersInTurn answers({{"Save changes to tune.vnt?", QMessageBox::Save},
-                           {"Song Saved", QMessageBox::Ok},
-                           {"Are you sure?", QMessageBox::Yes}},
-                          seen);
+    AnswersInTurn answers({{"Save changes to tune.vnt?", QMessageBox::Save}}, seen);
     QTest::keyClick(frame->view(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.size(), 1);  // one question; "Song Saved" goes to the status bar
     EXPECT_TRUE(std::filesystem::exists(dir.file("tune.vnt")));
     EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
     EXPECT_FALSE(frame->history().canUndo());

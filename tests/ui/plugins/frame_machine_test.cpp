@@ -145,6 +145,30 @@ TEST_F(FrameMachineTest, DragAndNewValueChangeTheMachineAndReachTheUndoPath) {
     EXPECT_EQ(ember().parameterValue(CUTOFF), 0);
 }
 
+// The window stays above the main window, Ctrl+Z and Ctrl+Y reach the song's history, Esc closes it.
+TEST_F(FrameMachineTest, UndoRedoAndEscFromInsideTheWindow) {
+    CFrameMachine* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
+    EXPECT_EQ(window->parentWidget(), frame.get());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ember().setParameter(CUTOFF, 0);
+    KnobPanelWidget& panel = window->panel();
+    QTest::mousePress(&panel, Qt::LeftButton, {}, CUTOFF_AT);
+    QTest::mouseMove(&panel, CUTOFF_AT - QPoint(0, 63));
+    QTest::mouseRelease(&panel, Qt::LeftButton, {}, CUTOFF_AT - QPoint(0, 63));
+    ASSERT_EQ(ember().parameterValue(CUTOFF), 127);
+
+    QTest::keyClick(&panel, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ember().parameterValue(CUTOFF), 0);
+    QTest::keyClick(&panel, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ember().parameterValue(CUTOFF), 127);
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frame->parameterWindows().isOpen(slot));
+}
+
 TEST_F(FrameMachineTest, RightClickOnAnEmptyCellOpensNothing) {
     CFrameMachine* window = open();
     ASSERT_NE(window, nullptr);

@@ -21,6 +21,7 @@
 #include "ui/audio/jack_output_config_dialog.h"
 #include "ui/audio/range_spin_box.h"
 #include "ui/settings/config_dialog.h"
+#include "ui/settings/studio_dialog.h"
 #include "ui/settings/directory_dialog.h"
 #include "ui/settings/output_dialog.h"
 #include "ui/settings/skin_dialog.h"
@@ -63,10 +64,11 @@ protected:
 TEST_F(ConfigDialogTest, PagesInOrderAndChosenOrTypedDirectoriesTakenOnOk) {
     CConfigDlg& d = open();
     EXPECT_EQ(d.windowTitle(), "Vantor configuration");
-    ASSERT_EQ(d.pages()->count(), 3);
+    ASSERT_EQ(d.pages()->count(), 4);
     EXPECT_EQ(d.pages()->tabText(0), "Directories");
     EXPECT_EQ(d.pages()->tabText(1), "Skin");
     EXPECT_EQ(d.pages()->tabText(2), "Input/Output");
+    EXPECT_EQ(d.pages()->tabText(3), "Studio");
     CDirectoryDlg& page = d.directoryPage();
     EXPECT_EQ(page.line(D::PLUGINS)->text().toStdString(), *configuration.directory(D::PLUGINS));
 
@@ -84,6 +86,37 @@ TEST_F(ConfigDialogTest, PagesInOrderAndChosenOrTypedDirectoriesTakenOnOk) {
     EXPECT_EQ(configuration.currentDirectory(D::SONGS), "/tmp/chosen songs");
     EXPECT_EQ(configuration.directory(D::INSTRUMENTS), "/samples");
     EXPECT_EQ(configuration.directory(D::VST), vst);
+}
+
+// The Studio page's boxes show the settings, change them on OK only, and the store keeps them.
+TEST_F(ConfigDialogTest, TheStudioPageTakesItsBoxesOnOkAndTheyAreStored) {
+    const bool defaults[] = {true, true, false, false, true, true, true, false};
+    static_assert(std::size(defaults) == StudioPage::OPTION_COUNT);
+    CConfigDlg& d = open();
+    for (int o = 0; o < StudioPage::OPTION_COUNT; ++o) {
+        QCheckBox* box = d.studioPage().box(static_cast<StudioPage::Option>(o));
+        EXPECT_EQ(box->isChecked(), defaults[o]) << o;
+        box->click();
+    }
+    EXPECT_TRUE(configuration.showAboutAtStartUp);  // nothing taken before OK
+    pressOk();
+    EXPECT_FALSE(configuration.showAboutAtStartUp);
+    EXPECT_FALSE(configuration.newSongFromTemplate);
+    EXPECT_TRUE(configuration.confirmAfterSaveChanges);
+    EXPECT_TRUE(configuration.startMaximised);
+
+    configuration.mainWindowPlace = Configuration::WindowPlace{-20, 30, 1600, 900};
+    configuration.writeSettings();
+    Configuration again{engine, store, messages};
+    again.readSettings();
+    EXPECT_FALSE(again.showAboutAtStartUp);
+    EXPECT_FALSE(again.showSongInformation);
+    EXPECT_TRUE(again.songSavedBox);
+    EXPECT_FALSE(again.wireNewMachines);
+    EXPECT_FALSE(again.newMachineAtPointer);
+    ASSERT_TRUE(again.mainWindowPlace);
+    EXPECT_EQ(again.mainWindowPlace->x, -20);
+    EXPECT_EQ(again.mainWindowPlace->height, 900);
 }
 
 TEST_F(ConfigDialogTest, ABitmapChosenWithDotsTicksActiveAndEnablesItsLine) {

@@ -1,0 +1,41 @@
+#include "editor/song/new_song.h"
+
+#include <filesystem>
+
+#include "engine/file_stream.h"
+#include "engine/machine_type.h"
+#include "engine/messages.h"
+#include "engine/song.h"
+#include "engine/text_field.h"
+#include "files/song_file.h"
+#include "files/song_format.h"
+
+namespace vantor {
+
+void makeStarterSong(Song& song) {
+    song.newSong();
+    if (!song.createMachine(MACHINE_SAMPLER, STARTER_SAMPLER_X, STARTER_SAMPLER_Y, nullptr)) return;
+    const int32_t sampler = song.selectedMachine;
+    std::lock_guard guard(song.songLock);
+    song.generatorBus[0] = static_cast<uint8_t>(sampler);
+    song.connect(sampler, 0);
+}
+
+void makeTemplateSong(Song& song, const std::string& templatePath) {
+    std::error_code error;
+    if (!templatePath.empty() && std::filesystem::is_regular_file(templatePath, error)) {
+        FileStream file;
+        if (!file.openRead(templatePath, MAX_SONG_FILE_BYTES))
+            song.messages().showWithDetail("Error reading file", templatePath + ": " + fileErrorText(file.error()),
+                                           "Error");
+        else if (readSong(song, file)) {
+            setText(song.fileName, "Untitled.vnt");
+            song.hasFile = false;
+            song.editPosition = 0;
+            return;
+        }
+    }
+    makeStarterSong(song);
+}
+
+} // namespace vantor

@@ -1,0 +1,141 @@
+#include "plugins/lv2/lv2_state.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/byte_reader.h"
+#include "plugins/lv2/lv2_urid_map.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr uint32_t MOST_PROPERTIES = 1 << 16;
+
+struct Property {
+    LV2_URID key;
+    LV2_URID type;
+    uint32_t flags;
+    const uint8_t* value;
+    uint32_t size;
+};
+
+struct SaveContext {
+    Lv2UridMap* urids;
+    std::vector<uint8_t>* bytes;
+    uint32_t count = 0;
+};
+
+void putU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void putText(std::vector<uint8_t>& out, const char* text) {
+    const size_t n = std::min<size_t>(std::strlen(text), 0xFFFF);
+    out.push_back(static_cast<uint8_t>(n));
+    out.push_back(static_cast<uint8_t>(n >> 8));
+    out.insert(out.end(), text, text + n);
+}
+
+LV2_State_Status store(LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t type,
+                       uint32_t flags) {
+    auto* c = static_cast<SaveContext*>(handle);
+    const char* keyUri = c->urids->unmap(key);
+    const char* typeUri = c->urids->unmap(type);
+    if (!keyUri || !typeUri || (size > 0 && !value) || size > UINT32_MAX) return LV2_STATE_ERR_UNKNOWN;
+    std::vector<uint8_t>& out = *c->bytes;
+    putText(out, keyUri);
+    putText(out, typeUri);
+    putU32(out, flags);
+    putU32(out, static_cast<uint32_t>(size));
+    const auto* v = static_cast<const uint8_t*>(value);
+    out.insert(out.end(), v, v + size);
+    ++c->count;
+    return LV2_STATE_SUCCESS;
+}
+
+bool readText(ByteReader& r, std::string& text) {
+    uint16_t n = 0;
+    if (!r.readU16(n) || n > r.remaining()) return false;
+    text.assign(reinterpret_cast<const char*>(r.current()), n);
+    return r.skip(n);
+}
+
+// Every property, or false when the bytes do not hold them whole. `urids` null: only checks.
+bool parse(const uint8_t* bytes, size_t size, Lv2UridMap* urids, std::vector<Property>* properties) {
+    ByteReader r(bytes, size);
+    uint32_t count = 0;
+    if (!r.readU32(count) || count > MOST_PROPERTIES) return false;
+    std::string key, type;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t flags = 0, length = 0;
+        if (!readText(r, key) || !readText(r, type) || !r.readU32(flags) || !r.readU32(length)) return false;
+        const uint8_t* value = r.current();
+        if (length > r.remaining() || !r.skip(length)) return false;
+        if (urids && properties)
+            properties->push_back({urids->map(key.c_str()), urids->map(type.c_str()), flags, value, length});
+    }
+    return r.atEnd();
+}
+
+struct RestoreContext {
+    const std::vector<Property>* properties;
+};
+
+const void* retrieve(LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags) {
+    auto* c = static_cast<RestoreContext*>(handle);
+    for (const Property& p : *c->properties) {
+        if (p.key != key) continue;
+        if (size) *size = p.size;
+        if (type) *type = p.type;
+        if (flags) *flags = p.flags;
+        return p.value;
+    }
+    return nullptr;
+}
+
+char* copyPath(const char* path) {
+    const size_t n = std::strlen(path);
+    char* copy = static_cast<char*>(std::malloc(n + 1));
+    if (copy) std::memcpy(copy, path, n + 1);
+    return copy;
+}
+
+// With no song folder of files of its own, a path stays the absolute path the plug-in named.
+char* samePath(LV2_State_Map_Path_Handle, const char* path) { return path ? copyPath(path) : nullptr; }
+
+} // namespace
+
+Lv2State::Lv2State(Lv2UridMap& urids) : urids_(&urids) {
+    mapPath_ = {this, samePath, samePath};
+    freePath_ = {this, [](LV2_State_Free_Path_Handle, char* path) { std::free(path); }};
+    mapPathFeature_ = {LV2_STATE__mapPath, &mapPath_};
+    freePathFeature_ = {LV2_STATE__freePath, &freePath_};
+}
+
+bool Lv2State::save(LV2_Handle instance, const LV2_State_Interface* interface, const LV2_Feature* const* features,
+                    std::vector<uint8_t>& bytes) {
+    bytes.assign(4, 0);
+    if (!interface || !interface->save) return bytes.clear(), false;
+    SaveContext context{urids_, &bytes};
+    const LV2_State_Status status =
+        interface->save(instance, store, &context, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features);
+    if (status != LV2_STATE_SUCCESS) return bytes.clear(), false;
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(context.count >> (8 * i));
+    return true;
+}
+
+bool Lv2State::restore(LV2_Handle instance, const LV2_State_Interface* interface,
+                       const LV2_Feature* const* features, const uint8_t* bytes, size_t size) {
+    if (!interface || !interface->restore) return false;
+    std::vector<Property> properties;
+    if (!parse(bytes, size, urids_, &properties)) return false;
+    RestoreContext context{&properties};
+    return interface->restore(instance, retrieve, &context, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features) ==
+           LV2_STATE_SUCCESS;
+}
+
+bool Lv2State::wellFormed(const uint8_t* bytes, size_t size) { return parse(bytes, size, nullptr, nullptr); }
+
+} // namespace vantor
