@@ -1,7 +1,9 @@
 // Writes the benchmark songs into the folder given: bench16.vnt and bench64.vnt with spline interpolation,
 // bench16-linear.vnt and bench64-linear.vnt with linear interpolation. Samplers of 16 voices, one per 16 voices; voice `ch` plays its own instrument, a 20,000-frame looping
 // 16-bit saw with a little noise, from the first lines on with note 24 + (7 * ch mod 37), held for 512
-// lines at 125 BPM and 4 ticks per beat (61.44 s), filter off.
+// lines at 125 BPM and 4 ticks per beat (61.44 s), filter off, panned alternately left and right (even
+// voices at 64, odd ones at 192) at a level that neither clips nor differs from the peer's render of the
+// equivalent module (bench/compare_render.sh) by more than half a decibel of RMS.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -20,6 +22,10 @@ using namespace vantor;
 constexpr int32_t SAW_FRAMES = 20000;
 constexpr int32_t PATTERN_LINES = 128;
 constexpr int32_t SONG_PATTERNS = 4;  // 512 lines
+// Layer volumes (percent) of the 16- and 64-voice songs. The voices start in phase, so the first
+// milliseconds are the loudest; the 64-voice mix is the louder one for that.
+constexpr uint16_t VOLUME_16 = 27;
+constexpr uint16_t VOLUME_64 = 8;
 
 // Deterministic noise in [0, 1).
 class Noise {
@@ -64,14 +70,15 @@ bool writeBenchSong(Studio& studio, int32_t voices, InterpolationMode mode, cons
         song.generatorBus[s] = static_cast<uint8_t>(slot);
         if (!song.connect(slot, 0)) return false;
     }
-    const int32_t volume = static_cast<int32_t>(std::lround(200.0 / std::sqrt(voices)));  // keeps the mix clear
+    const uint16_t volume = voices == 16 ? VOLUME_16 : VOLUME_64;
     for (int32_t ch = 0; ch < voices; ++ch) {
         Instrument& ins = song.instruments[ch];
         setText(ins.name, "saw " + std::to_string(ch));
         ins.ampSustain = 100;  // held at full level
         fillSaw(ins.layers[0], ch);
         setText(ins.layers[0].name, ins.name);
-        ins.layers[0].volume = static_cast<uint16_t>(volume);
+        ins.pan = ch % 2 == 0 ? 64 : 192;
+        ins.layers[0].volume = volume;
     }
     // A line holds 32 tracks: voices 0..31 start on line 0, voices 32..63 on line 1.
     song.tracks = voices < MAX_TRACKS ? voices : MAX_TRACKS;

@@ -51,6 +51,7 @@ std::string defaultDirectory(Configuration::Directory d) {
 Configuration::Configuration(EngineSettings& engine, SettingsStore& store, MessageSink& messages,
                              const AlsaSetup& alsa)
     : engine_(&engine), store_(&store), messages_(&messages) {
+    options_.fill(true);
     engine_->autoStop = false;
     drivers_[0] = std::make_unique<SilentDriver>();
     drivers_[1] = std::make_unique<AlsaOutputDriver>(store, messages, alsa);
@@ -61,6 +62,15 @@ Configuration::Configuration(EngineSettings& engine, SettingsStore& store, Messa
     alsaOutput().resyncRequest = midi_->resyncFlag();
     jackOutput().resyncRequest = midi_->resyncFlag();
     selectDriver(0);
+    setOption(MIDI_PLAYS_SELECTED, true);  // the MIDI input takes its copies of the options
+}
+
+void Configuration::setOption(StudioOption o, bool on) {
+    if (o < 0 || o >= STUDIO_OPTION_COUNT) return;
+    options_[o] = on;
+    midi_->playsSelectedGenerator = options_[MIDI_PLAYS_SELECTED];
+    midi_->noteOffsAlways = options_[MIDI_NOTE_OFFS];
+    midi_->velocityPlayed = options_[MIDI_VELOCITY];
 }
 
 Configuration::~Configuration() {
@@ -164,6 +174,12 @@ bool Configuration::readSettings() {
                  place[i] < MAX_WINDOW_EXTENT;
     if (placed && place[2] > 0 && place[3] > 0) mainWindowPlace = WindowPlace{place[0], place[1], place[2], place[3]};
 
+    for (int32_t o = 0; o < STUDIO_OPTION_COUNT; ++o) {
+        bool on = true;
+        if (store_->readByteFlag(key, studioOptionValueName(static_cast<StudioOption>(o)), on))
+            setOption(static_cast<StudioOption>(o), on);
+    }
+
     for (int d = 0; d < DIRECTORY_COUNT; ++d) {
         std::string text;
         bool stored = store_->readText(key, DIRECTORY_VALUES[d], text, MAX_DIRECTORY_TEXT);
@@ -200,6 +216,8 @@ void Configuration::writeSettings() {
                                   mainWindowPlace->height};
         for (int i = 0; i < 4; ++i) ok = ok && store_->writeInt(key, PLACE_VALUES[i], place[i]);
     }
+    for (int32_t o = 0; o < STUDIO_OPTION_COUNT && ok; ++o)
+        ok = store_->writeByteFlag(key, studioOptionValueName(static_cast<StudioOption>(o)), options_[o]);
     for (int d = 0; d < DIRECTORY_COUNT && ok; ++d)
         if (directories_[d] && chosen_[d]) ok = store_->writeText(key, DIRECTORY_VALUES[d], *directories_[d]);
     if (!ok || !store_->commit()) messages_->show("Unable to write configuration to the registry", "Vantor");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/alsa_setup.h"
+#include "config/studio_options.h"
 
 namespace vantor {
 
@@ -103,6 +104,10 @@ public:
     };
     std::optional<WindowPlace> mainWindowPlace;
 
+    bool option(StudioOption o) const { return options_[o]; }
+    // Sets an option; the MIDI input's own copies follow at once.
+    void setOption(StudioOption o, bool on);
+
     // For one run only.
     std::string machineSkinPath;
     std::string patternSkinPath;
@@ -117,6 +122,7 @@ public:
     uint32_t vuBarColour = rgb(0, 255, 0);
     uint32_t vuBackgroundColour = rgb(0, 0, 0);
     uint32_t vuClipColour = rgb(255, 0, 0);
+    uint32_t playingLineColour = rgb(150, 178, 204);
 
 private:
     EngineSettings* engine_;
@@ -130,6 +136,7 @@ private:
     std::array<std::optional<std::string>, DIRECTORY_COUNT> directories_;
     std::array<std::optional<std::string>, DIRECTORY_COUNT> currentDirectories_;
     std::array<bool, DIRECTORY_COUNT> chosen_{};
+    std::array<bool, STUDIO_OPTION_COUNT> options_;
 };
 
 // The settings value naming a directory: "InstrumentDir", "SongDir", "PluginDir", "VstDir".

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +63,17 @@ bool FileStream::openRead(const std::string& path, uint64_t limit) {
     if (!readWholeFile(path, bytes, static_cast<size_t>(limit), &error_)) return false;
     openMemory(std::move(bytes));
     return true;
+}
+
+void FileStream::releaseRead(const uint8_t* bytes, size_t n) {
+    if (mode_ != Mode::Reading || memory_.empty()) return;
+    const auto start = reinterpret_cast<uintptr_t>(memory_.data());
+    const auto from = reinterpret_cast<uintptr_t>(bytes);
+    if (from < start || from - start > memory_.size() || n > memory_.size() - (from - start)) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (from + page - 1) / page * page;
+    const uintptr_t end = (from + n) / page * page;
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 void FileStream::openMemory(std::vector<uint8_t> bytes) {

@@ -44,6 +44,10 @@ public:
     bool write(const void* bytes, size_t n);
     size_t remaining() const { return reader_.remaining(); }
     ByteReader& reader() { return reader_; }
+    // Bytes read that will not be read again (a wave copied out of a song): the whole pages among them go
+    // back to the system, so that a large file and what was taken from it are not held twice; they read
+    // as zeros after. Bytes outside those read are left alone.
+    void releaseRead(const uint8_t* bytes, size_t n);
     // The bytes written into memory (after createMemory, until the stream opens again).
     const std::vector<uint8_t>& written() const;
 

@@ -165,14 +165,14 @@ public:
     int32_t patternLines[MAX_PATTERNS];
     char patternName[MAX_PATTERNS][32];
     Relaxed<int32_t> tracks{16};
-    int32_t currentInstrument = 0;
+    Relaxed<int32_t> currentInstrument{0};  // also read by the MIDI input's thread
     std::unique_ptr<Instrument[]> instruments;  // MAX_INSTRUMENTS
     uint8_t trackMuted[MAX_TRACKS] = {};
     int32_t currentLayer = 0;
     Relaxed<bool> machinesBusy{false};
     Relaxed<bool> machineActive[MAX_MACHINES];
     std::unique_ptr<Machine> machines[MAX_MACHINES];
-    int32_t selectedGeneratorBus = 0;
+    Relaxed<int32_t> selectedGeneratorBus{0};  // also read by the MIDI input's thread
     int32_t cursorTrack = 0;
     Relaxed<int32_t> previewPosition{0};
     Relaxed<bool> previewPlaying{false};

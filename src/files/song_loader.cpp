@@ -1,6 +1,7 @@
 #include "files/song_loader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -33,7 +34,12 @@ std::string_view storedText(const char (&field)[N]) {
 
 int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
+// The frames are stored little-endian: on such a processor they are copied as they stand.
 void decodeSamples(const uint8_t* bytes, int16_t* samples, uint32_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(samples, bytes, size_t{count} * 2);
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i)
         samples[i] = static_cast<int16_t>(uint16_t(bytes[2 * i]) | uint16_t(bytes[2 * i + 1]) << 8);
 }
@@ -125,9 +131,11 @@ void SongLoader::waveLayer(int32_t instrument, int32_t layer, const StoredLayer&
     };
     w.dataLeft = array(0);
     decodeSamples(left, w.dataLeft.get(), stored.length);
+    file_.releaseRead(left, size_t{stored.length} * 2);
     if (right) {
         w.dataRight = array(1);
         decodeSamples(right, w.dataRight.get(), stored.length);
+        file_.releaseRead(right, size_t{stored.length} * 2);
     }
     w.stereo = right != nullptr;
     // Loop points stay inside the wave; a forward loop needs at least one frame.

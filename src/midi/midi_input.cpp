@@ -8,6 +8,8 @@ namespace vantor {
 MidiInput::MidiInput(MessageSink& messages) : messages_(&messages) {
     for (auto& m : channelMachine) m = -1;
     for (auto& p : pendingController) p = -1;
+    soundingKey_.fill(-1);
+    soundingMachine_.fill(-1);
     for (auto& channel : controllerMap)
         for (auto& c : channel) c = -1;
 }

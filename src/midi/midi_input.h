@@ -87,8 +87,14 @@ public:
     // The flag the ALSA output raises itself at every start.
     std::atomic<bool>* resyncFlag() { return &resyncRequested; }
     void setMode(int32_t mode) { inputMode = mode == 1 ? 1 : 0; }
-    // The next note for the pattern editor (0..119, or 120 for a note-off); user-interface thread.
-    bool takeEnteredNote(uint8_t& note) { return entered_.take(note); }
+    // The next note for the pattern editor; user-interface thread.
+    bool takeEnteredNote(EnteredNote& note) { return entered_.take(note); }
+    // The pattern command that carries a note-on's velocity (1..127) as the machines read it:
+    // 0x0C with 2 x velocity, 255 for 127.
+    static constexpr uint8_t VELOCITY_COMMAND = 0x0C;
+    static constexpr uint8_t velocityParameter(uint8_t velocity) {
+        return static_cast<uint8_t>(velocity * 255 / 127);
+    }
 
     bool injectChunk(int32_t count) override;
     void receive(uint8_t status, uint8_t data1, uint8_t data2, uint32_t timeMs) override;
@@ -121,11 +127,21 @@ public:
     std::atomic<bool> resyncRequested{false};  // raised by the output at every start
     Relaxed<bool> synchronising{false};
     Relaxed<bool> anchorPending{false};
+    // Options (the configuration's): a channel without a program change plays the generator selected
+    // in the main window with the current instrument; note-offs pass without controller 125, each
+    // only for the key its channel sounds; note-ons carry their velocity.
+    Relaxed<bool> playsSelectedGenerator{false};
+    Relaxed<bool> noteOffsAlways{false};
+    Relaxed<bool> velocityPlayed{false};
     int32_t eventCount() const { return eventCount_.load(std::memory_order_acquire); }
     int64_t renderedMs() const { return renderedMs_; }  // audio thread
 
 private:
     void store(int32_t channel, uint8_t note, uint8_t command, uint8_t parameter, uint32_t t);
+    void storeFor(int32_t channel, int32_t machine, int32_t instrument, uint8_t note, uint8_t command,
+                  uint8_t parameter, uint32_t t);
+    void playNote(int32_t channel, uint8_t key, uint8_t velocity, uint32_t t);
+    void releaseNote(int32_t channel, uint8_t key, uint32_t t);
     void anchor(uint32_t t);
     void adjust(uint32_t t);
     void clock(uint32_t t);
@@ -154,6 +170,10 @@ private:
     int64_t renderedSamples_ = 0;  // audio thread
     int64_t renderedMs_ = 0;
     NoteEntryQueue entered_;
+    // The key each channel's track sounds and the machine it went to (-1 none); the back end's thread.
+    std::array<int32_t, CHANNELS> soundingKey_;
+    std::array<int32_t, CHANNELS> soundingMachine_;
+    std::array<bool, CHANNELS> programmed_{};  // the channel has had a program change
     Relaxed<bool> deviceOpen_{false};  // a device is open: messages are taken
 };
 

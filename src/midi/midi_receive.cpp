@@ -34,14 +34,14 @@ void MidiInput::receive(uint8_t statusByte, uint8_t data1, uint8_t data2, uint32
     const bool noteOn = kind == 0x90 && data2 > 0;
     const bool noteOff = kind == 0x80 || (kind == 0x90 && data2 == 0);
     if (inputMode == 1) {
-        if (noteOn) entered_.push(std::min<uint8_t>(data1, NOTE_MAX));
-        else if (noteOff) entered_.push(NOTE_OFF);
+        if (noteOn) entered_.push({std::min<uint8_t>(data1, NOTE_MAX), data1, data2});
+        else if (noteOff) entered_.push({NOTE_OFF, data1, 0});
         return;
     }
     if (noteOn) {
-        store(channel, std::min<uint8_t>(data1, NOTE_MAX), 0, 0, t);
+        playNote(channel, data1, data2, t);
     } else if (noteOff) {
-        if (channelNoteOff[channel]) store(channel, NOTE_OFF, 0, 0, t);
+        releaseNote(channel, data1, t);
     } else if (kind == 0xC0) {
         programChange(channel, data1);
     } else if (kind == 0xB0) {
@@ -58,6 +58,32 @@ void MidiInput::receive(uint8_t statusByte, uint8_t data1, uint8_t data2, uint32
     }
 }
 
+void MidiInput::playNote(int32_t channel, uint8_t key, uint8_t velocity, uint32_t t) {
+    int32_t machine = channelMachine[channel];
+    int32_t instrument = channelInstrument[channel];
+    if (!programmed_[channel] && playsSelectedGenerator && song_) {
+        const int32_t bus = song_->selectedGeneratorBus;
+        machine = bus >= 0 && bus < MAX_BUSES ? song_->generatorBus[bus] : -1;
+        instrument = song_->currentInstrument;
+    }
+    const bool withVelocity = velocityPlayed;
+    storeFor(channel, machine, instrument, std::min<uint8_t>(key, NOTE_MAX), withVelocity ? VELOCITY_COMMAND : 0,
+             withVelocity ? velocityParameter(velocity) : 0, t);
+    soundingKey_[channel] = key;
+    soundingMachine_[channel] = machine;
+}
+
+void MidiInput::releaseNote(int32_t channel, uint8_t key, uint32_t t) {
+    if (noteOffsAlways) {
+        // A key released under a later one on the same channel leaves the later note sounding.
+        if (soundingKey_[channel] != key) return;
+        storeFor(channel, soundingMachine_[channel], channelInstrument[channel], NOTE_OFF, 0, 0, t);
+        soundingKey_[channel] = -1;
+    } else if (channelNoteOff[channel]) {
+        store(channel, NOTE_OFF, 0, 0, t);
+    }
+}
+
 void MidiInput::programChange(int32_t channel, uint8_t program) {
     int32_t slot = -1;
     if (song_) {
@@ -65,6 +91,7 @@ void MidiInput::programChange(int32_t channel, uint8_t program) {
         slot = p < MAX_BUSES ? song_->generatorBus[p] : song_->effectBus[p - MAX_BUSES];
     }
     channelMachine[channel] = machineActive(slot) ? slot : -1;
+    programmed_[channel] = true;
     mapChanged = true;
 }
 
@@ -114,15 +141,19 @@ void MidiInput::controller(int32_t channel, uint8_t number, uint8_t value, uint3
 }
 
 void MidiInput::store(int32_t channel, uint8_t note, uint8_t command, uint8_t parameter, uint32_t t) {
+    storeFor(channel, channelMachine[channel], channelInstrument[channel], note, command, parameter, t);
+}
+
+void MidiInput::storeFor(int32_t channel, int32_t machine, int32_t instrument, uint8_t note, uint8_t command,
+                         uint8_t parameter, uint32_t t) {
     if (eventCount_.load(std::memory_order_acquire) >= CAPACITY) {
         status.fetch_or(MIDI_RING_FULL, std::memory_order_relaxed);
         return;
     }
-    const int32_t machine = channelMachine[channel];
     if (!machineActive(machine) && note != MIDI_NOTE_TICK) return;
     MidiEvent& e = events_[writeIndex_];
     e.note = note;
-    e.instrument = static_cast<uint8_t>(channelInstrument[channel]);
+    e.instrument = static_cast<uint8_t>(instrument);
     e.machine = static_cast<uint8_t>(machine);
     e.command = command;
     e.parameter = parameter;

@@ -80,16 +80,32 @@ const FilterCoefficients* filterTable(int32_t sampleRate) {
             }
         }
     });
+    Filter::table_.store(table.get(), std::memory_order_release);
     return table.get();
 }
 
-Filter::Filter(int32_t sampleRate) : table_(filterTable(sampleRate)) { reset(); }
+namespace {
+std::atomic<bool> filterBuildsTable{true};
+} // namespace
+
+void setFilterBuildsTable(bool builds) { filterBuildsTable.store(builds, std::memory_order_relaxed); }
+
+bool instrumentsNeedFilterTable(const Instrument* instruments, int32_t count) {
+    return std::any_of(instruments, instruments + count, [](const Instrument& ins) {
+        return ins.filterType >= FILTER_LOWPASS && ins.filterType <= FILTER_NOTCH;
+    });
+}
+
+Filter::Filter(int32_t sampleRate) {
+    if (filterBuildsTable.load(std::memory_order_relaxed)) filterTable(sampleRate);
+    reset();
+}
 
 void Filter::reset() {
     left = {};
     right = {};
 }
 
-void Filter::update() { coefficients = table_[filterTableIndex(type, cutoff, resonance)]; }
+void Filter::update() { coefficients = table()[filterTableIndex(type, cutoff, resonance)]; }
 
 } // namespace vantor

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "engine/instrument.h"
@@ -24,10 +25,17 @@ FilterCoefficients computeFilterCoefficients(int32_t type, int32_t cutoff, int32
 // rebuilt; later calls return the same table whatever rate they name. Thread-safe.
 const FilterCoefficients* filterTable(int32_t sampleRate);
 
+// Whether the first Filter builds FILTER_TABLE (the default). A program that plays only songs it has
+// loaded turns this off before it loads one and builds the table itself when an instrument of the song
+// has a filter (instrumentsNeedFilterTable), sparing the others the table's time and memory.
+void setFilterBuildsTable(bool builds);
+bool instrumentsNeedFilterTable(const Instrument* instruments, int32_t count);
+
 // One voice's two-pole filter: settings, current coefficients and a state per channel.
 class Filter {
 public:
-    // Builds FILTER_TABLE for `sampleRate` when this is the first Filter, then clears the state.
+    // Builds FILTER_TABLE for `sampleRate` when this is the first Filter (see setFilterBuildsTable), then
+    // clears the state.
     explicit Filter(int32_t sampleRate);
 
     void reset();   // both channel states to 0; coefficients and settings stay
@@ -47,7 +55,8 @@ public:
     float processLeft(float x) { return process(coefficients, left, x); }
     float processRight(float x) { return process(coefficients, right, x); }
     bool active() const { return type >= FILTER_LOWPASS && type <= FILTER_NOTCH; }
-    const FilterCoefficients* table() const { return table_; }
+    // FILTER_TABLE once built; an active filter plays only after that.
+    static const FilterCoefficients* table() { return table_.load(std::memory_order_acquire); }
 
     int32_t type = FILTER_NONE;
     int32_t cutoff = 0;
@@ -57,7 +66,8 @@ public:
     State right;
 
 private:
-    const FilterCoefficients* table_;
+    friend const FilterCoefficients* filterTable(int32_t sampleRate);
+    static inline std::atomic<const FilterCoefficients*> table_{nullptr};
 };
 
 } // namespace vantor

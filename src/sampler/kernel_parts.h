@@ -66,6 +66,14 @@ struct Mix {
 #endif
 };
 
+// A Mix at a level of 1, for the eight-wide kernels.
+struct MixUnit {
+    float* left;
+    float* right;
+    float gainLeft;
+    float gainRight;
+};
+
 // The eight-wide kernels, for processors with AVX2 and BMI2 (simd::useAvx2()): the values of samples
 // 0..n/8*8 of a run (what the four-wide and scalar kernels compute, in the same order of operations).
 // Return the samples done and advance `position` past them.

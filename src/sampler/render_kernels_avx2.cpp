@@ -54,9 +54,23 @@ struct MixEight {
     }
 };
 
+// At a level of exactly 1 the products with it change nothing, so they are left out.
+struct MixEightUnit {
+    float* left;
+    float* right;
+    __m256 gainLeft, gainRight;
+    VANTOR_AVX2 void put(int32_t k, __m256 v) const {
+        _mm256_storeu_ps(left + k, _mm256_add_ps(_mm256_loadu_ps(left + k), _mm256_mul_ps(v, gainLeft)));
+        _mm256_storeu_ps(right + k, _mm256_add_ps(_mm256_loadu_ps(right + k), _mm256_mul_ps(v, gainRight)));
+    }
+};
+
 VANTOR_AVX2 inline StoreEight eight(const Store& s) { return {s.out}; }
 VANTOR_AVX2 inline MixEight eight(const Mix& s) {
     return {s.left, s.right, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight), _mm256_set1_ps(s.amp)};
+}
+VANTOR_AVX2 inline MixEightUnit eight(const MixUnit& s) {
+    return {s.left, s.right, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight)};
 }
 
 // The positions of the next eight samples.
@@ -298,6 +312,10 @@ int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const
 
 int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
                          uint64_t speed, int32_t n, const Mix& sink) {
+    if (sink.amp == 1.0f) {
+        const MixUnit unit{sink.left, sink.right, sink.gainLeft, sink.gainRight};
+        return eightWide(mode, t, wave, position, speed, n, unit);
+    }
     return eightWide(mode, t, wave, position, speed, n, sink);
 }
 

@@ -1,12 +1,14 @@
 #include "ui/editor_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "config/configuration.h"
 #include "editor/pattern/note_keys.h"
@@ -19,6 +21,14 @@
 
 namespace vantor {
 
+namespace {
+// XOR masks of the cursor: white inverts it while writing; without writing only the red and green
+// are inverted, so the cursor shows a blue cast.
+const QColor EDITING_CURSOR(255, 255, 255);
+const QColor PLAYING_CURSOR(255, 255, 0);
+constexpr int RELEASE_SETTLE_MS = 25;  // how long a release waits for an auto-repeat's press
+} // namespace
+
 CEditorView::CEditorView(Song& song, Player& player, Configuration& configuration, MessageSink& messages,
                          QWidget* parent)
     : QWidget(parent), configuration_(configuration), messages_(messages), editor_(song, player, configuration) {
@@ -29,6 +39,11 @@ CEditorView::CEditorView(Song& song, Player& player, Configuration& configuratio
     machineFace_ = std::make_unique<MachineViewFace>(*this, song, atlas_, text_,
                                                      [this](int32_t slot) { frame_->openParameterWindow(slot); });
     editor_.setListener(this);
+    releaseClock_.start();
+    releaseTimer_ = new QTimer(this);
+    releaseTimer_->setSingleShot(true);
+    releaseTimer_->setInterval(RELEASE_SETTLE_MS);
+    connect(releaseTimer_, &QTimer::timeout, this, &CEditorView::releaseSettled);
 }
 
 CEditorView::~CEditorView() { editor_.setListener(nullptr); }
@@ -45,7 +60,7 @@ void CEditorView::addMachine() {
 
 QRect CEditorView::regionOf(RedrawKind kind) const {
     switch (kind) {
-    case RedrawKind::PlayingLine: return PatternPainter::lineNumberArea(size());
+    case RedrawKind::PlayingLine: return scene_->playingLineArea(size());
     case RedrawKind::Edit: return QRect(0, PATTERN_HEADER_TOP, width(), height() - PATTERN_HEADER_TOP);
     case RedrawKind::Full:
     case RedrawKind::FullPattern: break;
@@ -75,6 +90,11 @@ void CEditorView::showPatternEditor() {
 void CEditorView::showMachineView() {
     editor_.showMachineView();
     machineFace_->invalidate();
+}
+
+void CEditorView::editModeChanged() {
+    update(scene_->painter().cursorRect());
+    frame_->editModeChanged();
 }
 
 void CEditorView::viewModeChanged() {
@@ -115,7 +135,7 @@ void CEditorView::paintEvent(QPaintEvent* event) {
     const QRect cursor = scene_->painter().cursorRect();
     if (cursor.isEmpty()) return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.fillRect(cursor, Qt::white);
+    painter.fillRect(cursor, editor_.editMode ? EDITING_CURSOR : PLAYING_CURSOR);
 }
 
 void CEditorView::resizeEvent(QResizeEvent* event) {
@@ -135,8 +155,8 @@ bool CEditorView::isAccelerator(const QKeyEvent& event, int32_t virtualKey, bool
     return false;
 }
 
-bool CEditorView::heldNoteRepeats(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const {
-    if (!event.isAutoRepeat() || ctrl || !editor_.inPatternView() || editor_.cursorColumn != 0) return false;
+bool CEditorView::heldNoteRepeats(bool autoRepeat, int32_t virtualKey, bool shift, bool ctrl) const {
+    if (!autoRepeat || ctrl || !editor_.inPatternView() || editor_.cursorColumn != 0) return false;
     const int32_t value = noteKeyValue(virtualKey, configuration_.keyboardMode, shift);
     return value != KEY_VALUE_NONE && value != KEY_VALUE_CLEAR;
 }
@@ -148,14 +168,96 @@ void CEditorView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    const bool autoRepeat = repeatOfPendingRelease(*event) || event->isAutoRepeat();
     const VirtualKeyStroke stroke = virtualKeyStroke(*event, configuration_.keyboardMode);
     if (stroke.virtualKey == 0 || isAccelerator(*event, stroke.virtualKey, stroke.shift, stroke.ctrl)) {
         QWidget::keyPressEvent(event);
         return;
     }
     // A held note key does not play its note again and again.
-    if (!heldNoteRepeats(*event, stroke.virtualKey, stroke.shift, stroke.ctrl))
+    if (!heldNoteRepeats(autoRepeat, stroke.virtualKey, stroke.shift, stroke.ctrl)) {
+        if (!autoRepeat && event->nativeScanCode() != 0) heldKeys_.insert(event->nativeScanCode(), stroke.virtualKey);
         editor_.keyDown(stroke.virtualKey, stroke.shift, stroke.ctrl);
+    }
+    event->accept();
+}
+
+bool CEditorView::repeatOfPendingRelease(const QKeyEvent& press) {
+    const auto pending = pendingReleases_.find(press.nativeScanCode());
+    if (pending == pendingReleases_.end()) return false;
+    // Synthetic events carry no time: only the window system's can pair a release with a press.
+    const bool repeat = pending->timestamp != 0 && pending->timestamp == press.timestamp();
+    const int32_t virtualKey = pending->virtualKey;
+    pendingReleases_.erase(pending);
+    if (!repeat) releaseKey(press.nativeScanCode(), virtualKey);  // let go, then pressed again
+    return repeat;
+}
+
+void CEditorView::releaseSettled() {
+    const qint64 now = releaseClock_.elapsed();
+    for (auto it = pendingReleases_.begin(); it != pendingReleases_.end();) {
+        if (now - it->since < RELEASE_SETTLE_MS) {
+            ++it;
+            continue;
+        }
+        const quint32 scanCode = it.key();
+        const int32_t virtualKey = it->virtualKey;
+        it = pendingReleases_.erase(it);
+        releaseKey(scanCode, virtualKey);
+    }
+    if (!pendingReleases_.isEmpty()) releaseTimer_->start();
+}
+
+void CEditorView::releaseKey(quint32 scanCode, int32_t virtualKey) {
+    heldKeys_.remove(scanCode);
+    if (virtualKey != 0) editor_.keyUp(virtualKey);
+}
+
+void CEditorView::keyReleaseEvent(QKeyEvent* event) {
+    // Auto-repeat comes as release and press pairs: only the last release is the key's.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    // The code the press gave, whatever Shift does meanwhile.
+    const quint32 scanCode = event->nativeScanCode();
+    const auto held = heldKeys_.find(scanCode);
+    const int32_t virtualKey =
+        held != heldKeys_.end() ? held.value() : virtualKeyStroke(*event, configuration_.keyboardMode).virtualKey;
+    if (scanCode == 0) {
+        releaseKey(scanCode, virtualKey);  // a synthetic event: no auto-repeat to tell apart
+    } else {
+        pendingReleases_.insert(scanCode, {virtualKey, event->timestamp(), releaseClock_.elapsed()});
+        if (!releaseTimer_->isActive()) releaseTimer_->start();
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void CEditorView::focusOutEvent(QFocusEvent* event) {
+    // Releases that go to another window would leave notes sounding.
+    for (auto it = pendingReleases_.cbegin(); it != pendingReleases_.cend(); ++it) releaseKey(it.key(), it->virtualKey);
+    pendingReleases_.clear();
+    heldKeys_.clear();
+    editor_.releaseHeldKeys();
+    QWidget::focusOutEvent(event);
+}
+
+void CEditorView::wheelEvent(QWheelEvent* event) {
+    if (!editor_.inPatternView()) {
+        machineFace_->wheel(*event);
+        return;
+    }
+    // One step of a wheel is 15 degrees (120 eighths); a step moves the system's count of lines,
+    // or one track with Shift (which some systems turn into a sideways turn).
+    const bool tracks = event->modifiers() & Qt::ShiftModifier;
+    const QPoint delta = event->angleDelta();
+    wheelRemainder_ += tracks && delta.y() == 0 ? delta.x() : delta.y();
+    const int steps = wheelRemainder_ / 120;
+    wheelRemainder_ -= steps * 120;
+    if (tracks)
+        editor_.scrollTracks(-steps);
+    else
+        editor_.scrollLines(-steps * QApplication::wheelScrollLines());
     event->accept();
 }
 

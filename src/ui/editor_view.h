@@ -1,4 +1,7 @@
 #pragma once
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -35,6 +38,8 @@ public:
     ~CEditorView() override;
 
     PatternEditor& editor() { return editor_; }
+    // Key releases not yet passed on to the editor (they settle within a few milliseconds).
+    bool releasesPending() const { return !pendingReleases_.isEmpty(); }
     const PatternEditor& editor() const { return editor_; }
 
     // Where the model's requests that concern the rest of the window go (machine and instrument
@@ -79,6 +84,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -97,9 +105,15 @@ private:
     void showPatternProperties() override;
     void showContextMenu(int32_t x, int32_t y) override;
     void viewModeChanged() override;
+    void editModeChanged() override;
 
     bool isAccelerator(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const;
-    bool heldNoteRepeats(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const;
+    bool heldNoteRepeats(bool autoRepeat, int32_t virtualKey, bool shift, bool ctrl) const;
+    // Releases wait a moment: X's auto-repeat sends a release and a press with one timestamp, and
+    // on a loaded machine Qt may take the pair for a real release and press.
+    bool repeatOfPendingRelease(const QKeyEvent& press);
+    void releaseSettled();
+    void releaseKey(quint32 scanCode, int32_t virtualKey);
     QRect regionOf(RedrawKind kind) const;
 
     Configuration& configuration_;
@@ -115,6 +129,16 @@ private:
     PatternCommandActions* commands_;
     QMenu* contextMenu_ = nullptr;
     std::optional<RedrawKind> pending_ = RedrawKind::Full;
+    QHash<quint32, int32_t> heldKeys_;  // X keycode -> the virtual key its press gave
+    struct PendingRelease {
+        int32_t virtualKey;
+        quint64 timestamp;  // the window system's, shared by an auto-repeat's release and press
+        qint64 since;       // ms on releaseClock_
+    };
+    QHash<quint32, PendingRelease> pendingReleases_;
+    QElapsedTimer releaseClock_;
+    QTimer* releaseTimer_;
+    int wheelRemainder_ = 0;            // eighths of a degree short of a whole step
 };
 
 } // namespace vantor

@@ -215,5 +215,47 @@ TEST_F(CliWave, SamplerSongBuiltFromSamplesRendersTheSameBytesTwice) {
     EXPECT_TRUE(std::any_of(a.begin() + 44, a.end(), [](uint8_t x) { return x != 0; }));
 }
 
+// The render builds the filter table only when the song needs it, after loading: a song with filtered
+// and unfiltered instruments renders the bytes the studio records of it.
+TEST_F(CliWave, RenderOfFilteredInstrumentsIsWhatTheStudioRecords) {
+    {
+        test::SongFixture f;
+        f.factory = studioMachineFactory();
+        Song& s = *f.song;
+        ASSERT_TRUE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
+        const int32_t sampler = s.selectedMachine;
+        ASSERT_TRUE(s.connect(sampler, 0));
+        s.generatorBus[0] = uint8_t(sampler);
+        s.resizePattern(0, "Filters", 8, false);
+        const int32_t types[] = {FILTER_LOWPASS, FILTER_NONE, FILTER_BANDPASS};
+        for (int i = 0; i < 3; ++i) {
+            Instrument& ins = s.instruments[i];
+            ins.filterType = types[i];
+            ins.cutoff = 30 + 20 * i;
+            ins.resonance = 90;
+            WaveLayer& w = ins.layers[0];
+            w.length = 3000;
+            w.dataLeft.reset(new int16_t[3000]);
+            for (int k = 0; k < 3000; ++k) w.dataLeft[k] = int16_t((k * (7 + i)) % 400 * 150 - 30000);
+            w.loopType = LOOP_FORWARD;
+            w.loopEnd = 3000;
+            s.cell(0, 2 * i, i) = {uint8_t(40 + 5 * i), uint8_t(i), 0, 0, 0};
+        }
+        ASSERT_TRUE(saveSong(s, song));
+    }
+    const std::string rendered = dir.file("rendered.wav"), recorded = dir.file("recorded.wav");
+    ASSERT_EQ(cli(dir, "render " + shellQuoted(song) + " " + shellQuoted(rendered)).status, 0);
+    reload();
+    Player& player = studio->player();
+    player.start(0);
+    ASSERT_TRUE(player.startRecording(recorded, WavRecorder::WriteMode::ReplaceAtClose, WavRecorder::Pace::Offline));
+    for (int i = 0; i < 1000 && player.recording; ++i) player.render(2048);
+    player.stopRecording();
+    player.stop();
+    const auto a = test::readFile(rendered), b = test::readFile(recorded);
+    ASSERT_GT(a.size(), 44u);
+    EXPECT_TRUE(a == b);
+}
+
 } // namespace
 } // namespace vantor

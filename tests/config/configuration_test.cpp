@@ -107,6 +107,28 @@ TEST(Configuration, WrittenSettingsReadBack) {
     EXPECT_EQ(wrap, 0);
 }
 
+// Every option is on at first; each is stored as a byte flag of its own, and the MIDI input takes
+// its copies of the MIDI ones when they are read.
+TEST(Configuration, OptionsStartOnAndAreStoredEachUnderItsName) {
+    ConfigFixture f;
+    Configuration& c = *f.config;
+    for (int32_t o = 0; o < STUDIO_OPTION_COUNT; ++o) EXPECT_TRUE(c.option(StudioOption(o))) << o;
+    EXPECT_TRUE(c.midiInput().playsSelectedGenerator);
+    c.setOption(MIDI_NOTE_OFFS, false);
+    c.setOption(PLAYING_ROW, false);
+    c.writeSettings();
+    uint8_t flag = 9;
+    EXPECT_TRUE(f.store.readBinary(KEY, "MidiNoteOffs", &flag, 1));
+    EXPECT_EQ(flag, 0);
+
+    Configuration again(f.engine, f.store, f.messages);
+    again.readSettings();
+    for (int32_t o = 0; o < STUDIO_OPTION_COUNT; ++o)
+        EXPECT_EQ(again.option(StudioOption(o)), o != MIDI_NOTE_OFFS && o != PLAYING_ROW) << o;
+    EXPECT_FALSE(again.midiInput().noteOffsAlways);
+    EXPECT_TRUE(again.midiInput().velocityPlayed);
+}
+
 TEST(Configuration, OutOfRangeStoredValuesKeepTheDefaults) {
     struct Case {
         const char* name;

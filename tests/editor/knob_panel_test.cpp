@@ -203,10 +203,10 @@ TEST(KeyboardPlayTest, OneNoteWhileHeldOffOnReleaseOctaveKeys) {
     EXPECT_TRUE(play.keyPress('Q', false, false, KEYBOARD_STANDARD));
     // A held key repeats as release and press pairs marked as repeats.
     for (int i = 0; i < 3; ++i) {
-        play.keyRelease(true);
+        play.keyRelease('Q', true, true);
         EXPECT_FALSE(play.keyPress('Q', false, true, KEYBOARD_STANDARD));
     }
-    play.keyRelease(false);
+    play.keyRelease('Q', false, true);
     ASSERT_EQ(machine.ticks.size(), 2u);
     EXPECT_EQ(machine.ticks[0].first, 0);
     EXPECT_EQ(machine.ticks[0].second.note, 12 + 48);
@@ -232,6 +232,25 @@ TEST(KeyboardPlayTest, OneNoteWhileHeldOffOnReleaseOctaveKeys) {
     // The French layout's W is its lower C.
     play.keyPress('W', false, false, KEYBOARD_FRENCH);
     EXPECT_EQ(machine.ticks.back().second.note, 12);
+}
+
+// Q held, W pressed over it, then Q released: the later note keeps sounding unless every release
+// sends "off"; W's release ends it either way.
+TEST(KeyboardPlayTest, AKeyLetGoUnderALaterOneLeavesItSoundingWhenReleasesAreOwnKeysOnly) {
+    for (const bool ownKeyOnly : {true, false}) {
+        test::SongFixture f;
+        const int32_t slot = f.addGenerator();
+        auto& machine = f.at<test::TestGenerator>(slot);
+        KeyboardPlay play(*f.song, slot);
+        play.keyPress('Q', false, false, KEYBOARD_STANDARD);
+        play.keyPress('W', false, false, KEYBOARD_STANDARD);
+        play.keyRelease('Q', false, ownKeyOnly);
+        EXPECT_EQ(machine.ticks.back().second.note == NOTE_OFF, !ownKeyOnly) << ownKeyOnly;
+        play.keyRelease('W', false, ownKeyOnly);
+        EXPECT_EQ(machine.ticks.back().second.note, NOTE_OFF) << ownKeyOnly;
+        play.keyRelease(VK_SHIFT, false, ownKeyOnly);  // nothing sounds: a non-note key's release
+        EXPECT_EQ(machine.ticks.size(), ownKeyOnly ? 3u : 5u) << ownKeyOnly;
+    }
 }
 
 } // namespace

@@ -20,9 +20,11 @@ struct RecordingListener final : PatternEditorListener {
     void sequencerChanged() override { ++sequencerRefreshes; }
     void showPatternProperties() override { ++propertiesDialogs; }
     void showContextMenu(int32_t x, int32_t y) override { menus.push_back({x, y}); }
+    void editModeChanged() override { ++editModeChanges; }
     std::vector<RedrawKind> redraws;
     std::vector<int32_t> parameterWindows;
     int machineSelections = 0, instrumentSelections = 0, sequencerRefreshes = 0, propertiesDialogs = 0;
+    int editModeChanges = 0;
     std::vector<std::pair<int32_t, int32_t>> menus;
 };
 

@@ -73,6 +73,28 @@ TEST(SettingsSheet, AChosenBitmapTicksActiveAndOnlyOkTakesSkinsAndColours) {
     EXPECT_EQ(f.configuration->samplerColour, rgb(170, 204, 187));
 }
 
+// The options' check boxes: the Input/Output page's keyboard and MIDI rows, the Skin page's playing
+// row with its colour; each taken only on OK.
+TEST(SettingsSheet, OptionRowsAndThePlayingLineColourAreTakenOnOk) {
+    SheetFixture f;
+    SettingsSheet sheet(*f.configuration);
+    EXPECT_EQ(sheet.output().midiOptions().shown(),
+              (std::vector<StudioOption>{MIDI_PLAYS_SELECTED, MIDI_NOTE_OFFS, MIDI_VELOCITY, MIDI_VELOCITY_WRITTEN}));
+    EXPECT_TRUE(sheet.output().keyboardOptions().value(RELEASE_PREVIEWS));
+    sheet.output().keyboardOptions().set(RELEASE_PREVIEWS, false);
+    sheet.output().midiOptions().set(MIDI_PLAYS_SELECTED, false);
+    sheet.skin().options().set(PLAYING_ROW, false);
+    sheet.skin().setColour(SkinPage::PLAYING_LINE, 0x123456);
+    EXPECT_TRUE(f.configuration->option(RELEASE_PREVIEWS));
+    ASSERT_TRUE(sheet.accept().empty());
+    EXPECT_FALSE(f.configuration->option(RELEASE_PREVIEWS));
+    EXPECT_FALSE(f.configuration->option(PLAYING_ROW));
+    EXPECT_FALSE(f.configuration->midiInput().playsSelectedGenerator);
+    EXPECT_TRUE(f.configuration->option(MIDI_VELOCITY));
+    EXPECT_EQ(f.configuration->playingLineColour, 0x123456u);
+    EXPECT_STREQ(SkinPage::colourTitle(SkinPage::PLAYING_LINE), "Playing line");
+}
+
 TEST(SettingsSheet, StoredMidiDevicesBeyondTheListShowNone) {
     const struct {
         int32_t stored;

@@ -75,6 +75,9 @@ TEST(PeriodicUpdate, ActsOnlyWhenThePlayerMovedALine) {
     EXPECT_TRUE(a.lineStep);
     EXPECT_EQ(a.statusText, "[Playing] Pos: 1A   Pat: 0B   Lin: 12");
     EXPECT_TRUE(a.resetChordCount);
+    // Stop takes the play position off the status bar and leaves any other message.
+    EXPECT_EQ(statusTextAfterStop(a.statusText), "Ready");
+    EXPECT_EQ(statusTextAfterStop("Song Saved"), "Song Saved");
 }
 
 TEST(PeriodicUpdate, PatternEditorRedrawsThePlayingLineOrFollows) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <tuple>
@@ -58,8 +59,10 @@ TEST(SongFile, TickLengthIsStoredAt44100AndConvertedToTheReadingRate) {
 }
 
 // A song that uses every section: long texts, a pattern referenced only beyond playLength, an
-// instrument with a stereo layer, and a chain of machines.
+// instrument with a stereo layer, a stereo layer of several pages before it (whose memory the loader
+// gives back as it copies it out), and a chain of machines.
 struct RichSong : FileFixture {
+    static constexpr uint32_t LONG_FRAMES = 7001;
     int32_t first = 0, second = 0;
     RichSong() {
         Song& s = *song;
@@ -100,6 +103,15 @@ struct RichSong : FileFixture {
         w.loopStart = 1;
         w.loopEnd = 4;
         std::strcpy(w.name, "wave");
+        WaveLayer& longLayer = s.instruments[2].layers[0];
+        longLayer.length = LONG_FRAMES;
+        longLayer.stereo = true;
+        longLayer.dataLeft.reset(new int16_t[LONG_FRAMES]);
+        longLayer.dataRight.reset(new int16_t[LONG_FRAMES]);
+        for (uint32_t i = 0; i < LONG_FRAMES; ++i) {
+            longLayer.dataLeft[i] = static_cast<int16_t>(i * 7 + 1);
+            longLayer.dataRight[i] = static_cast<int16_t>(-static_cast<int32_t>(i) * 3 - 1);
+        }
         first = addDummy("First", 10, 20);
         second = addDummy("Second", 30, 40);
         EXPECT_TRUE(s.connect(first, second) && s.connect(second, 0));
@@ -150,6 +162,13 @@ TEST(SongFile, RoundTripKeepsEveryStoredFieldAndRewritesTheSameBytes) {
     EXPECT_STREQ(w.name, "wave");
     EXPECT_EQ(w.dataLeft[3], -32768);
     EXPECT_EQ(w.dataRight[0], 9);
+    const WaveLayer& longLayer = s.instruments[2].layers[0];
+    ASSERT_EQ(longLayer.length, RichSong::LONG_FRAMES);
+    ASSERT_TRUE(longLayer.stereo && longLayer.dataLeft && longLayer.dataRight);
+    EXPECT_TRUE(std::equal(longLayer.dataLeft.get(), longLayer.dataLeft.get() + longLayer.length,
+                           f.song->instruments[2].layers[0].dataLeft.get()));
+    EXPECT_TRUE(std::equal(longLayer.dataRight.get(), longLayer.dataRight.get() + longLayer.length,
+                           f.song->instruments[2].layers[0].dataRight.get()));
 
     const Machine& a = *s.machines[f.first];
     const Machine& b = *s.machines[f.second];

@@ -24,7 +24,9 @@ NoteSender::~NoteSender() {
     if (client_) jack_client_close(client_);
 }
 
-void NoteSender::play(int32_t notes, uint32_t leadFrames, uint32_t intervalFrames) {
+void NoteSender::play(int32_t notes, uint32_t leadFrames, uint32_t intervalFrames, bool setup) {
+    setup_ = setup;
+    silences_ = 0;
     notes_ = std::min(notes, MOST_NOTES);
     interval_ = intervalFrames;
     first_ = jack_frame_time(client_) + leadFrames;
@@ -66,7 +68,7 @@ void NoteSender::run(jack_nframes_t frames) {
     const auto* in = static_cast<const float*>(jack_port_get_buffer(audio_, frames));
     if (!armed_.load()) return;
     const uint32_t start = jack_last_frame_time(client_);
-    if (setupPending_.exchange(false)) {
+    if (setupPending_.exchange(false) && setup_) {
         const uint8_t program[] = {0xC0, 0};
         const uint8_t noteOffs[] = {0xB0, 125, 1};
         jack_midi_event_write(out, 0, program, sizeof program);
@@ -81,7 +83,7 @@ void NoteSender::run(jack_nframes_t frames) {
         if (int32_t(at - start) >= int32_t(frames)) break;
         const uint32_t offset = int32_t(at - start) < 0 ? 0 : at - start;
         if (offPending_) {
-            const uint8_t off[] = {0x80, 60, 0};
+            const uint8_t off[] = {0x80, static_cast<uint8_t>((k - 1) % 100), 0};  // the note last sent
             jack_midi_event_write(out, offset, off, sizeof off);
             offPending_ = false;
         } else {
@@ -94,6 +96,7 @@ void NoteSender::run(jack_nframes_t frames) {
     }
     for (jack_nframes_t i = 0; i < frames; ++i) {
         if (in[i] != lastLevel_ && in[i] != 0.0f) hear(in[i], start + i);
+        if (in[i] == 0.0f && lastLevel_ != 0.0f) silences_ = silences_ + 1;
         lastLevel_ = in[i];
     }
 }

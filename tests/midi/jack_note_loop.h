@@ -21,14 +21,19 @@ class GateGenerator final : public Machine {
 public:
     explicit GateGenerator(Song& song) : Machine(song, MACHINE_DUMMY, MODE_GENERATOR, "Gate") {}
     void Tick(int32_t, PatternEntry& e) override {
-        if (e.note <= NOTE_MAX) level = float(e.note + 1) * 100.0f;
-        else if (e.note == NOTE_OFF) level = 0.0f;
+        if (e.note <= NOTE_MAX) {
+            level = float(e.note + 1) * 100.0f;
+            noteCommand = e.command << 8 | e.parameter;
+        } else if (e.note == NOTE_OFF) {
+            level = 0.0f;
+        }
     }
     void Work(int32_t count) override {
         for (int32_t n = 0; n < count; ++n) left[n] = right[n] = level;
     }
     const char* GetName() const override { return "Gate"; }
     float level = 0.0f;
+    std::atomic<int32_t> noteCommand{-1};  // command << 8 | parameter of the last note
 };
 
 // A JACK client of the tests' own: at set frames it sends a note-on (note k mod 100 for the k-th) and,
@@ -43,9 +48,12 @@ public:
     bool ready() const { return client_ != nullptr; }
     std::string midiPort() const { return jack_port_name(midi_); }
     std::string audioPort() const { return jack_port_name(audio_); }
-    // Starts the script: a program change to bus 0 and note-offs enabled on channel 0 at once, then
-    // `notes` notes, the first `leadFrames` from now, one every `intervalFrames`.
-    void play(int32_t notes, uint32_t leadFrames, uint32_t intervalFrames);
+    // Starts the script: a program change to bus 0 and note-offs enabled on channel 0 at once (unless
+    // `setup` is false, as a keyboard just plugged in), then `notes` notes, the first `leadFrames`
+    // from now, one every `intervalFrames`.
+    void play(int32_t notes, uint32_t leadFrames, uint32_t intervalFrames, bool setup = true);
+    // How often the sound fell silent after a note was heard.
+    int32_t silences() const { return silences_.load(); }
     // Every note sent and heard, or sent with no sound for its whole interval since.
     bool finished() const;
     int32_t heard() const { return heard_.load(); }
@@ -68,6 +76,8 @@ private:
     int32_t notes_ = 0;
     std::atomic<int32_t> sent_{0};   // note-ons sent
     std::atomic<int32_t> heard_{0};
+    std::atomic<int32_t> silences_{0};
+    bool setup_ = true;
     std::atomic<int32_t> xruns_{0};
     void hear(float level, uint32_t frame);
 

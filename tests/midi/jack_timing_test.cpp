@@ -52,6 +52,41 @@ TEST(JackTiming, NotesSoundHeadroomAfterTheirFrame) {
     EXPECT_TRUE(studio.f.messages.messages.empty());
 }
 
+// A keyboard just plugged in, with the studio's options: no program change and no controller 125,
+// yet each note-on (velocity 100) plays the generator selected in the main window and its note-off
+// silences it.
+TEST(JackTiming, AKeyboardWithoutProgramChangePlaysTheSelectedMachineAndItsNoteOffsStopIt) {
+    routeJackMessages(false);
+    test::JackServer jack;
+    if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is not installed";
+    test::JackStudio studio(50);
+    Song& song = *studio.f.song;
+    song.generatorBus[3] = song.generatorBus[0];
+    song.generatorBus[0] = 255;  // a program change to bus 0 would find nothing
+    song.selectedGeneratorBus = 3;
+    studio.midi.playsSelectedGenerator = true;
+    studio.midi.noteOffsAlways = true;
+    studio.midi.velocityPlayed = true;
+    test::NoteSender sender;
+    ASSERT_TRUE(sender.ready());
+    ASSERT_TRUE(studio.connect(sender));
+    constexpr int32_t NOTES = 4;
+    sender.play(NOTES, 4410, 8820, false);  // one every 200 ms, each released after 100 ms
+    // Done when every note was sent and heard (or the sender gave up on it), and as many silences
+    // as notes heard followed.
+    waitFor([&] { return sender.finished() && sender.silences() >= sender.heard(); }, 60000);
+    if (sender.xruns() > 0 || studio.driver.underruns() > 0) {
+        // A server running late may swallow notes whatever the studio does: judge what sounded.
+        if (sender.heard() == 0) GTEST_SKIP() << "the server ran late " << sender.xruns() << " times: nothing sounded";
+    } else {
+        EXPECT_EQ(sender.heard(), NOTES);
+    }
+    EXPECT_GE(sender.silences(), sender.heard()) << "a note-off did not stop its note";
+    auto& gate = static_cast<test::GateGenerator&>(*song.machine(song.generatorBus[3]));
+    EXPECT_EQ(gate.noteCommand.load(), 0x0C << 8 | MidiInput::velocityParameter(100));
+    EXPECT_EQ(studio.midi.channelMachine[0], -1);  // no program change arrived
+}
+
 TEST(JackTiming, OutputFollowsTheServerAndReportsItsEnd) {
     routeJackMessages(false);
     auto jack = std::make_unique<test::JackServer>();

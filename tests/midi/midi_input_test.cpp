@@ -60,6 +60,44 @@ TEST(MidiInput, ChannelsMapToMachinesAndNotes) {
     EXPECT_EQ(r.midi.channelMachine[5], -1);
 }
 
+// The studio's options: a channel without a program change plays the generator selected in the main
+// window with the current instrument and the note's velocity; a note-off stops the key its channel
+// sounds, on the machine that note went to.
+TEST(MidiInput, ChannelsWithoutAProgramPlayTheSelectedGeneratorWithVelocityAndNoteOffs) {
+    MidiRig r;
+    r.midi.playsSelectedGenerator = true;
+    r.midi.noteOffsAlways = true;
+    r.midi.velocityPlayed = true;
+    const int32_t selected = r.f.addGenerator();
+    const int32_t routed = r.f.addGenerator();
+    const int32_t later = r.f.addGenerator();
+    r.f.song->generatorBus[4] = static_cast<uint8_t>(selected);
+    r.f.song->generatorBus[5] = static_cast<uint8_t>(later);
+    r.f.song->selectedGeneratorBus = 4;
+    r.f.song->currentInstrument = 6;
+    r.route(1, routed, 9);
+    r.send(0x90, 60, 100);
+    r.send(0x90, 62, 127);
+    r.send(0x80, 60, 0);  // released under 62: nothing
+    r.f.song->selectedGeneratorBus = 5;
+    r.send(0x90, 62, 0);  // stops 62 where it sounds, whatever is selected now
+    r.send(0x91, 50, 1);  // a programmed channel keeps its machine
+    r.send(0x81, 50, 0);
+    r.f.song->generatorBus[10] = 255;
+    r.send(0xC2, 10, 0);  // a program change to an empty bus silences the channel
+    r.send(0x92, 70, 100);
+    ASSERT_GT(chunksUntil(r, [&] { return r.midi.eventCount() == 0; }), 0);
+    const uint8_t s = static_cast<uint8_t>(selected);
+    EXPECT_EQ(r.generator(selected).ticks,
+              (std::vector<std::pair<int32_t, PatternEntry>>{{0, {60, 6, s, 0x0C, 200}},
+                                                              {0, {62, 6, s, 0x0C, 255}},
+                                                              {0, {NOTE_OFF, 0, s, 0, 0}}}));
+    const uint8_t p = static_cast<uint8_t>(routed);
+    EXPECT_EQ(r.generator(routed).ticks,
+              (std::vector<std::pair<int32_t, PatternEntry>>{{1, {50, 0, p, 0x0C, 2}}, {1, {NOTE_OFF, 0, p, 0, 0}}}));
+    EXPECT_TRUE(r.generator(later).ticks.empty());
+}
+
 TEST(MidiInput, MappedControllersTweakOverTheWholeRange) {
     MidiRig r;
     const int32_t gen = r.f.addGenerator();
@@ -195,9 +233,10 @@ TEST(MidiInput, PatternEntryModeHandsNotesToTheEditor) {
     r.send(0x90, 40, 0);
     r.send(0x83, 40, 0);
     r.send(0xB0, 7, 1);
-    std::vector<int> notes;
-    for (uint8_t n; r.midi.takeEnteredNote(n);) notes.push_back(n);
-    EXPECT_EQ(notes, (std::vector<int>{119, NOTE_OFF, NOTE_OFF}));
+    // Note, key and velocity of each: the key tells the editor which note a release stops.
+    std::vector<std::array<int, 3>> notes;
+    for (EnteredNote n; r.midi.takeEnteredNote(n);) notes.push_back({n.note, n.key, n.velocity});
+    EXPECT_EQ(notes, (std::vector<std::array<int, 3>>{{119, 127, 90}, {NOTE_OFF, 40, 0}, {NOTE_OFF, 40, 0}}));
     EXPECT_EQ(r.midi.eventCount(), 0);
 }
 

@@ -116,6 +116,7 @@ TEST_P(SamplerKernels, MatchesTheSampleBySampleAlgorithm) {
             ins.ampAttack = 30 + 50 * i;
             ins.ampDecay = 500;
             ins.ampRelease = 200;
+            if (i == 0) ins.ampSustain = 100;  // held at a level of exactly 1
             ins.pan = 40 * i;
             // Voice 1 plays five frames a sample, the others under three.
             f.tick(i, uint8_t(i == 1 ? 76 : 40 + 5 * i), uint8_t(i), i == 2 ? 0x09 : 0, 60);

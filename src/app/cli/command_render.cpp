@@ -20,6 +20,7 @@
 #include "engine/safe_file.h"
 #include "engine/song.h"
 #include "files/song_file.h"
+#include "sampler/filter.h"
 
 namespace vantor::cli {
 
@@ -226,6 +227,7 @@ int runRender(const std::vector<std::string>& args) {
     if (!mayCreate(outPath, r.force)) return EXIT_FAILED;
 
     StderrMessages messages(a.has("--verbose"));
+    setFilterBuildsTable(false);  // the song's instruments stay as loaded: it is built below when they need it
     Studio studio(messages);
     studio.readSettings();  // a song naming a plug-in builds the catalogue first
     studio.settings().samplesPerSec = r.rate;
@@ -236,6 +238,7 @@ int runRender(const std::vector<std::string>& args) {
     Player& player = studio.player();
     if (!openSong(song, player, songPath)) return EXIT_FAILED;
     if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
+    if (instrumentsNeedFilterTable(song.instruments.get(), MAX_INSTRUMENTS)) filterTable(song.outputRate());
 
     const int32_t playLength = std::clamp<int32_t>(song.playLength, 1, MAX_SEQUENCE);
     const int32_t from = static_cast<int32_t>(r.from.value_or(0));

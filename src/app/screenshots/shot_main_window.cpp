@@ -1,9 +1,11 @@
 // The main window: the machine view's face, the pattern editor empty and with the demo song's first
-// pattern, a block selected, and the demo song playing with follow song on.
+// pattern, a block selected, writing switched off with a Shift selection, and the demo song playing
+// with follow song on.
 #include "app/core/studio.h"
 #include "editor/song/song_commands.h"
 #include "app/screenshots/screenshot.h"
 #include "editor/pattern/pattern_editor.h"
+#include "editor/virtual_keys.h"
 #include "engine/player.h"
 #include "engine/song.h"
 #include "ui/main/sequencer_bar.h"
@@ -88,6 +90,18 @@ VANTOR_SCREENSHOT(mainWindowBlock, "main-window-block-selected") {
     e.cursorLine = 11;
     context.studio().song().cursorTrack = 3;
     e.markBlockEnd();
+    return grabFrame(frame);
+}
+
+VANTOR_SCREENSHOT(mainWindowEditOff, "main-window-edit-off") {
+    CMainFrame frame(contextOf(context));
+    frame.audio().setPause([](int) {});
+    showDemo(frame, context);
+    vantor::PatternEditor& e = frame.editor();
+    e.cursorLine = 6;
+    context.studio().song().cursorTrack = 1;
+    e.keyDown(vantor::VK_SPACE, false, false);
+    for (int i = 0; i < 3; ++i) e.keyDown(vantor::VK_DOWN, true, false);
     return grabFrame(frame);
 }
 

@@ -25,6 +25,16 @@ uint32_t cellColour(int32_t line, int32_t ticksPerBeat, int32_t track, bool inBl
     return colour;
 }
 
+uint32_t playingCellColour(uint32_t playingLine, int32_t track) {
+    if (track % 2 == 0) return playingLine & 0xFFFFFF;
+    uint32_t darker = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t channel = playingLine >> shift & 0xFF;
+        darker |= (channel - channel / 8) << shift;
+    }
+    return darker;
+}
+
 } // namespace pattern_colours
 
 std::string patternTitleText(int32_t pattern, const char* name, int32_t octave) {

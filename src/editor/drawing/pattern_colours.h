@@ -25,6 +25,8 @@ uint32_t beatShade(int32_t line, int32_t ticksPerBeat);
 
 uint32_t lineNumberColour(int32_t line, int32_t ticksPerBeat, bool playing);
 uint32_t cellColour(int32_t line, int32_t ticksPerBeat, int32_t track, bool inBlock, bool muted);
+// A cell of the playing row: the configured colour, an eighth darker on odd tracks.
+uint32_t playingCellColour(uint32_t playingLine, int32_t track);
 } // namespace pattern_colours
 
 // " Pattern Editor [%.2X: %s]   Octave: %d" with the pattern's number and name and the octave.

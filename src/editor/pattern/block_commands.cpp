@@ -34,6 +34,7 @@ void PatternEditor::rewritePattern(const char* name, Rewrite rewrite) {
 }
 
 void PatternEditor::markBlockStart() {
+    shiftAnchorLine_ = -1;
     blockStartTrack = cursorTrackIndex();
     blockStartLine = cursorLineIndex();
     blockEndTrack = std::max(blockEndTrack, blockStartTrack);
@@ -43,6 +44,7 @@ void PatternEditor::markBlockStart() {
 }
 
 void PatternEditor::markBlockEnd() {
+    shiftAnchorLine_ = -1;
     blockEndTrack = cursorTrackIndex();
     blockEndLine = cursorLineIndex();
     blockStartTrack = std::min(blockStartTrack, blockEndTrack);
@@ -102,13 +104,13 @@ void PatternEditor::transposeBlock(int32_t delta) {
 }
 
 void PatternEditor::changeBlockGenerator() {
-    const auto machine = static_cast<uint8_t>(std::clamp(song_.selectedGeneratorBus, 0, MAX_BUSES - 1));
+    const auto machine = static_cast<uint8_t>(std::clamp<int32_t>(song_.selectedGeneratorBus, 0, MAX_BUSES - 1));
     rewriteBlock("Change Generator",
                  [machine](PatternRows rows, const BlockRange& r) { setMachines(rows, r, machine); });
 }
 
 void PatternEditor::changeBlockInstrument() {
-    const auto instrument = static_cast<uint8_t>(std::clamp(song_.currentInstrument, 0, 255));
+    const auto instrument = static_cast<uint8_t>(std::clamp<int32_t>(song_.currentInstrument, 0, 255));
     rewriteBlock("Change Instrument",
                  [instrument](PatternRows rows, const BlockRange& r) { setInstruments(rows, r, instrument); });
 }

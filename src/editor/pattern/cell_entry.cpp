@@ -11,6 +11,7 @@
 #include "engine/machine.h"
 #include "engine/player.h"
 #include "engine/song.h"
+#include "midi/midi_input.h"
 
 namespace vantor {
 
@@ -21,6 +22,12 @@ void PatternEditor::recordCell(UndoStep& step, int32_t line, int32_t track) {
 bool PatternEditor::noteColumnKey(int32_t key, bool shift) {
     const int32_t value = noteKeyValue(key, configuration_.keyboardMode, shift);
     if (value == KEY_VALUE_NONE) return false;
+    const bool plays = value == KEY_VALUE_PLAY_CELL || value == KEY_VALUE_PLAY_LINE;
+    if (!editMode && !plays) {
+        // Not writing: a note key only plays its note; the other keys change nothing.
+        if (value >= 0 && value < NOTE_OFF) previewOnly(std::min(value + 12 * song_.octave, int32_t(NOTE_MAX)), 0);
+        return true;
+    }
     UndoStep step(history_, value == KEY_VALUE_CLEAR ? "Clear" : "Typing");
     if (value == KEY_VALUE_CLEAR) {
         recordCell(step, cursorLineIndex(), cursorTrackIndex());
@@ -36,15 +43,21 @@ bool PatternEditor::noteColumnKey(int32_t key, bool shift) {
     } else if (value == KEY_VALUE_PLAY_LINE) {
         playLine();
     } else {
-        writeNote(step, std::min(value + 12 * song_.octave, int32_t(NOTE_MAX)));
+        writeNote(step, std::min(value + 12 * song_.octave, int32_t(NOTE_MAX)), 0);
     }
     afterNoteEntry(shift, value);
     redraw(RedrawKind::Edit);
     return true;
 }
 
-void PatternEditor::enterNote(int32_t note, bool shift) {
+void PatternEditor::enterNote(int32_t note, bool shift, int32_t key, int32_t velocity) {
     if (!inPatternView()) return;
+    handledKey_ = key < 0 ? -1 : MIDI_KEY_BASE + key;
+    if (!editMode) {
+        if (note >= 0 && note <= NOTE_MAX) previewOnly(note, velocity);
+        handledKey_ = -1;
+        return;
+    }
     UndoStep step(history_, "Typing");
     if (note == NOTE_OFF) {
         recordCell(step, cursorLineIndex(), cursorTrackIndex());
@@ -53,10 +66,12 @@ void PatternEditor::enterNote(int32_t note, bool shift) {
         storeRelaxed(e.instrument, song_.currentInstrument);
         storeRelaxed(e.machine, song_.selectedGeneratorBus);
     } else if (note >= 0 && note <= NOTE_MAX) {
-        writeNote(step, note);
+        writeNote(step, note, configuration_.option(MIDI_VELOCITY_WRITTEN) ? velocity : 0);
     } else {
+        handledKey_ = -1;
         return;
     }
+    handledKey_ = -1;
     if (shift) {
         nextTrack();
     } else if (!livePlaying()) {
@@ -65,9 +80,17 @@ void PatternEditor::enterNote(int32_t note, bool shift) {
     redraw(RedrawKind::Edit);
 }
 
+void PatternEditor::enterNoteOff(int32_t key, bool shift) {
+    if (configuration_.option(RELEASE_PREVIEWS))
+        keyUp(MIDI_KEY_BASE + key);
+    else
+        enterNote(NOTE_OFF, shift);
+}
+
 // A note 0..119 into the cursor's cell (or, while recording along with the player, into the
-// playing line), then its preview on the selected generator.
-void PatternEditor::writeNote(UndoStep& step, int32_t note) {
+// playing line), then its preview on the selected generator. A velocity 1..127 is written as
+// command 0x0C.
+void PatternEditor::writeNote(UndoStep& step, int32_t note, int32_t velocity) {
     int32_t line = cursorLineIndex();
     if (livePlaying()) {
         applyLiveChordRule();
@@ -79,7 +102,23 @@ void PatternEditor::writeNote(UndoStep& step, int32_t note) {
     storeRelaxed(e.note, note);
     storeRelaxed(e.instrument, song_.currentInstrument);
     storeRelaxed(e.machine, song_.selectedGeneratorBus);
+    if (velocity > 0) {
+        storeRelaxed(e.command, MidiInput::VELOCITY_COMMAND);
+        storeRelaxed(e.parameter, MidiInput::velocityParameter(static_cast<uint8_t>(std::min(velocity, 127))));
+    }
     previewNote(e, track);
+}
+
+// With writing off: the note plays as typed on the cursor's cell would, and nothing is written.
+void PatternEditor::previewOnly(int32_t note, int32_t velocity) {
+    PatternEntry preview = cell(cursorLineIndex(), cursorTrackIndex());
+    preview.note = static_cast<uint8_t>(note);
+    preview.machine = static_cast<uint8_t>(std::clamp<int32_t>(song_.selectedGeneratorBus, 0, MAX_BUSES - 1));
+    if (velocity > 0 && configuration_.option(MIDI_VELOCITY)) {
+        preview.command = MidiInput::VELOCITY_COMMAND;
+        preview.parameter = MidiInput::velocityParameter(static_cast<uint8_t>(std::min(velocity, 127)));
+    }
+    previewNote(preview, cursorTrackIndex());
 }
 
 void PatternEditor::afterNoteEntry(bool shift, int32_t value) {
@@ -114,8 +153,11 @@ void PatternEditor::previewNote(const PatternEntry& written, int32_t track) {
     PatternEntry preview = written;
     preview.instrument =
         machine->type == MACHINE_SAMPLER ? static_cast<uint8_t>(song_.currentInstrument) : NO_INSTRUMENT;
-    std::lock_guard guard(song_.songLock);
-    machine->Tick(track, preview);
+    {
+        std::lock_guard guard(song_.songLock);
+        machine->Tick(track, preview);
+    }
+    if (handledKey_ >= 0) held_.add(handledKey_, slot, track);
 }
 
 // Sends a copy of a cell to the generator its machine column names.
@@ -124,8 +166,11 @@ void PatternEditor::tickCell(const PatternEntry& source, int32_t track) {
     Machine* machine = song_.machine(song_.generatorBus[source.machine]);
     if (!machine) return;
     PatternEntry copy = source;
-    std::lock_guard guard(song_.songLock);
-    machine->Tick(track, copy);
+    {
+        std::lock_guard guard(song_.songLock);
+        machine->Tick(track, copy);
+    }
+    if (handledKey_ >= 0 && source.note <= NOTE_MAX) held_.add(handledKey_, song_.generatorBus[source.machine], track);
 }
 
 void PatternEditor::playCell() { tickCell(cell(cursorLineIndex(), cursorTrackIndex()), cursorTrackIndex()); }

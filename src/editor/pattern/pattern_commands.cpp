@@ -1,6 +1,7 @@
 #include "editor/pattern/pattern_commands.h"
 
 #include "editor/pattern/pattern_editor.h"
+#include "editor/studio/main_commands.h"
 #include "editor/undo/undo_history.h"
 #include "editor/virtual_keys.h"
 
@@ -39,6 +40,15 @@ int32_t patternCommandForAccelerator(const Accelerator& accelerator) {
     for (const PatternMenuItem& item : MENU)
         if (item.id != 0 && item.accelerator == accelerator) return item.id;
     return 0;
+}
+
+int32_t patternCommandOfEditItem(int32_t mainCommandId) {
+    switch (mainCommandId) {
+    case ID_EDIT_CUT: return ID_BLOCK_CUT;
+    case ID_EDIT_COPY: return ID_BLOCK_COPY;
+    case ID_EDIT_PASTE: return ID_BLOCK_PASTE;
+    default: return 0;
+    }
 }
 
 bool isPatternCommand(int32_t id) {

@@ -44,5 +44,8 @@ std::span<const PatternMenuItem> patternContextMenu();
 // The command an accelerator runs, or 0.
 int32_t patternCommandForAccelerator(const Accelerator& accelerator);
 bool isPatternCommand(int32_t id);
+// The block command the main window's Edit menu item runs (Cut, Copy, Paste), or 0; the item is
+// enabled by that command's rule.
+int32_t patternCommandOfEditItem(int32_t mainCommandId);
 
 } // namespace vantor

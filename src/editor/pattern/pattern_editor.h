@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/pattern/block_operations.h"
+#include "editor/pattern/held_previews.h"
 #include "editor/pattern/pattern_editor_listener.h"
 #include "editor/pattern/pattern_properties.h"
 #include "editor/redraw_kind.h"
@@ -26,6 +27,8 @@ class PatternEditor {
 public:
     static constexpr int32_t MACHINE_VIEW = 0;
     static constexpr int32_t PATTERN_VIEW = 2;
+    // MIDI keys are told from computer keys by this offset in the table of held previews.
+    static constexpr int32_t MIDI_KEY_BASE = 0x10000;
 
     // Puts the cursor at line 0, column 0 of track 0 and selects generator bus 0.
     PatternEditor(Song& song, Player& player, Configuration& configuration);
@@ -39,9 +42,23 @@ public:
     // Keys: a virtual-key code (editor/virtual_keys.h) with the Shift and Ctrl state of the moment.
     // Menu accelerators never come here; they arrive through runCommand.
     void keyDown(int32_t key, bool shift, bool ctrl);
+    // A key's release (never an auto-repeated one): the notes its press previewed get a note-off on
+    // the same machine and track, unless a later key took that track. The pattern stays as it is.
+    void keyUp(int32_t key);
+    // The releases of every key still held, when the keyboard leaves the view.
+    void releaseHeldKeys();
     // A note 0..119, or NOTE_OFF, at the cursor as if typed, for MIDI pattern entry: no octave is
-    // added; nothing happens outside the pattern editor.
-    void enterNote(int32_t note, bool shift);
+    // added; nothing happens outside the pattern editor. `key` is the MIDI key, `velocity` 1..127
+    // (0: none), written with the note as command 0x0C when the configuration says so.
+    void enterNote(int32_t note, bool shift, int32_t key = -1, int32_t velocity = 0);
+    // A MIDI note-off in pattern entry: stops the note that key previewed, or, with previews not
+    // released, enters NOTE_OFF as enterNote does.
+    void enterNoteOff(int32_t key, bool shift);
+
+    // The mouse wheel: the cursor, and with it the view, moves by lines (negative: up) or by
+    // tracks, stopping at the pattern's edges.
+    void scrollLines(int32_t lines);
+    void scrollTracks(int32_t tracks);
 
     // Pointer, in client pixels of the pattern editor.
     void pointerDown(int32_t x, int32_t y);
@@ -127,6 +144,9 @@ public:
     int32_t editStep = 1;  // 0..16
     bool followSong = false;
     int32_t chordCount = 0;
+    // Writing: Space toggles it; off, note keys and MIDI notes only play their notes and nothing
+    // typed changes the pattern.
+    bool editMode = true;
 
     bool blockSelected = false;
     int32_t blockStartLine = 0, blockEndLine = 0, blockStartTrack = 0, blockEndTrack = 0;
@@ -154,7 +174,12 @@ private:
     bool keyWithoutCtrl(int32_t key, bool shift);
     bool noteColumnKey(int32_t key, bool shift);
     bool hexColumnKey(int32_t key);
-    void writeNote(UndoStep& step, int32_t note);
+    void writeNote(UndoStep& step, int32_t note, int32_t velocity);
+    void previewOnly(int32_t note, int32_t velocity);
+    void toggleEditMode();
+    bool extendsSelection(int32_t key, bool shift) const;
+    void extendSelection(int32_t anchorLine, int32_t anchorTrack);
+    void stopPreview(int32_t slot, int32_t track);
     void afterNoteEntry(bool shift, int32_t value);
     void applyLiveChordRule();
     void previewNote(const PatternEntry& cell, int32_t track);
@@ -201,6 +226,12 @@ private:
     UndoHistory* history_ = nullptr;
     int32_t clientWidth_ = 0;
     int32_t clientHeight_ = 0;
+
+    // The notes sounding while their keys are held, and the key being handled now (-1 none).
+    HeldPreviews held_;
+    int32_t handledKey_ = -1;
+    // A selection that Shift with a movement key extends from this anchor (-1: none yet).
+    int32_t shiftAnchorLine_ = -1, shiftAnchorTrack_ = -1;
 
     // The pointer gesture in progress.
     bool pressInGrid_ = false;

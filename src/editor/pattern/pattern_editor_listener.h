@@ -27,6 +27,8 @@ public:
     virtual void showContextMenu(int32_t /*x*/, int32_t /*y*/) {}
     // `viewMode` changed (MIDI input follows it into and out of pattern entry).
     virtual void viewModeChanged() {}
+    // `editMode` changed (the status bar shows it).
+    virtual void editModeChanged() {}
 };
 
 } // namespace vantor

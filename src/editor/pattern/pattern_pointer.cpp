@@ -22,6 +22,7 @@ void PatternEditor::moveCursorTo(int32_t x, int32_t y) {
 
 void PatternEditor::pointerDown(int32_t x, int32_t y) {
     pressInGrid_ = false;
+    shiftAnchorLine_ = -1;
     if (!inPatternView() || y < PATTERN_HEADER_TOP) return;
     if (y <= PATTERN_GRID_TOP) {
         pressHeader(x);

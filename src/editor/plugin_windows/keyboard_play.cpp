@@ -30,15 +30,19 @@ bool KeyboardPlay::keyPress(int32_t virtualKey, bool shift, bool autoRepeat, int
     // The off key plays no note of its own: it sends "off" as a release does.
     if (value == NOTE_OFF) {
         send(NOTE_OFF);
+        soundingKey_ = -1;
         return true;
     }
     if (value < 0 || value > NOTE_KEYS) return false;
     send(static_cast<uint8_t>(std::min(value + 12 * song_->octave, HIGHEST_NOTE)));
+    soundingKey_ = virtualKey;
     return true;
 }
 
-void KeyboardPlay::keyRelease(bool autoRepeat) {
-    if (!autoRepeat) send(NOTE_OFF);
+void KeyboardPlay::keyRelease(int32_t virtualKey, bool autoRepeat, bool ownKeyOnly) {
+    if (autoRepeat || (ownKeyOnly && virtualKey != soundingKey_)) return;
+    send(NOTE_OFF);
+    soundingKey_ = -1;
 }
 
 void KeyboardPlay::send(uint8_t note) {

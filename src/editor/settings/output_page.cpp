@@ -20,6 +20,8 @@ void OutputPage::prepare(Configuration& configuration, DeviceLister lister) {
     openedInput_ = input_ = fitItem(configuration.midiInputDriver);
     openedSync_ = sync_ = fitItem(configuration.midiSyncDriver);
     headroom_ = configuration.midiInputHeadroom;
+    keyboard_.prepare(configuration);
+    midiOptions_.prepare(configuration);
 }
 
 void OutputPage::selectDriver(int32_t index) {
@@ -74,6 +76,8 @@ void OutputPage::apply(Configuration& configuration) const {
     configuration.midiSyncDriver = sync_;
     configuration.midiInputHeadroom = headroom_;
     midi.headroomMs = headroom_;
+    keyboard_.apply(configuration);
+    midiOptions_.apply(configuration);
 }
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,31 @@ private:
     std::array<bool, Configuration::DIRECTORY_COUNT> changed_{};
 };
 
-// "Skin": the two background rows (bitmap path and "Active") and the nine colours as 0x00BBGGRR.
+// Check boxes of the studio's options (config/studio_options.h) shown on one page: the values it
+// opened with, changed by the user, taken on OK.
+class OptionChecks {
+public:
+    explicit OptionChecks(std::initializer_list<StudioOption> shown) : shown_(shown) {}
+    static const char* label(StudioOption o);
+
+    void prepare(const Configuration& configuration);
+    const std::vector<StudioOption>& shown() const { return shown_; }
+    bool value(StudioOption o) const { return values_[o]; }
+    void set(StudioOption o, bool on) { values_[o] = on; }
+    void apply(Configuration& configuration) const;
+
+private:
+    std::vector<StudioOption> shown_;
+    std::array<bool, STUDIO_OPTION_COUNT> values_{};
+};
+
+// "Skin": the two background rows (bitmap path and "Active"), the colours as 0x00BBGGRR and the
+// playing row's option.
 class SkinPage {
 public:
     enum Row { MACHINE_VIEW, PATTERN_VIEW, ROW_COUNT };
     enum Colour { MACHINE_BACKGROUND, PATTERN_BACKGROUND, SAMPLER, EFFECTS, MASTER, PLUGIN_FX, VU_BAR,
-                  VU_BACKGROUND, VU_CLIP, COLOUR_COUNT };
+                  VU_BACKGROUND, VU_CLIP, PLAYING_LINE, COLOUR_COUNT };
     static constexpr size_t PAGE_PATH_LENGTH = 259;    // what the edit line holds
     static constexpr size_t STORED_PATH_LENGTH = 255;  // what the configuration keeps
     static constexpr const char* BITMAP_FILTER = "Windows BMP files|*.bmp||";
@@ -55,9 +75,11 @@ public:
     void chooseBitmap(Row r, std::string path);
     uint32_t colour(Colour c) const { return colours_[c]; }
     void setColour(Colour c, uint32_t bgr) { colours_[c] = bgr & 0xFFFFFF; }
+    OptionChecks& options() { return options_; }
     void apply(Configuration& configuration) const;
 
 private:
+    OptionChecks options_{PLAYING_ROW};
     std::array<std::string, ROW_COUNT> paths_;
     std::array<bool, ROW_COUNT> active_{};
     std::array<uint32_t, COLOUR_COUNT> colours_{};
@@ -112,10 +134,16 @@ public:
     // Empty while the headroom is in range; the range message otherwise (the page may not be left).
     std::string problem() const;
 
+    // The keyboard's and the MIDI input's options.
+    OptionChecks& keyboardOptions() { return keyboard_; }
+    OptionChecks& midiOptions() { return midiOptions_; }
+
     // The page's OK: a replaced driver stops, the MIDI devices change, the headroom applies at once.
     void apply(Configuration& configuration) const;
 
 private:
+    OptionChecks keyboard_{RELEASE_PREVIEWS};
+    OptionChecks midiOptions_{MIDI_PLAYS_SELECTED, MIDI_NOTE_OFFS, MIDI_VELOCITY, MIDI_VELOCITY_WRITTEN};
     int32_t fitItem(int32_t item) const;
     void listDevices(int32_t backend);
 

@@ -4,7 +4,7 @@ namespace vantor {
 
 namespace {
 constexpr const char* COLOUR_TITLES[] = {"BgColour...", "BgColour...", "Sampler", "Effects", "Master",
-                                         "PluginFX",    "Vu. Bar",     "Backgr.", "OnClip"};
+                                         "PluginFX",    "Vu. Bar",     "Backgr.", "OnClip", "Playing line"};
 static_assert(std::size(COLOUR_TITLES) == SkinPage::COLOUR_COUNT);
 
 // The configuration's colour fields in the page's order.
@@ -12,7 +12,7 @@ template <typename C>
 auto colourFields(C& c) {
     return std::array{&c.machineBackgroundColour, &c.patternBackgroundColour, &c.samplerColour, &c.effectsColour,
             &c.masterColour,            &c.pluginFxColour,          &c.vuBarColour,   &c.vuBackgroundColour,
-            &c.vuClipColour};
+            &c.vuClipColour,            &c.playingLineColour};
 }
 
 std::string cut(std::string text, size_t length) {
@@ -30,6 +30,7 @@ void SkinPage::prepare(const Configuration& configuration) {
     active_ = {c.machineSkinActive, c.patternSkinActive};
     const auto fields = colourFields(c);
     for (size_t i = 0; i < fields.size(); ++i) colours_[i] = *fields[i];
+    options_.prepare(configuration);
 }
 
 void SkinPage::setPath(Row r, std::string path) { paths_[r] = cut(std::move(path), PAGE_PATH_LENGTH); }
@@ -46,6 +47,7 @@ void SkinPage::apply(Configuration& configuration) const {
     configuration.patternSkinActive = active_[PATTERN_VIEW];
     const auto fields = colourFields(configuration);
     for (size_t i = 0; i < fields.size(); ++i) *fields[i] = colours_[i];
+    options_.apply(configuration);
 }
 
 } // namespace vantor

@@ -4,6 +4,10 @@
 
 namespace vantor {
 
+namespace {
+constexpr const char* PLAYING_PREFIX = "[Playing] ";  // how the play position's text begins
+} // namespace
+
 PeriodicActions decidePeriodicUpdate(const PeriodicInputs& in) {
     PeriodicActions out;
     if (!in.playing || !in.lineChanged) return out;
@@ -25,6 +29,10 @@ PeriodicActions decidePeriodicUpdate(const PeriodicInputs& in) {
     }
     out.resetChordCount = true;
     return out;
+}
+
+std::string statusTextAfterStop(const std::string& shown) {
+    return shown.rfind(PLAYING_PREFIX, 0) == 0 ? std::string("Ready") : shown;
 }
 
 } // namespace vantor

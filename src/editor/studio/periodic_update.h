@@ -33,4 +33,7 @@ struct PeriodicActions {
 
 PeriodicActions decidePeriodicUpdate(const PeriodicInputs& in);
 
+// The status bar's text after Stop: a play position gives way to "Ready", any other text stays.
+std::string statusTextAfterStop(const std::string& shown);
+
 } // namespace vantor

@@ -188,6 +188,8 @@ std::string Sequencer::rowText(int32_t row) const {
     return formatMessage("%.2X: %.2X", row, song_.playOrder[row]);
 }
 
+int32_t Sequencer::rowsInSong() const { return std::clamp<int32_t>(song_.playLength, 0, MAX_SEQUENCE); }
+
 std::string Sequencer::positionText() const { return formatMessage("%.2X", song_.editPosition.load()); }
 
 std::string Sequencer::patternText() const {

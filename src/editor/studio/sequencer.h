@@ -69,6 +69,8 @@ public:
     void showEditPosition();
 
     bool rowShownSelected(int32_t row) const { return row >= 0 && row < MAX_SEQUENCE && shown_[row]; }
+    // The rows the song plays (0..playLength - 1); the list marks the others.
+    int32_t rowsInSong() const;
     int32_t currentRow() const { return currentRow_; }
 
     // Texts: a list row "%.2X: %.2X", the three displays "%.2X", the playing time "%02d:%02d".

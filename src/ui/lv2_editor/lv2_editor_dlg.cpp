@@ -25,7 +25,7 @@ CLv2EditorDlg::CLv2EditorDlg(Song& song, Configuration& configuration, int32_t s
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(model_.title()));
     panel_ = new KnobPanelWidget(model_.panel(), this);
-    panel_->setKeyboardPlay(&model_.keyboard(), [this] { return configuration_->keyboardMode; });
+    panel_->setKeyboardPlay(&model_.keyboard(), configuration_);
     // The UI's changes take the road of the knob panel's: held to the range, sent, put in the undo
     // history.
     gui_ = new CLv2Gui(

@@ -37,6 +37,7 @@ void MachineScene::renderFull(QSize size, qreal ratio, const QPixmap& skin, uint
     paintBackground(painter, QRect(QPoint(0, 0), size), skin, backgroundColour);
     shownMeter_.fill(-1);
     if (s_.song.machinesBusy) return;
+    painter.translate(-origin_);
     drawWires(painter);
     for (int32_t slot = 0; slot < MAX_MACHINES; ++slot)
         if (const Machine* m = s_.song.machine(slot)) drawBox(painter, slot, *m);
@@ -46,9 +47,10 @@ QRect MachineScene::renderMachine(int32_t slot) {
     const Machine* m = s_.song.machine(slot);
     if (!m || image_.isNull() || s_.song.machinesBusy) return {};
     QPainter painter(&image_);
+    painter.translate(-origin_);
     drawBox(painter, slot, *m);
     shownMeter_[slot] = -1;
-    return boxRect(m->x, m->y);
+    return boxRect(m->x, m->y).translated(-origin_);
 }
 
 void MachineScene::drawWires(QPainter& painter) {
@@ -98,12 +100,16 @@ void MachineScene::paint(QPainter& painter, const QRect& area) {
     painter.drawImage(area, image_,
                       QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
     if (s_.song.machinesBusy) return;
+    painter.save();
+    painter.translate(-origin_);
+    const QRect songArea = area.translated(origin_);
     for (int32_t slot = 1; slot < MAX_MACHINES; ++slot) {
         const Machine* m = s_.song.machine(slot);
         if (!m) continue;
         const PixelRect place = meterRect(m->x, m->y);
-        if (area.intersects(QRect(place.x, place.y, place.width, place.height))) drawMeter(painter, slot, *m);
+        if (songArea.intersects(QRect(place.x, place.y, place.width, place.height))) drawMeter(painter, slot, *m);
     }
+    painter.restore();
 }
 
 void MachineScene::changedMeters(std::vector<QRect>& out) {
@@ -113,7 +119,7 @@ void MachineScene::changedMeters(std::vector<QRect>& out) {
         const Machine* m = s_.song.machine(slot);
         if (!m || meterWidth(m->vu) == shownMeter_[slot]) continue;
         const PixelRect place = meterRect(m->x, m->y);
-        out.emplace_back(place.x, place.y, place.width, place.height);
+        out.push_back(QRect(place.x, place.y, place.width, place.height).translated(-origin_));
     }
 }
 

@@ -45,8 +45,11 @@ public:
     // The meters whose lit width changed since they were last painted (slots 1..127); the caller
     // repaints just these rectangles.
     void changedMeters(std::vector<QRect>& out);
-    // Where a box sits in the view.
+    // Where a box sits in the song's coordinates.
     static QRect boxRect(int32_t x, int32_t y);
+    // The song's point drawn at the view's top-left corner (the view scrolls); a full render follows.
+    void setOrigin(QPoint origin) { origin_ = origin; }
+    QPoint origin() const { return origin_; }
 
 private:
     void drawWires(QPainter& painter);
@@ -54,6 +57,7 @@ private:
     void drawMeter(QPainter& painter, int32_t slot, const Machine& machine);
 
     Sources s_;
+    QPoint origin_;
     QImage image_;
     std::vector<WireShape> wires_;
     std::array<int32_t, MAX_MACHINES> shownMeter_{};  // lit width last painted; -1 never

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
 #include <QWidget>
 
 #include "editor/machines/machine_properties.h"
@@ -19,8 +21,48 @@ MachineViewFace::MachineViewFace(QWidget& view, Song& song, const MachineAtlas& 
     model_.setListener(this);
 }
 
+namespace {
+constexpr int32_t WHEEL_STEP = 40;     // pixels a wheel step scrolls
+constexpr int32_t SCROLL_MARGIN = 24;  // room kept beyond the outermost machines
+} // namespace
+
+QPoint MachineViewFace::songPoint(const QMouseEvent& event) const {
+    return event.position().toPoint() + scene_.origin();
+}
+
+void MachineViewFace::wheel(const QWheelEvent& event) {
+    const bool sideways = event.modifiers() & Qt::ShiftModifier;
+    const QPoint delta = event.angleDelta();
+    wheelRemainder_ += sideways && delta.y() == 0 ? delta.x() : delta.y();
+    const int steps = wheelRemainder_ / 120;
+    wheelRemainder_ -= steps * 120;
+    if (steps == 0) return;
+    const int32_t pixels = -steps * WHEEL_STEP;
+    scrollBy(sideways ? QPoint(pixels, 0) : QPoint(0, pixels));
+}
+
+void MachineViewFace::scrollBy(QPoint delta) {
+    // From the song's origin (or the outermost machine before it) to the outermost machine beyond
+    // the view: a view that shows them all stays put.
+    QRect reach;
+    for (int32_t slot = 0; slot < MAX_MACHINES; ++slot)
+        if (const Machine* m = song_.machine(slot)) reach = reach.united(MachineScene::boxRect(m->x, m->y));
+    if (reach.isNull()) return;
+    reach.adjust(-SCROLL_MARGIN, -SCROLL_MARGIN, SCROLL_MARGIN, SCROLL_MARGIN);
+    const auto fit = [](int value, int low, int high, int view) {
+        const int lowest = std::min(0, low);
+        return std::clamp(value, lowest, std::max(lowest, high - view));
+    };
+    const QPoint now = scene_.origin();
+    const QPoint next(fit(now.x() + delta.x(), reach.left(), reach.right() + 1, view_.width()),
+                      fit(now.y() + delta.y(), reach.top(), reach.bottom() + 1, view_.height()));
+    if (next == now) return;
+    scene_.setOrigin(next);
+    invalidate();
+}
+
 void MachineViewFace::mousePress(const QMouseEvent& event) {
-    const QPoint at = event.position().toPoint();
+    const QPoint at = songPoint(event);
     if (event.button() == Qt::LeftButton)
         model_.pointerDown(at.x(), at.y(), event.modifiers() == Qt::ShiftModifier);
     else if (event.button() == Qt::RightButton)
@@ -28,19 +70,19 @@ void MachineViewFace::mousePress(const QMouseEvent& event) {
 }
 
 void MachineViewFace::mouseMove(const QMouseEvent& event) {
-    const QPoint at = event.position().toPoint();
+    const QPoint at = songPoint(event);
     model_.pointerMove(at.x(), at.y(), event.buttons() & Qt::LeftButton, event.modifiers() & Qt::ShiftModifier);
 }
 
 void MachineViewFace::mouseRelease(const QMouseEvent& event) {
     if (event.button() != Qt::LeftButton) return;
-    const QPoint at = event.position().toPoint();
+    const QPoint at = songPoint(event);
     model_.pointerUp(at.x(), at.y());
 }
 
 void MachineViewFace::mouseDoubleClick(const QMouseEvent& event) {
     if (event.button() != Qt::LeftButton) return;
-    const QPoint at = event.position().toPoint();
+    const QPoint at = songPoint(event);
     model_.doubleClick(at.x(), at.y());
 }
 
@@ -54,11 +96,11 @@ void MachineViewFace::redrawMachine(int32_t slot) {
     const Machine* m = song_.machine(slot);
     if (!m) return;
     machines_.push_back(slot);
-    view_.update(MachineScene::boxRect(m->x, m->y));
+    view_.update(viewRect(MachineScene::boxRect(m->x, m->y)));
 }
 
 void MachineViewFace::redrawRubberBand() {
-    const QRect now = MachineScene::rubberBandRect(model_.rubberBandStart(), model_.rubberBandEnd());
+    const QRect now = viewRect(MachineScene::rubberBandRect(model_.rubberBandStart(), model_.rubberBandEnd()));
     view_.update(band_.isNull() ? now : now.united(band_));
 }
 
@@ -75,8 +117,11 @@ void MachineViewFace::paint(QPainter& painter, const QRect& area, qreal ratio, c
     scene_.paint(painter, area);
     band_ = QRect();
     if (model_.drawingWire()) {
+        painter.save();
+        painter.translate(-scene_.origin());
         MachineScene::paintRubberBand(painter, model_.rubberBandStart(), model_.rubberBandEnd());
-        band_ = MachineScene::rubberBandRect(model_.rubberBandStart(), model_.rubberBandEnd());
+        painter.restore();
+        band_ = viewRect(MachineScene::rubberBandRect(model_.rubberBandStart(), model_.rubberBandEnd()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ui/machines/new_machine_dlg.h"
 
 class QMouseEvent;
+class QWheelEvent;
 class QPainter;
 class QPixmap;
 class QWidget;
@@ -33,6 +34,14 @@ public:
     void mouseMove(const QMouseEvent& event);
     void mouseRelease(const QMouseEvent& event);
     void mouseDoubleClick(const QMouseEvent& event);
+    // The wheel scrolls the view up and down, with Shift sideways, as far as the machines reach.
+    void wheel(const QWheelEvent& event);
+    QPoint scrollOffset() const { return scene_.origin(); }
+    // Back to the song's origin (another song came in).
+    void resetScroll() {
+        scene_.setOrigin(QPoint());
+        invalidate();
+    }
 
     // Paints `area`, first bringing the picture up to date (all of it after a full request).
     void paint(QPainter& painter, const QRect& area, qreal ratio, const QPixmap& skin, uint32_t backgroundColour);
@@ -56,6 +65,10 @@ private:
     void pauseAudio() override { frame_->pauseAudio(); }
     void resumeAudio() override { frame_->resumeAudio(); }
 
+    QPoint songPoint(const QMouseEvent& event) const;
+    QRect viewRect(QRect songRect) const { return songRect.translated(-scene_.origin()); }
+    void scrollBy(QPoint delta);
+
     QWidget& view_;
     Song& song_;
     MachineView model_;
@@ -68,6 +81,7 @@ private:
     std::vector<int32_t> machines_;  // boxes to draw again at the next paint
     QRect band_;                     // where the rubber band was last painted
     std::vector<QRect> meters_;
+    int wheelRemainder_ = 0;  // eighths of a degree short of a whole step
 };
 
 } // namespace vantor

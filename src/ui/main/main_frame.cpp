@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "config/configuration.h"
+#include "editor/pattern/pattern_commands.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/machines/machine_changes.h"
 #include "editor/plugin_windows/parameter_edits.h"
@@ -28,6 +29,7 @@
 #include "ui/dialogs/cpu_monitor_dialog.h"
 #include "ui/dialogs/manual_window.h"
 #include "ui/editor_view.h"
+#include "ui/pattern/pattern_command_actions.h"
 #include "ui/instruments/instrument_editor_dialog.h"
 #include "ui/main/level_meter_widget.h"
 #include "ui/main/main_menu.h"
@@ -170,6 +172,13 @@ void CMainFrame::createStatusBar() {
         statusBar()->addPermanentWidget(label);
         return label;
     };
+    editMode_ = new QLabel(this);
+    editMode_->setObjectName("editMode");
+    editMode_->setAlignment(Qt::AlignCenter);
+    editMode_->setMinimumWidth(editMode_->fontMetrics().horizontalAdvance("EDIT OFF") + 12);
+    editMode_->setToolTip("Space: notes typed in the pattern editor are written, or only played");
+    statusBar()->addPermanentWidget(editMode_);
+    editModeChanged();
     capsLock_ = pane("CAP");
     numLock_ = pane("NUM");
     scrollLock_ = pane("SCRL");
@@ -193,6 +202,9 @@ void CMainFrame::connectCommands() {
         if (!commands_->isCommand(spec.id)) continue;
         on(spec.id, [this, id = spec.id] { runSongCommand(id); });
     }
+    for (const CommandSpec& spec : mainCommands())
+        if (const int32_t block = patternCommandOfEditItem(spec.id))
+            view_->patternCommands().mirror(action(spec.id), block);
     showCommandStates();
     action(ID_VIEW_TOOLBAR)->setChecked(true);
     action(ID_VIEW_STATUS_BAR)->setChecked(true);
@@ -218,6 +230,7 @@ void CMainFrame::showMeterColours() {
 }
 
 void CMainFrame::songReplaced() {
+    view_->machineFace().resetScroll();
     showWholeSong();
     cpuMonitor_->refill();
 }
@@ -254,6 +267,10 @@ void CMainFrame::setStatusText(const QString& text) { message_->setText(text); }
 void CMainFrame::showStatus(const std::string& text) { setStatusText(QString::fromStdString(text)); }
 
 QString CMainFrame::statusText() const { return message_->text(); }
+
+QString CMainFrame::editModeText() const { return editMode_->text(); }
+
+void CMainFrame::editModeChanged() { editMode_->setText(editor().editMode ? "EDIT ON" : "EDIT OFF"); }
 
 void CMainFrame::showMachineView() {
     view_->showMachineView();

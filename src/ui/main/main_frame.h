@@ -82,6 +82,8 @@ public:
     void updateTitle();
     void setStatusText(const QString& text);
     QString statusText() const;
+    // The status bar's pane that tells whether the pattern editor writes ("EDIT ON" / "EDIT OFF").
+    QString editModeText() const;
     void refreshSequencer(bool rewriteRow);
     void refillSequenceList();
     void refillMachineSelector();
@@ -170,6 +172,7 @@ private:
     void instrumentSelectionChanged() override;
     void sequencerChanged() override;
     void viewModeChanged() override;
+    void editModeChanged() override;
 
     // MachineViewListener: what the machine view asks of the window (main_frame_machines.cpp)
     void showStatusText(const std::string& text) override;
@@ -199,6 +202,7 @@ private:
     QDockWidget* sequencerDock_ = nullptr;
     QMap<int32_t, QAction*> actions_;
     QLabel* message_ = nullptr;
+    QLabel* editMode_ = nullptr;  // whether typing writes into the pattern
     QLabel* capsLock_ = nullptr;
     QLabel* numLock_ = nullptr;
     QLabel* scrollLock_ = nullptr;

@@ -88,6 +88,7 @@ void CMainFrame::applySequencer(uint32_t refresh) {
         std::array<bool, MAX_SEQUENCE> shown{};
         for (int32_t i = 0; i < MAX_SEQUENCE; ++i) shown[i] = sequencer_.rowShownSelected(i);
         sequencerBar_->showSelection(shown, sequencer_.currentRow());
+        sequencerBar_->markSongLength(sequencer_.rowsInSong());
         sequencerBar_->showDisplays(QString::fromStdString(sequencer_.positionText()),
                                     QString::fromStdString(sequencer_.patternText()),
                                     QString::fromStdString(sequencer_.lengthText()),

@@ -9,7 +9,7 @@
 #include "editor/studio/periodic_update.h"
 #include "engine/master.h"
 #include "engine/player.h"
-#include "config/configuration.h"
+#include "engine/pattern_entry.h"
 #include "engine/song.h"
 #include "midi/midi_input.h"
 #include "ui/editor_view.h"
@@ -29,6 +29,9 @@ void CMainFrame::stop() {
         refreshSequencer(false);
         redrawView(RedrawKind::Full);
     }
+    // The play position no longer holds; the playing line goes with it.
+    setStatusText(QString::fromStdString(statusTextAfterStop(statusText().toStdString())));
+    redrawView(RedrawKind::PlayingLine);
     action(ID_PLAY)->setChecked(false);
     action(ID_PLAY_BLOCK)->setChecked(false);
 }
@@ -61,8 +64,13 @@ void CMainFrame::periodicUpdate() {
     // MIDI notes for the pattern editor (the view's mode switch sends them here); Shift counts as it
     // is held now, asked of the window system only when a note came.
     MidiInput& midi = context_.configuration.midiInput();
-    for (uint8_t note; midi.takeEnteredNote(note);)
-        e.enterNote(note, QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    for (EnteredNote note; midi.takeEnteredNote(note);) {
+        const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+        if (note.note == NOTE_OFF)
+            e.enterNoteOff(note.key, shift);
+        else
+            e.enterNote(note.note, shift, note.key, note.velocity);
+    }
 
     const PeriodicInputs in{.playing = player.playing,
                             .lineChanged = player.lineChanged,

@@ -113,6 +113,15 @@ void CSequencerBar::fillList(const QStringList& rows) {
     list_->clear();
     list_->addItems(rows);
     showing_ = false;
+    markedLength_ = -1;
+}
+
+void CSequencerBar::markSongLength(int rowsInSong) {
+    if (rowsInSong == markedLength_) return;
+    const QBrush inSong = list_->palette().text();
+    const QBrush beyond = list_->palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setForeground(i < rowsInSong ? inSong : beyond);
+    markedLength_ = rowsInSong;
 }
 
 void CSequencerBar::rewriteRow(int row, const QString& text) {

@@ -20,6 +20,8 @@ public:
 
     void fillList(const QStringList& rows);
     void rewriteRow(int row, const QString& text);
+    // Rows from `rowsInSong` on are beyond the song's length: drawn in grey.
+    void markSongLength(int rowsInSong);
     // The shown selection and current row; sends no selection notice.
     void showSelection(const std::array<bool, MAX_SEQUENCE>& selected, int currentRow);
     void showDisplays(const QString& position, const QString& pattern, const QString& length, const QString& time);
@@ -47,6 +49,7 @@ private:
     QLabel* length_ = nullptr;
     QLabel* time_ = nullptr;
     bool showing_ = false;  // selection changes made here are not the user's
+    int markedLength_ = -1;
 };
 
 } // namespace vantor

@@ -46,6 +46,18 @@ void PatternCommandActions::refresh() {
         if (ids_[i] == ID_PATTERN_UNDO || ids_[i] == ID_PATTERN_REDO)
             actions_[i]->setText(QString::fromStdString(editor_.commandText(ids_[i])));
     }
+    for (qsizetype i = 0; i < mirrors_.size(); ++i) mirrors_[i]->setEnabled(editor_.commandEnabled(mirrorIds_[i]));
+}
+
+void PatternCommandActions::mirror(QAction* item, int32_t id) {
+    if (!item || !isPatternCommand(id)) return;
+    mirrors_.push_back(item);
+    mirrorIds_.push_back(id);
+    connect(item, &QAction::triggered, this, [this, id] {
+        editor_.runCommand(id);
+        refresh();
+    });
+    item->setEnabled(editor_.commandEnabled(id));
 }
 
 void PatternCommandActions::fillMenu(QMenu& menu) const {

@@ -28,6 +28,9 @@ public:
     // The context menu in its order, separators included.
     void fillMenu(QMenu& menu) const;
     QAction* action(int32_t id) const;
+    // Another window's action that runs command `id` and is enabled with it (the Edit menu's
+    // Cut, Copy and Paste, which keep their own texts and have no keys of their own).
+    void mirror(QAction* item, int32_t id);
     const QList<QAction*>& actions() const { return actions_; }
 
     // The key sequences of an accelerator (Ctrl+Enter has both Enter keys).
@@ -37,6 +40,8 @@ private:
     PatternEditor& editor_;
     QList<QAction*> actions_;
     QList<int32_t> ids_;
+    QList<QAction*> mirrors_;
+    QList<int32_t> mirrorIds_;
 };
 
 } // namespace vantor

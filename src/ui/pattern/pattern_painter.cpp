@@ -131,33 +131,58 @@ void PatternPainter::lineNumbers(QPainter& painter) const {
 
 void PatternPainter::rows(QPainter& painter, QSize size, const QPixmap& skin) const {
     lineNumbers(painter);
-    const PatternEditor& e = s_.editor;
-    const int32_t pattern = e.currentPattern();
-    const int32_t first = e.firstShownTrack();
-    const int32_t columns = shownTrackColumns();
     const int32_t rowCount = shownRows();
-    const int32_t ticksPerBeat = s_.song.ticksPerBeat;
-    for (int32_t r = 0; r < rowCount; ++r) {
-        const int32_t d = e.topLine + r;
-        const int32_t y = rowTop(r);
-        for (int32_t k = 0; k < columns; ++k) {
-            const int32_t t = first + k;
-            const bool inBlock = e.blockSelected && d >= e.blockStartLine && d <= e.blockEndLine &&
-                                 t >= e.blockStartTrack && t <= e.blockEndTrack;
-            const int32_t left = trackLeft(k);
-            box(painter, left, y, CELL_WIDTH, TEXT_HEIGHT,
-                pattern_colours::cellColour(d, ticksPerBeat, t, inBlock, s_.song.trackMuted[t] != 0));
-            queueCell(s_.text, left, y, s_.song.cell(pattern, d, t));
-        }
-        // A glyph run per ink and row keeps the text cheap.
-        s_.text.flush(painter);
-    }
+    for (int32_t r = 0; r < rowCount; ++r) rowCells(painter, r);
     // Below the last line (a pattern shorter than the view, or one that just got shorter).
     const int32_t rowsBottom = rowTop(rowCount);
     if (rowsBottom < size.height()) {
         background(painter, QRect(0, rowsBottom, size.width(), size.height() - rowsBottom), skin);
         verticalLines(painter, rowsBottom, size.height() - rowsBottom);
     }
+}
+
+int32_t PatternPainter::highlightedLine() const {
+    if (!s_.configuration.option(PLAYING_ROW) || !s_.editor.playingEditedPosition()) return -1;
+    return s_.editor.playingLine();
+}
+
+QRect PatternPainter::playingRows(QPainter& painter, QSize size, int32_t previousLine) const {
+    lineNumbers(painter);
+    for (int32_t line : {previousLine, highlightedLine()})
+        if (!rowArea(line).isEmpty()) rowCells(painter, line - s_.editor.topLine);
+    return playingRowsArea(size, previousLine);
+}
+
+QRect PatternPainter::playingRowsArea(QSize size, int32_t previousLine) const {
+    return lineNumberArea(size).united(rowArea(previousLine)).united(rowArea(highlightedLine()));
+}
+
+QRect PatternPainter::rowArea(int32_t line) const {
+    const int32_t r = line - s_.editor.topLine;
+    if (line < 0 || r < 0 || r >= shownRows()) return {};
+    return QRect(0, rowTop(r), trackLeft(shownTrackColumns()), TEXT_HEIGHT);
+}
+
+void PatternPainter::rowCells(QPainter& painter, int32_t r) const {
+    const PatternEditor& e = s_.editor;
+    const int32_t pattern = e.currentPattern();
+    const int32_t first = e.firstShownTrack();
+    const int32_t d = e.topLine + r;
+    const int32_t y = rowTop(r);
+    const bool playing = d == highlightedLine();
+    for (int32_t k = 0; k < shownTrackColumns(); ++k) {
+        const int32_t t = first + k;
+        const bool inBlock = e.blockSelected && d >= e.blockStartLine && d <= e.blockEndLine &&
+                             t >= e.blockStartTrack && t <= e.blockEndTrack;
+        const int32_t left = trackLeft(k);
+        const uint32_t colour =
+            playing ? pattern_colours::playingCellColour(s_.configuration.playingLineColour, t)
+                    : pattern_colours::cellColour(d, s_.song.ticksPerBeat, t, inBlock, s_.song.trackMuted[t] != 0);
+        box(painter, left, y, CELL_WIDTH, TEXT_HEIGHT, colour);
+        queueCell(s_.text, left, y, s_.song.cell(pattern, d, t));
+    }
+    // A glyph run per ink and row keeps the text cheap.
+    s_.text.flush(painter);
 }
 
 QRect PatternPainter::lineNumberArea(QSize size) {

@@ -38,6 +38,13 @@ public:
     void rows(QPainter& painter, QSize size, const QPixmap& skin) const;
     // Only the line numbers, for the playing line's move.
     void lineNumbers(QPainter& painter) const;
+    // The playing line's move when it is drawn across the row: the line numbers, and the cells of
+    // the line it left and of the line it is on; returns the rectangle drawn.
+    QRect playingRows(QPainter& painter, QSize size, int32_t previousLine) const;
+    // What playingRows draws, without drawing it.
+    QRect playingRowsArea(QSize size, int32_t previousLine) const;
+    // The line drawn as the playing row, or -1 (the option is off, or the edited position is not playing).
+    int32_t highlightedLine() const;
 
     const PatternEditor& editor() const { return s_.editor; }
 
@@ -48,6 +55,9 @@ public:
 
 private:
     void verticalLines(QPainter& painter, int32_t top, int32_t height) const;
+    void rowCells(QPainter& painter, int32_t row) const;
+    // The row of the grid where `line` is shown (empty when it is not shown).
+    QRect rowArea(int32_t line) const;
     int32_t shownRows() const;
     int32_t shownTrackColumns() const;  // visible columns that hold a track
 

@@ -45,10 +45,15 @@ QRect PatternScene::render(RedrawKind kind, QSize size, qreal devicePixelRatio, 
     case RedrawKind::PlayingLine:
         // Nothing to move unless the edited position plays, or played at the last paint.
         if (!editor.playingEditedPosition() && !paintedPlaying_) return {};
-        painter_.lineNumbers(p);
-        changed = PatternPainter::lineNumberArea(size);
+        if (painter_.highlightedLine() >= 0 || paintedPlayingRow_ >= 0) {
+            changed = painter_.playingRows(p, size, paintedPlayingRow_);
+        } else {
+            painter_.lineNumbers(p);
+            changed = PatternPainter::lineNumberArea(size);
+        }
         break;
     }
+    paintedPlayingRow_ = painter_.highlightedLine();
     paintedPlaying_ = editor.playingEditedPosition();
     paintedTopLine_ = editor.topLine;
     paintedFirstTrack_ = editor.firstShownTrack();

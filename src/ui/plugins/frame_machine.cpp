@@ -21,7 +21,7 @@ CFrameMachine::CFrameMachine(Song& song, Configuration& configuration, int32_t s
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(model_.title()));
     panel_ = new KnobPanelWidget(model_.panel(), this);
-    panel_->setKeyboardPlay(&model_.keyboard(), [this] { return configuration_->keyboardMode; });
+    panel_->setKeyboardPlay(&model_.keyboard(), configuration_);
     setCentralWidget(panel_);
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "config/configuration.h"
 #include "editor/plugin_windows/keyboard_play.h"
 #include "editor/plugin_windows/knob_panel.h"
 #include "ui/artwork/knob_strip.h"
@@ -27,9 +28,9 @@ KnobPanelWidget::KnobPanelWidget(KnobPanel& panel, QWidget* parent)
     fitToPanel();
 }
 
-void KnobPanelWidget::setKeyboardPlay(KeyboardPlay* play, std::function<int32_t()> layout) {
+void KnobPanelWidget::setKeyboardPlay(KeyboardPlay* play, const Configuration* configuration) {
     play_ = play;
-    layout_ = std::move(layout);
+    configuration_ = configuration;
 }
 
 void KnobPanelWidget::fitToPanel() { setFixedSize(panel_->width(), std::max(panel_->height(), 1)); }
@@ -97,14 +98,16 @@ void KnobPanelWidget::askNewValue(int32_t parameter) {
 
 void KnobPanelWidget::keyPressEvent(QKeyEvent* event) {
     if (!play_) return QWidget::keyPressEvent(event);
-    const int32_t layout = layout_ ? layout_() : 0;
+    const int32_t layout = configuration_ ? configuration_->keyboardMode : 0;
     const VirtualKeyStroke stroke = virtualKeyStroke(*event, layout);
     if (!play_->keyPress(stroke.virtualKey, stroke.shift, event->isAutoRepeat(), layout)) QWidget::keyPressEvent(event);
 }
 
 void KnobPanelWidget::keyReleaseEvent(QKeyEvent* event) {
     if (!play_) return QWidget::keyReleaseEvent(event);
-    play_->keyRelease(event->isAutoRepeat());
+    const int32_t layout = configuration_ ? configuration_->keyboardMode : 0;
+    play_->keyRelease(virtualKeyStroke(*event, layout).virtualKey, event->isAutoRepeat(),
+                      configuration_ && configuration_->option(RELEASE_PREVIEWS));
 }
 
 } // namespace vantor

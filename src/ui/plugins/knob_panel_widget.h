@@ -5,6 +5,7 @@
 
 namespace vantor {
 
+class Configuration;
 class KeyboardPlay;
 class KnobPanel;
 
@@ -17,8 +18,9 @@ public:
     KnobPanelWidget(KnobPanel& panel, QWidget* parent = nullptr);
 
     KnobPanel& panel() const { return *panel_; }
-    // Keys play the machine; `layout` gives the keyboard layout at each key.
-    void setKeyboardPlay(KeyboardPlay* play, std::function<int32_t()> layout);
+    // Keys play the machine under the configuration's keyboard layout and release rule (none:
+    // the Standard layout, every release sends "off").
+    void setKeyboardPlay(KeyboardPlay* play, const Configuration* configuration);
     // Sizes the widget to the panel (after the parameter count changed).
     void fitToPanel();
 
@@ -40,7 +42,7 @@ private:
     KnobPanel* panel_;
     QImage strip_;
     KeyboardPlay* play_ = nullptr;
-    std::function<int32_t()> layout_;
+    const Configuration* configuration_ = nullptr;
 };
 
 } // namespace vantor

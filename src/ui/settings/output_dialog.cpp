@@ -10,6 +10,7 @@
 
 #include "editor/settings/settings_pages.h"
 #include "ui/audio/range_spin_box.h"
+#include "ui/settings/option_check_boxes.h"
 
 namespace vantor {
 
@@ -56,10 +57,17 @@ COutputDlg::COutputDlg(OutputPage& page, Configuration& configuration, QWidget* 
     midiForm->addRow("Input Device:", input_);
     midiForm->addRow("Sync Device:", sync_);
     midiForm->addRow("Headroom (ms):", headroom_);
+    auto* midiChecks = new QVBoxLayout;
+    addOptionCheckBoxes(*midiChecks, page.midiOptions(), midi);
+    midiForm->addRow(midiChecks);
+
+    auto* keyboard = new QGroupBox("Keyboard", this);
+    addOptionCheckBoxes(*new QVBoxLayout(keyboard), page.keyboardOptions(), keyboard);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(audio);
     layout->addWidget(midi);
+    layout->addWidget(keyboard);
     layout->addStretch(1);
 
     connect(output_, &QComboBox::currentIndexChanged, this, [this](int i) { page_->selectDriver(i); });

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/main/level_meter_widget.h"
+#include "ui/settings/option_check_boxes.h"
 
 namespace vantor {
 
@@ -28,6 +29,7 @@ CSkinDlg::CSkinDlg(SkinPage& page, const SettingsChoosers& choosers, QWidget* pa
                                                         SkinPage::PLUGIN_FX}));
     colourRow->addWidget(colourGroup("VU Colors", {SkinPage::VU_BAR, SkinPage::VU_BACKGROUND, SkinPage::VU_CLIP}));
     layout->addLayout(colourRow);
+    layout->addWidget(playingLineGroup());
     layout->addStretch(1);
     readActiveBoxes();
 }
@@ -62,6 +64,16 @@ QWidget* CSkinDlg::backgroundGroup() {
         connect(active, &QCheckBox::toggled, this, [this] { readActiveBoxes(); });
     }
     grid->setColumnStretch(1, 1);
+    return group;
+}
+
+QWidget* CSkinDlg::playingLineGroup() {
+    auto* group = new QGroupBox("Pattern View", this);
+    auto* row = new QHBoxLayout(group);
+    addOptionCheckBoxes(*row, page_->options(), group);
+    row->addStretch(1);
+    row->addWidget(new QLabel(SkinPage::colourTitle(SkinPage::PLAYING_LINE), group));
+    row->addWidget(makeColourButton(SkinPage::PLAYING_LINE, "..", group));
     return group;
 }
 

@@ -24,6 +24,7 @@ public:
 
 private:
     QWidget* backgroundGroup();
+    QWidget* playingLineGroup();
     QWidget* colourGroup(const char* title, std::initializer_list<SkinPage::Colour> colours);
     QPushButton* makeColourButton(SkinPage::Colour c, const char* text, QWidget* parent);
     void browse(SkinPage::Row r);

@@ -78,7 +78,7 @@ QWidget* CVstEditorDlg::createLeftPane() {
         return editor_;
     }
     knobs_ = new KnobPanelWidget(model_.panel(), nullptr);
-    knobs_->setKeyboardPlay(&model_.keyboard(), [this] { return configuration_->keyboardMode; });
+    knobs_->setKeyboardPlay(&model_.keyboard(), configuration_);
     connect(knobs_, &KnobPanelWidget::parametersChanged, this, [this] { form_->refresh(); });
     if (!model_.editorUnavailable()) return knobs_;
     auto* pane = new QWidget(splitter_);
@@ -150,7 +150,9 @@ void CVstEditorDlg::keyPressEvent(QKeyEvent* event) {
 
 void CVstEditorDlg::keyReleaseEvent(QKeyEvent* event) {
     if (!leftPaneHasFocus()) return QMainWindow::keyReleaseEvent(event);
-    model_.keyboard().keyRelease(event->isAutoRepeat());
+    const int32_t layout = configuration_->keyboardMode;
+    model_.keyboard().keyRelease(virtualKeyStroke(*event, layout).virtualKey, event->isAutoRepeat(),
+                                 configuration_->option(RELEASE_PREVIEWS));
 }
 
 } // namespace vantor

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QWheelEvent>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +78,35 @@ TEST_F(MachineViewWidget, ShiftDragWiresAndTheWireGetsItsHandleAndArrow) {
     QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::ShiftModifier, centre(drums));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Machine connection failed!");
+}
+
+// The wheel scrolls as far as the machines reach: a box placed below the view comes into sight,
+// drawn and hit where it is now shown; a view that shows every machine does not move sideways.
+TEST_F(MachineViewWidget, TheWheelScrollsToMachinesOutOfSightAndPointerGesturesFollow) {
+    const int32_t far = place(MACHINE_GAINER, "Far", 300, 700);
+    const auto wheel = [&](int degrees8, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent e(QPointF(400, 200), view->mapToGlobal(QPointF(400, 200)), QPoint(), QPoint(0, degrees8),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.get(), &e);
+    };
+    const QImage before = picture();
+    for (int i = 0; i < 20; ++i) wheel(-120, Qt::NoModifier);  // down, past the end
+    const QPoint offset = view->machineFace().scrollOffset();
+    EXPECT_EQ(offset, QPoint(0, 700 + 48 + 24 - 400));
+    wheel(-120, Qt::ShiftModifier);
+    EXPECT_EQ(view->machineFace().scrollOffset(), offset);  // everything fits across
+    const QImage scrolled = picture();
+    EXPECT_NE(scrolled.copy(300, 700 - offset.y(), 148, 48), before.copy(300, 700 - offset.y(), 148, 48));
+
+    // Dragging the box where it is shown moves it in the song's coordinates.
+    const QPoint shown = centre(far) - offset;
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, shown);
+    QTest::mouseMove(view.get(), shown + QPoint(20, -10));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, shown + QPoint(20, -10));
+    EXPECT_EQ(at(far).x, 320);
+    EXPECT_EQ(at(far).y, 690);
+    wheel(120 * 40, Qt::NoModifier);
+    EXPECT_EQ(view->machineFace().scrollOffset(), QPoint(0, 0));
 }
 
 TEST_F(MachineViewWidget, RubberBandInvertsWhatItCrossesAndGoesWithTheGesture) {

@@ -270,6 +270,48 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
     EXPECT_FALSE(control<QListWidget>(1171).item(0)->isSelected());
 }
 
+// Space switches writing and the status bar says which; the Edit menu's Cut, Copy and Paste follow
+// the block rules; Stop takes the play position off the status bar; the sequence list greys the
+// positions the song does not play.
+TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
+    key(Qt::Key_F3);
+    EXPECT_EQ(frame->editModeText(), "EDIT ON");
+    key(Qt::Key_Space);
+    EXPECT_FALSE(frame->editor().editMode);
+    EXPECT_EQ(frame->editModeText(), "EDIT OFF");
+    key(Qt::Key_Space);
+    EXPECT_EQ(frame->editModeText(), "EDIT ON");
+
+    QAction* cut = frame->action(ID_EDIT_CUT);
+    QAction* copy = frame->action(ID_EDIT_COPY);
+    QAction* paste = frame->action(ID_EDIT_PASTE);
+    EXPECT_FALSE(cut->isEnabled());
+    song().cell(frame->editor().currentPattern(), 0, 0).note = 50;
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(cut->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
+    copy->trigger();
+    EXPECT_TRUE(paste->isEnabled());
+    cut->trigger();
+    EXPECT_EQ(song().cell(frame->editor().currentPattern(), 0, 0).note, NOTE_EMPTY);
+    EXPECT_FALSE(cut->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(song().cell(frame->editor().currentPattern(), 1, 0).note, 50);  // at the cursor, line 1
+
+    key(Qt::Key_F5);
+    player().render(song().samplesPerTick * 2);
+    frame->periodicUpdate();
+    EXPECT_TRUE(frame->statusText().startsWith("[Playing]"));
+    key(Qt::Key_F8);
+    EXPECT_EQ(frame->statusText(), "Ready");
+
+    song().playLength = 3;
+    frame->refreshSequencer(false);
+    const QListWidget& list = control<QListWidget>(1171);
+    EXPECT_EQ(list.item(2)->foreground(), list.item(0)->foreground());
+    EXPECT_NE(list.item(3)->foreground(), list.item(0)->foreground());
+}
+
 TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
     key(Qt::Key_F3);
     frame->findChild<QAbstractButton*>("control1216")->click();  // Follow song

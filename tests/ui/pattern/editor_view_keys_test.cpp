@@ -6,6 +6,7 @@
 #include "editor/virtual_keys.h"
 #include "ui/pattern/pattern_command_actions.h"
 #include "ui/pattern/editor_view_fixture.h"
+#include "support/test_song.h"
 
 using namespace vantor;
 using vantor::test::EditorViewTest;
@@ -60,6 +61,42 @@ TEST_F(EditorViewTest, HeldNoteKeyDoesNotRetriggerButHeldMovementRepeats) {
     press(Qt::Key_Delete, 119);  // Delete repeats too: it only clears
     press(Qt::Key_Delete, 119, Qt::NoModifier, true);
     EXPECT_EQ(editor().cursorLine, 5);
+}
+
+// X's auto-repeat sends a release and a press with one timestamp; a busy Qt may not mark them. The
+// release waits for such a press, so a held note neither stops nor writes again; any other press or
+// the settling of the release stops the note its key played.
+TEST_F(EditorViewTest, AReleaseWaitsForAnAutoRepeatsPressAndThenStopsItsNote) {
+    const int32_t slot = song().placeMachine(std::make_unique<test::TestGenerator>(song()), 0, 0);
+    song().generatorBus[0] = static_cast<uint8_t>(slot);
+    auto& gen = static_cast<test::TestGenerator&>(*song().machine(slot));
+    const auto send = [&](QEvent::Type type, quint64 timestamp) {
+        QKeyEvent e(type, Qt::Key_Q, Qt::NoModifier, 24, 'q', 0, "q");
+        e.setTimestamp(timestamp);
+        QApplication::sendEvent(view.get(), &e);
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 300 && view->releasesPending(); ++i) QTest::qWait(10);
+        return !view->releasesPending();
+    };
+    send(QEvent::KeyPress, 100);
+    send(QEvent::KeyRelease, 760);
+    send(QEvent::KeyPress, 760);  // the repeat, unmarked
+    EXPECT_FALSE(view->releasesPending());
+    EXPECT_EQ(editor().cursorLine, 1);
+    EXPECT_EQ(cell(1, 0).note, NOTE_EMPTY);
+    send(QEvent::KeyRelease, 900);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(gen.ticks.size(), 2u);
+    EXPECT_EQ(gen.ticks[1].second.note, NOTE_OFF);
+
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1100);
+    send(QEvent::KeyPress, 1120);  // let go and struck again: the first note stops, the second plays
+    ASSERT_EQ(gen.ticks.size(), 5u);
+    EXPECT_EQ(gen.ticks[3].second.note, NOTE_OFF);
+    EXPECT_EQ(gen.ticks[4].second.note, 60);
+    EXPECT_EQ(editor().cursorLine, 3);
 }
 
 TEST_F(EditorViewTest, AcceleratorsRunTheirCommandsAndNeverReachTheEditor) {

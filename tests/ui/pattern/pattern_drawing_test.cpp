@@ -70,22 +70,28 @@ TEST_F(PatternDrawingTest, FullRedrawLaysOutTitleFrameHeadersAndRows) {
     EXPECT_EQ(image.pixel(cellPixel(0, 0) + QPoint(0, 11)), rgbOf(configuration().patternBackgroundColour));
 }
 
-TEST_F(PatternDrawingTest, CursorIsInvertedOverTheScene) {
+// Writing, the cursor inverts what is under it; with writing off only red and green, so that it
+// shows blue.
+TEST_F(PatternDrawingTest, CursorIsInvertedOverTheSceneInTheEditModesColour) {
     editor().cursorLine = 2;
     editor().cursorColumn = 3;
-    view->requestRedraw(RedrawKind::Edit);
-    const QImage scenePicture = scene();
-    const QImage shown = view->grab().toImage().convertToFormat(scenePicture.format());
-    const QRect cursor(44 + 50, 37 + 26, 10, 12);
-    for (int y = cursor.top() - 1; y <= cursor.bottom() + 1; ++y)
-        for (int x = cursor.left() - 1; x <= cursor.right() + 1; ++x) {
-            const QRgb drawn = scenePicture.pixel(x, y) & 0xFFFFFF;
-            const QRgb expected = cursor.contains(x, y) ? drawn ^ 0xFFFFFF : drawn;
-            ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, expected) << x << "," << y;
-        }
+    for (const auto& [editing, mask] : {std::pair{true, 0xFFFFFFu}, {false, 0xFFFF00u}}) {
+        editor().editMode = editing;
+        view->requestRedraw(RedrawKind::Edit);
+        const QImage scenePicture = scene();
+        const QImage shown = view->grab().toImage().convertToFormat(scenePicture.format());
+        const QRect cursor(44 + 50, 37 + 26, 10, 12);
+        for (int y = cursor.top() - 1; y <= cursor.bottom() + 1; ++y)
+            for (int x = cursor.left() - 1; x <= cursor.right() + 1; ++x) {
+                const QRgb drawn = scenePicture.pixel(x, y) & 0xFFFFFF;
+                const QRgb expected = cursor.contains(x, y) ? drawn ^ mask : drawn;
+                ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, expected) << x << "," << y << " editing " << editing;
+            }
+    }
 }
 
 TEST_F(PatternDrawingTest, EachRedrawKindRepaintsOnlyItsPart) {
+    configuration().setOption(PLAYING_ROW, false);  // the playing line shades its line number only
     view->requestRedraw(RedrawKind::Full);
     scene();
     const int32_t pattern = editor().currentPattern();
@@ -116,6 +122,29 @@ TEST_F(PatternDrawingTest, EachRedrawKindRepaintsOnlyItsPart) {
     studio.player().position = song().editPosition + 1;
     view->redrawPlayingLine();
     EXPECT_EQ(at(lineNumberPixel(3)), rgbOf(pattern_colours::lineNumberColour(3, 4, false)));
+}
+
+// Drawn across the row, the playing line colours every shown cell of its line; moving on gives the
+// line it left its own colours back, and Stop's redraw clears it.
+TEST_F(PatternDrawingTest, ThePlayingLineIsDrawnAcrossTheRowAndMovesWithThePlayer) {
+    configuration().playingLineColour = rgb(10, 200, 30);
+    view->requestRedraw(RedrawKind::Full);
+    scene();
+    playAt(3);
+    view->redrawPlayingLine();
+    for (int column : {0, 1, 3})
+        EXPECT_EQ(at(cellPixel(column, 3)), rgbOf(pattern_colours::playingCellColour(rgb(10, 200, 30), column)));
+    EXPECT_NE(rgbOf(pattern_colours::playingCellColour(rgb(10, 200, 30), 1)), rgbOf(rgb(10, 200, 30)));
+    playAt(4);
+    view->redrawPlayingLine();
+    EXPECT_EQ(at(cellPixel(1, 3)), rgbOf(pattern_colours::cellColour(3, 4, 1, false, false)));
+    EXPECT_EQ(at(cellPixel(1, 4)), rgbOf(pattern_colours::playingCellColour(rgb(10, 200, 30), 1)));
+    // An edit redraw keeps the playing row.
+    view->requestRedraw(RedrawKind::Edit);
+    EXPECT_EQ(at(cellPixel(0, 4)), rgbOf(rgb(10, 200, 30)));
+    studio.player().playing = false;
+    view->redrawPlayingLine();
+    EXPECT_EQ(at(cellPixel(0, 4)), rgbOf(pattern_colours::cellColour(4, 4, 0, false, false)));
 }
 
 TEST_F(PatternDrawingTest, FollowingThePlayerScrollsAndRepaintsTheRows) {

@@ -274,7 +274,7 @@ TEST(KnobPanelKeys, AHeldKeyPlaysOneNoteAndItsReleaseSendsOff) {
     KnobPanel panel(source, edits, 1);
     KeyboardPlay play(*f.song, slot);
     KnobPanelWidget widget(panel);
-    widget.setKeyboardPlay(&play, [] { return 0; });
+    widget.setKeyboardPlay(&play, nullptr);
 
     // X keycode 24 is Q; presses and releases as a held key gives them.
     const auto send = [&](QEvent::Type type, bool repeat) {
