@@ -55,7 +55,7 @@ TEST_F(Scan, ChildProcessesReportEntriesAndSurviveCrashesAndHangs) {
     EXPECT_EQ(e.description, "Probe Effect by Tests");
     EXPECT_EQ(e.version, "VantorAPI 1.0");
     EXPECT_EQ(catalogue.entries()[1].mode, 0);
-    EXPECT_EQ(paths.find("probe_generator.so"), generator);
+    EXPECT_EQ(paths.find("probe_generator.so", PluginKind::Native), generator);
 
     ASSERT_EQ(catalogue.missing().size(), 5u);
     const struct {
@@ -123,7 +123,7 @@ TEST_F(Scan, ARemovedLibraryStillResolvesThroughTheOldMapAndThenLoadsAsMissing) 
     catalogue.freeCatalogue();  // "Refresh"
     catalogue.buildCatalogue(dir.string(), "");
     EXPECT_EQ(catalogue.count(), 0);
-    EXPECT_EQ(f.host.pathMap().find("gone.so"), library);
+    EXPECT_EQ(f.host.pathMap().find("gone.so", PluginKind::Native), library);
     f.messages.messages.clear();
     f.load(saved);
     ASSERT_NE(f.song->machine(slot), nullptr);
