@@ -14,7 +14,7 @@ struct World {
     World() {
         fuzzing::addLibraries(studio.pluginHost());
         // Held open, so that each load is a reference rather than a fresh mapping of the library.
-        for (const auto& [name, path] : studio.pluginHost().pathMap().entries()) keep[keptCount++].open(path);
+        for (const auto& [name, path] : studio.pluginHost().pathMap().entries(vantor::PluginKind::Native)) keep[keptCount++].open(path);
         frame = fuzzing::songFrame(studio.song());
         empty = saved(studio.song());
     }

@@ -21,8 +21,9 @@ inline const char* const LIBRARIES[] = {"ember_synth.so", "hall_reverb.so", "ens
 constexpr int LIBRARY_COUNT = 4;
 
 inline void addLibraries(vantor::PluginHost& host) {
-    for (int i = 0; i < 3; ++i) host.pathMap().add(std::string(VANTOR_PLUGIN_OUTPUT_DIR) + "/" + LIBRARIES[i]);
-    host.pathMap().add(std::string(VANTOR_TEST_PLUGIN_DIR) + "/" + LIBRARIES[3]);
+    for (int i = 0; i < 3; ++i)
+        host.pathMap().add(std::string(VANTOR_PLUGIN_OUTPUT_DIR) + "/" + LIBRARIES[i], vantor::PluginKind::Native);
+    host.pathMap().add(std::string(VANTOR_TEST_PLUGIN_DIR) + "/" + LIBRARIES[3], vantor::PluginKind::Native);
 }
 
 // The block an input stands for, from its library name on.

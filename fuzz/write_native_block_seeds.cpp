@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int i = 0; i < fuzzing::LIBRARY_COUNT; ++i) {
         vantor::PluginMachine machine(studio.song(), studio.pluginHost());
-        const std::string path = studio.pluginHost().pathMap().find(fuzzing::LIBRARIES[i]);
+        const std::string path = studio.pluginHost().pathMap().find(fuzzing::LIBRARIES[i], vantor::PluginKind::Native);
         vantor::FileStream out;
         out.createMemory();
         ok = machine.loadLibrary(path) && machine.SaveData(out, {}) && ok;

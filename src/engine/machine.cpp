@@ -131,6 +131,7 @@ void Machine::takeOverFrom(Machine& failed) {
     dryLevel = failed.dryLevel.load();
     wetLevel = failed.wetLevel.load();
     wireScale = failed.wireScale;
+    standsInForFloatScale = failed.isFloatScale();
     cpu = failed.cpu.load();
     std::memcpy(name, failed.name, sizeof name);
     for (int i = 0; i < MAX_CONNECTIONS; ++i) {
@@ -189,11 +190,11 @@ bool Machine::loadLengthPrefixedRecord(FileStream& file, MachineReserved& reserv
 }
 
 bool Machine::saveLengthPrefixedRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                                       const MachineReserved& reserved, const std::vector<uint8_t>& tail) {
+                                       const MachineReserved& reserved, const std::vector<uint8_t>& tail) const {
     const uint64_t length = 16 + MACHINE_COMMON_FIELDS_SIZE + uint64_t(tail.size());
     if (length > UINT32_MAX) return false;
     return file.writeU32(static_cast<uint32_t>(length)) && saveCommonRecord(file, wireVolumes, reserved) &&
-           file.write(tail.data(), tail.size());
+           (tail.empty() || file.write(tail.data(), tail.size()));
 }
 
 bool Machine::loadCommonRecord(FileStream& file, MachineReserved& reserved) {
@@ -244,12 +245,12 @@ bool Machine::loadCommonFields(FileStream& file, MachineReserved& reserved) {
 }
 
 bool Machine::saveCommonRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                               const MachineReserved& reserved) {
+                               const MachineReserved& reserved) const {
     return file.writeText(textOf(name), sizeof name) && saveCommonFields(file, wireVolumes, reserved);
 }
 
 bool Machine::saveCommonFields(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                               const MachineReserved& reserved) {
+                               const MachineReserved& reserved) const {
     bool ok = true;
     for (auto v : inputs) ok = ok && file.writeI32(v);
     for (auto v : outputs) ok = ok && file.writeI32(v);

@@ -54,6 +54,9 @@ public:
     // Writes the common record after the header. `wireVolumes` are the stored volumes before this
     // machine's own scaling: entry k carries the volume of the wire leaving through output slot k.
     virtual bool SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes);
+    // The type code the song file stores in the machine's header: its own type, except for a
+    // placeholder that writes back the block of a missing plug-in.
+    virtual int32_t fileType() const { return type; }
     // The output now runs at `rate` (user-interface thread, song lock held, before the driver's first
     // callback). Machines that read the rate when they need it do nothing.
     virtual void outputRateChanged(int32_t rate) { (void)rate; }
@@ -72,13 +75,13 @@ public:
     // plug-in machines' blocks).
     bool loadCommonFields(FileStream& file, MachineReserved& reserved);
     bool saveCommonFields(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                          const MachineReserved& reserved);
+                          const MachineReserved& reserved) const;
     // A length-prefixed record (engine/machine_type.h): its 32-bit length, the common record, then
     // `tail`. Loading reads what the length covers and no more; false when the length is shorter
     // than the common record or longer than the file.
     bool loadLengthPrefixedRecord(FileStream& file, MachineReserved& reserved, std::vector<uint8_t>& tail);
     bool saveLengthPrefixedRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                                  const MachineReserved& reserved, const std::vector<uint8_t>& tail);
+                                  const MachineReserved& reserved, const std::vector<uint8_t>& tail) const;
 
     // Takes over everything the placeholder of a machine that could not be restored keeps:
     // flags, levels, scale, name, wires, buffers and pan (the `type` stays this machine's own).
@@ -132,7 +135,7 @@ protected:
     // The common record with the type's reserved fields, for LoadData/SaveData overrides.
     bool loadCommonRecord(FileStream& file, MachineReserved& reserved);
     bool saveCommonRecord(FileStream& file, const std::array<float, MAX_CONNECTIONS>& wireVolumes,
-                          const MachineReserved& reserved);
+                          const MachineReserved& reserved) const;
     // Native machines store the volumes of connected input slots divided by 32768.
     void scaleStoredVolumes(std::array<float, MAX_CONNECTIONS>& wireVolumes) const;
     // Machines at full scale 1.0 store the volumes of wires from 16-bit-scale sources multiplied by 32768.

@@ -33,7 +33,8 @@ void Player::start(int32_t startLine) {
     const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, MAX_SEQUENCE - 1);
     position = at;
     pattern = song_.playOrder[at];
-    samplesToNextLine = song_.samplesPerTick.load();
+    song_.resetPlayingTempo();
+    samplesToNextLine = song_.playingSamplesPerTick.load();
     stopRecordingAtNextLine_ = false;
     song_.transportLine = 0;
     song_.transportRolling = true;
@@ -155,13 +156,12 @@ void Player::recordChunk(const float* frames, int32_t count) {
 
 void Player::executeCommand(PatternEntry& e) {
     switch (e.command) {
+    // A parameter of 0 plays as 1; the pattern and the song's set tempo stay as they are.
     case CMD_SET_BPM:
-        if (e.parameter == 0) e.parameter = 1;
-        song_.setTempo(e.parameter, song_.ticksPerBeat, song_.outputRate());
+        song_.setPlayingTempo(std::max<int32_t>(e.parameter, 1), song_.playingTicksPerBeat, song_.outputRate());
         break;
     case CMD_SET_TPB:
-        if (e.parameter == 0) e.parameter = 1;
-        song_.setTempo(song_.bpm, e.parameter, song_.outputRate());
+        song_.setPlayingTempo(song_.playingBpm, std::max<int32_t>(e.parameter, 1), song_.outputRate());
         break;
     case CMD_WIRE_VOLUME:
         if (e.machine == NO_MACHINE) {
@@ -220,7 +220,7 @@ void Player::executeLine() {
 
     line = l + 1;
     song_.transportLine = song_.transportLine + 1;
-    samplesToNextLine = song_.samplesPerTick.load();
+    samplesToNextLine = song_.playingSamplesPerTick.load();
     if (line >= std::clamp(song_.patternLines[p], 1, MAX_LINES)) advanceSequence();
 }
 

@@ -252,13 +252,34 @@ bool Song::resizePattern(int32_t pattern, const char* name, int32_t lines, bool 
     return true;
 }
 
+namespace {
+
+int32_t lineLength(int32_t bpm, int32_t ticksPerBeat, int32_t sampleRate) {
+    const int64_t divisor = int64_t(bpm) * ticksPerBeat;
+    const int64_t ticks = divisor > 0 ? int64_t(sampleRate) * 60 / divisor : 0;
+    // A line always lasts at least one frame, or the Player could never render.
+    return static_cast<int32_t>(std::clamp<int64_t>(ticks, 1, INT32_MAX));
+}
+
+} // namespace
+
 void Song::setTempo(int32_t newBpm, int32_t newTicksPerBeat, int32_t sampleRate) {
     bpm = newBpm;
     ticksPerBeat = newTicksPerBeat;
-    const int64_t divisor = int64_t(newBpm) * newTicksPerBeat;
-    const int64_t ticks = divisor > 0 ? int64_t(sampleRate) * 60 / divisor : 0;
-    // A line always lasts at least one frame, or the Player could never render.
-    samplesPerTick = static_cast<int32_t>(std::clamp<int64_t>(ticks, 1, INT32_MAX));
+    samplesPerTick = lineLength(newBpm, newTicksPerBeat, sampleRate);
+    resetPlayingTempo();
+}
+
+void Song::setPlayingTempo(int32_t newBpm, int32_t newTicksPerBeat, int32_t sampleRate) {
+    playingBpm = newBpm;
+    playingTicksPerBeat = newTicksPerBeat;
+    playingSamplesPerTick = lineLength(newBpm, newTicksPerBeat, sampleRate);
+}
+
+void Song::resetPlayingTempo() {
+    playingBpm = bpm.load();
+    playingTicksPerBeat = ticksPerBeat.load();
+    playingSamplesPerTick = samplesPerTick.load();
 }
 
 int32_t Song::usedPatternCount() const {

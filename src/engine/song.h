@@ -84,7 +84,14 @@ public:
         return patterns_.get() + pattern * PATTERN_CELLS + size_t(line) * MAX_TRACKS;
     }
     bool resizePattern(int32_t pattern, const char* name, int32_t lines, bool adapt);
+    // The song's tempo as the user sets it (and the file stores it); it also becomes the tempo that
+    // plays.
     void setTempo(int32_t bpm, int32_t ticksPerBeat, int32_t sampleRate);
+    // The tempo that plays, as the tempo commands change it while the song plays; the set tempo and
+    // what Save writes stay as they were. Audio thread.
+    void setPlayingTempo(int32_t bpm, int32_t ticksPerBeat, int32_t sampleRate);
+    // Playback starts at the set tempo.
+    void resetPlayingTempo();
     int32_t usedPatternCount() const;
 
     void newSong();
@@ -139,6 +146,11 @@ public:
     Relaxed<int32_t> bpm{125};
     Relaxed<int32_t> ticksPerBeat{4};
     Relaxed<int32_t> samplesPerTick{5292};
+    // What plays: the set tempo above until a tempo command changes it; the machines and the plug-ins
+    // time themselves by these.
+    Relaxed<int32_t> playingBpm{125};
+    Relaxed<int32_t> playingTicksPerBeat{4};
+    Relaxed<int32_t> playingSamplesPerTick{5292};
     int32_t reserved0 = 0;
     uint8_t reserved1 = 0;
     Relaxed<bool> waveLoading{false};

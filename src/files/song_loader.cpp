@@ -10,6 +10,7 @@
 #include "engine/messages.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
+#include "files/kept_vst_block.h"
 #include "files/song_format.h"
 #include "files/wave_memory.h"
 #include "files/wire_repair.h"
@@ -70,6 +71,7 @@ void SongLoader::header(const StoredHeader& h) {
         song_.ticksPerBeat = 4;
         song_.samplesPerTick = 4315;
     }
+    song_.resetPlayingTempo();
     song_.octave = h.octave;
     std::memcpy(song_.generatorBus, h.generatorBus, sizeof song_.generatorBus);
     for (int32_t i = 0; i < MAX_SEQUENCE; ++i) song_.playOrder[i] = h.playOrder[i] < MAX_PATTERNS ? h.playOrder[i] : 0;
@@ -145,24 +147,22 @@ void SongLoader::waveLayer(int32_t instrument, int32_t layer, const StoredLayer&
 
 SongLoader::~SongLoader() = default;
 
-void SongLoader::vstEntry(int32_t index, const VstTableEntry& entry, const uint8_t* values) {
+void SongLoader::vstEntry(int32_t index, const VstTableEntry& entry, const uint8_t* values, ByteReader stored) {
     VstHost* host = vstHostOf(song_);
-    const std::string path = host ? host->pathMap().find(entry.fileName) : std::string();
-    if (path.empty()) {
-        song_.messages().show(vstMissingMessage(entry.fileName), "Loading Error");
-        return;
-    }
+    const std::string path = host ? host->pathMap().find(entry.fileName, PluginKind::Vst) : std::string();
+    const auto missing = [&](const char* shown) {
+        song_.messages().show(vstMissingMessage(shown), "Loading Error");
+        missingEntries_[index].assign(stored.data(), stored.data() + stored.size());
+    };
+    if (path.empty()) return missing(entry.fileName);
     auto holder = std::make_unique<VstPlugin>(*host);
-    if (holder->load(path) != VstPlugin::LOADED) {
-        song_.messages().show(vstMissingMessage(path.c_str()), "Loading Error");
-        return;
-    }
+    if (holder->load(path) != VstPlugin::LOADED) return missing(path.c_str());
     // Values past the plug-in's parameters are dropped; damaged ones are held to 0..1.
-    ByteReader stored(values, size_t(entry.parameterCount) * 4);
+    ByteReader storedValues(values, size_t(entry.parameterCount) * 4);
     const int32_t count = std::min(entry.parameterCount, holder->parameterCount());
     for (int32_t i = 0; i < count; ++i) {
         float value = 0.0f;
-        stored.readF32(value);
+        storedValues.readF32(value);
         holder->setParameter(i, std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f);
     }
     holders_[index] = std::move(holder);
@@ -219,20 +219,49 @@ void SongLoader::restoreNative(const MachineRecordSpan& span) {
     if (!plugin) return replaceMissingNative(span);
     // The plug-in reads its data within the length the walk found, and the common fields follow it.
     // A missing library is reported by the machine.
-    installRestored(span, std::move(machine), plugin->loadBlock(file_, span.pluginData));
+    const bool restored = plugin->loadBlock(file_, span.pluginData);
+    installRestored(span, std::move(machine), restored, restored ? nullptr : keptNative(span));
 }
 
-void SongLoader::installRestored(const MachineRecordSpan& span, std::unique_ptr<Machine> machine, bool restored) {
+void SongLoader::installRestored(const MachineRecordSpan& span, std::unique_ptr<Machine> machine, bool restored,
+                                 std::unique_ptr<KeptBlock> kept) {
     if (restored) {
         machine->x = span.x;
         machine->y = span.y;
         song_.installMachine(span.slot, std::move(machine));
         return;
     }
-    // A Dummy keeps the place, name and wires of a machine whose plug-in is missing.
+    // A Dummy keeps the place, name and wires of a machine whose plug-in is missing, and what the
+    // file stored for it.
     auto dummy = newDummy(span);
     dummy->takeOverFrom(*machine);
+    dummy->keep(std::move(kept));
     song_.installMachine(span.slot, std::move(dummy));
+}
+
+std::unique_ptr<KeptBlock> SongLoader::keptNative(const MachineRecordSpan& span) const {
+    // library file name | name | parameter values and the plug-in's data | common fields
+    constexpr size_t NAME_AT = NATIVE_LIBRARY_NAME_SIZE;
+    constexpr size_t MIDDLE_AT = NAME_AT + 16;
+    if (span.size < MIDDLE_AT + COMMON_FIELDS_SIZE) return nullptr;
+    const uint8_t* block = file_.reader().data() + span.offset;
+    const uint8_t* common = block + span.size - COMMON_FIELDS_SIZE;
+    const auto* library = reinterpret_cast<const char*>(block);
+    KeptBlock::Parts parts{{block, block + NAME_AT}, {block + MIDDLE_AT, common}, {}};
+    return std::make_unique<KeptBlock>(MACHINE_PLUGIN, "native", std::string(library, strnlen(library, NAME_AT)),
+                                       std::move(parts), common);
+}
+
+std::unique_ptr<KeptBlock> SongLoader::keptVst(const MachineRecordSpan& span, int32_t tableIndex) const {
+    // name | common fields | presence byte, table index, spare byte
+    if (tableIndex < 0 || tableIndex >= VST_TABLE_ENTRIES || missingEntries_[tableIndex].empty()) return nullptr;
+    const std::vector<uint8_t>& entry = missingEntries_[tableIndex];
+    const uint8_t* block = file_.reader().data() + span.offset;
+    const uint8_t* common = block + 16;
+    const uint8_t* tail = common + COMMON_FIELDS_SIZE;
+    const auto* library = reinterpret_cast<const char*>(entry.data());
+    return std::make_unique<KeptVstBlock>(span.type, std::string(library, strnlen(library, std::min(entry.size(), VST_FILE_NAME_SIZE))),
+                                          std::vector<uint8_t>(tail, tail + VST_MACHINE_TAIL_SIZE), common, entry);
 }
 
 void SongLoader::replaceMissingNative(const MachineRecordSpan& span) {
@@ -246,6 +275,7 @@ void SongLoader::replaceMissingNative(const MachineRecordSpan& span) {
     setText(dummy->name, head.name);
     MachineReserved reserved;
     dummy->loadCommonFields(file_, reserved);
+    dummy->keep(keptNative(span));
     song_.installMachine(span.slot, std::move(dummy));
 }
 
@@ -259,7 +289,9 @@ void SongLoader::restoreVst(const MachineRecordSpan& span) {
     // A missing plug-in was reported with the table.
     const bool restored = holder && holder->isLoaded();
     if (restored) vst->attach(*holder);
-    installRestored(span, std::move(machine), restored);
+    // A machine whose entry's plug-in is missing keeps its block and its entry.
+    std::unique_ptr<KeptBlock> kept = !restored && present && !holder ? keptVst(span, entry) : nullptr;
+    installRestored(span, std::move(machine), restored, std::move(kept));
 }
 
 void SongLoader::replaceMissingVst(const MachineRecordSpan& span) {
@@ -270,6 +302,7 @@ void SongLoader::replaceMissingVst(const MachineRecordSpan& span) {
     VstMachineTail tail;
     readVstMachineTail(file_.reader(), tail);
     dummy->wireScale = 1.0f;
+    if (tail.present) dummy->keep(keptVst(span, tail.tableIndex));
     song_.installMachine(span.slot, std::move(dummy));
 }
 
@@ -303,7 +336,8 @@ void SongLoader::keepLengthPrefixed(const MachineRecordSpan& span, const std::st
     dummy->wireScale = isFloatScaleType(span.type) ? 1.0f : 32768.0f;
     dummy->standsInForFloatScale = isFloatScaleType(span.type);
     std::string uri = missingUri;
-    if (uri.empty() && isLv2Type(span.type) && dummy->kept) uri = lv2BlockUri(dummy->kept->tail);
+    if (uri.empty() && isLv2Type(span.type) && dummy->kept()) uri = lv2BlockUri(dummy->kept()->tail());
+    if (isLv2Type(span.type) && !uri.empty() && dummy->kept()) dummy->kept()->describe("LV2", uri);
     if (damaged || (uri.empty() && isLv2Type(span.type)))
         song_.messages().show(formatMessage("The LV2 machine \"%s\" is damaged and is replaced by a Dummy", dummy->name),
                               "Loading Error");
@@ -348,6 +382,20 @@ void SongLoader::effectBus(const uint8_t* bus) {
     for (uint8_t* map : {song_.effectBus, song_.generatorBus})
         for (int32_t b = 0; b < MAX_BUSES; ++b)
             if (!song_.isActive(map[b])) map[b] = EMPTY_BUS;
+}
+
+void SongLoader::ownedChunks(const std::vector<OwnedChunk>& chunks) {
+    for (const OwnedChunk& owned : chunks) {
+        Machine* machine = song_.machine(owned.slot);
+        if (auto* vst = machine && machine->isVst() ? dynamic_cast<VstMachine*>(machine) : nullptr) {
+            ByteReader chunk = owned.chunk;
+            if (vst->isLoaded()) vst->plugin().loadChunk(chunk);
+        } else if (auto* dummy = machine ? dynamic_cast<Dummy*>(machine) : nullptr) {
+            // A missing plug-in's chunk stays with its placeholder.
+            if (auto* kept = dynamic_cast<KeptVstBlock*>(dummy->kept()))
+                kept->chunk.emplace(owned.chunk.data() + 4, owned.chunk.data() + owned.chunk.size());
+        }
+    }
 }
 
 void SongLoader::chunkSection(ByteReader& rest) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -10,6 +11,7 @@
 namespace vantor {
 
 class Dummy;
+class KeptBlock;
 class FileStream;
 class Machine;
 class Song;
@@ -33,7 +35,7 @@ public:
     void instrumentBank(int32_t currentInstrument, const StoredInstrument* instruments, int32_t currentLayer) override;
     void waveLayer(int32_t instrument, int32_t layer, const StoredLayer& stored, const uint8_t* left,
                    const uint8_t* right) override;
-    void vstEntry(int32_t index, const VstTableEntry& entry, const uint8_t* values) override;
+    void vstEntry(int32_t index, const VstTableEntry& entry, const uint8_t* values, ByteReader stored) override;
     void machinesBegin() override;
     void machine(const MachineRecordSpan& span) override;
     void machinesEnd() override;
@@ -41,13 +43,19 @@ public:
     void syncLines(const int32_t* row) override;
     void effectBus(const uint8_t* bus) override;
     void chunkSection(ByteReader& rest) override;
+    void ownedChunks(const std::vector<OwnedChunk>& chunks) override;
 
 private:
     void restoreMachine(const MachineRecordSpan& span);
     std::unique_ptr<Dummy> newDummy(const MachineRecordSpan& span);
     void restoreNative(const MachineRecordSpan& span);
-    // Installs a machine read from its block, or, when it could not be restored, a Dummy in its place.
-    void installRestored(const MachineRecordSpan& span, std::unique_ptr<Machine> machine, bool restored);
+    // Installs a machine read from its block, or, when it could not be restored, a Dummy in its place
+    // that keeps `kept` (none: a plain Dummy).
+    void installRestored(const MachineRecordSpan& span, std::unique_ptr<Machine> machine, bool restored,
+                         std::unique_ptr<KeptBlock> kept);
+    // The stored bytes of a native block whose library is missing.
+    std::unique_ptr<KeptBlock> keptNative(const MachineRecordSpan& span) const;
+    std::unique_ptr<KeptBlock> keptVst(const MachineRecordSpan& span, int32_t tableIndex) const;
     void replaceMissingNative(const MachineRecordSpan& span);
     void restoreVst(const MachineRecordSpan& span);
     void replaceMissingVst(const MachineRecordSpan& span);
@@ -61,6 +69,8 @@ private:
     const NativeDataLengths& lengths_;
     WaveMemory* waves_;
     std::array<std::unique_ptr<VstPlugin>, VST_TABLE_ENTRIES> holders_;
+    // The stored bytes of the table entries whose plug-in is missing, for their machines' Dummies.
+    std::array<std::vector<uint8_t>, VST_TABLE_ENTRIES> missingEntries_;
     std::set<std::string> reportedLv2_;
 };
 

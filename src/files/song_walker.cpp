@@ -198,25 +198,55 @@ const char* walkMachines(ByteReader& r, SongSink& sink) {
     return nullptr;
 }
 
-void walkTrailer(ByteReader& r, SongSink& sink) {
+// The sections after the machines: each may be absent (older files end before it), but one that
+// begins must be whole.
+const char* walkTrailer(ByteReader& r, SongSink& sink) {
+    if (r.atEnd()) {
+        sink.effectBus(nullptr);
+        return nullptr;
+    }
     uint8_t tempoSync[MAX_INSTRUMENTS];
-    if (r.remaining() >= sizeof tempoSync) {
-        r.read(tempoSync, sizeof tempoSync);
-        sink.tempoSync(tempoSync);
-        int32_t syncLines[MAX_INSTRUMENTS];
-        if (r.remaining() >= sizeof syncLines) {
-            for (auto& v : syncLines) r.readI32(v);
-            sink.syncLines(syncLines);
-        }
+    if (!r.read(tempoSync, sizeof tempoSync)) return "it ends inside the instruments' tempo-sync flags";
+    sink.tempoSync(tempoSync);
+    if (r.atEnd()) {
+        sink.effectBus(nullptr);
+        return nullptr;
+    }
+    if (r.remaining() < 4 * MAX_INSTRUMENTS) return "it ends inside the instruments' sync lines";
+    int32_t syncLines[MAX_INSTRUMENTS];
+    for (auto& v : syncLines) r.readI32(v);
+    sink.syncLines(syncLines);
+    if (r.atEnd()) {
+        sink.effectBus(nullptr);
+        return nullptr;
     }
     uint8_t effectBus[MAX_BUSES];
-    if (r.read(effectBus, sizeof effectBus)) sink.effectBus(effectBus);
-    else sink.effectBus(nullptr);
+    if (!r.read(effectBus, sizeof effectBus)) return "it ends inside the effect buses";
+    sink.effectBus(effectBus);
     // Any byte after the effect buses opens the chunk section.
-    if (r.skip(1)) sink.chunkSection(r);
+    uint8_t marker = 0;
+    if (!r.readU8(marker)) return nullptr;
+    if (marker != CHUNKS_WITH_OWNERS) {
+        sink.chunkSection(r);
+        return nullptr;
+    }
+    std::vector<OwnedChunk> chunks;
+    if (!readOwnedChunks(ByteReader(r.current(), r.remaining()), chunks)) return "it ends inside the plug-in chunks";
+    sink.ownedChunks(chunks);
+    return nullptr;
 }
 
 } // namespace
+
+bool searchFindsNativeData(ByteReader block, bool another) {
+    NativeBlockHead head;
+    if (!readNativeBlockHead(block, head) || !block.skip(size_t(head.parameterCount) * 4)) return false;
+    const size_t dataStart = block.position();
+    const size_t commonAt = block.size() - COMMON_FIELDS_SIZE - (another ? MACHINE_HEADER_SIZE : 0);
+    if (commonAt < dataStart) return false;
+    size_t budget = size_t(1) << 20;
+    return findNativeCommonFields(block, another, budget) && block.position() == commonAt;
+}
 
 const char* walkSong(ByteReader r, SongSink& sink) {
     StoredHeader header;
@@ -263,16 +293,16 @@ const char* walkSong(ByteReader r, SongSink& sink) {
 
     for (int32_t e = 0; e < VST_TABLE_ENTRIES; ++e) {
         VstTableEntry entry;
+        const uint8_t* start = r.current();
         if (!readVstTableEntry(r, entry)) return "it ends inside the plug-in table";
         if (!entry.present) continue;
         const uint8_t* values = r.current();
         r.skip(size_t(entry.parameterCount) * 4);
-        sink.vstEntry(e, entry, values);
+        sink.vstEntry(e, entry, values, ByteReader(start + 1, size_t(r.current() - start - 1)));
     }
 
     if (const char* damage = walkMachines(r, sink)) return damage;
-    walkTrailer(r, sink);
-    return nullptr;
+    return walkTrailer(r, sink);
 }
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/byte_reader.h"
 #include "engine/limits.h"
@@ -68,8 +69,9 @@ public:
     // `left` and `right` (null when mono) hold length little-endian int16 samples.
     virtual void waveLayer(int32_t /*instrument*/, int32_t /*layer*/, const StoredLayer&, const uint8_t* /*left*/,
                            const uint8_t* /*right*/) {}
-    // A present entry; `values` holds its parameterCount float32 values.
-    virtual void vstEntry(int32_t /*index*/, const VstTableEntry&, const uint8_t* /*values*/) {}
+    // A present entry; `values` holds its parameterCount float32 values, `stored` the entry's bytes
+    // after its presence byte as the file holds them.
+    virtual void vstEntry(int32_t /*index*/, const VstTableEntry&, const uint8_t* /*values*/, ByteReader /*stored*/) {}
     // The length of a native plug-in block's own data, which the file does not record: `block` starts
     // just after the block's header and reaches to the end of the file. False when the sink cannot
     // tell; the walk then looks for where the block's common fields begin.
@@ -77,12 +79,20 @@ public:
     virtual void machinesBegin() {}
     virtual void machine(const MachineRecordSpan&) {}
     virtual void machinesEnd() {}
-    // The optional trailing sections: each is called only when the file holds it in full.
+    // The optional trailing sections: each is called only when the file holds it in full (a file that
+    // ends inside one is damaged).
     virtual void tempoSync(const uint8_t* /*row*/) {}
     virtual void syncLines(const int32_t* /*row*/) {}
     virtual void effectBus(const uint8_t* /*bus*/) {}  // null when the file ends before it
+    // A chunk section without owners: `rest` holds everything after its marker.
     virtual void chunkSection(ByteReader& /*rest*/) {}
+    // A chunk section whose trailer names each chunk's machine slot.
+    virtual void ownedChunks(const std::vector<OwnedChunk>& /*chunks*/) {}
 };
+
+// Whether a native block whose plug-in is missing reads back with the length of plug-in data it has:
+// `block` holds the block after its header, then the next record's header when `another` follows.
+bool searchFindsNativeData(ByteReader block, bool another);
 
 // Walks a song file from just after its magic, checking every count and length against the storage
 // and against what the file still holds. Returns null when the file is sound, otherwise what is wrong.

@@ -7,6 +7,7 @@
 #include "engine/text_field.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
+#include "files/song_walker.h"
 #include "files/vst_sections.h"
 #include "machines/dummy.h"
 
@@ -162,6 +163,27 @@ std::array<float, MAX_CONNECTIONS> storedWireVolumes(const Song& song, int32_t s
     return volumes;
 }
 
+// A native block kept for a missing plug-in records no length for the plug-in's data: reading finds
+// where its common fields begin. True when that finds them where this save puts them; a placeholder
+// whose block would not read back as itself (only after damage or edits that make some of the data
+// look like machine fields) is saved as a plain Dummy instead, so that the rest of the song reads.
+bool keptBlockReadsBack(const Song& song, int32_t slot, Dummy& dummy,
+                        const std::array<float, MAX_CONNECTIONS>& wireVolumes) {
+    if (dummy.kept()->type() != MACHINE_PLUGIN) return true;
+    FileStream record;
+    record.createMemory();
+    if (!dummy.SaveData(record, wireVolumes)) return false;
+    int32_t next = slot + 1;
+    while (next < MAX_MACHINES && !(song.isActive(next) && song.machines[next])) ++next;
+    const bool another = next < MAX_MACHINES;
+    if (another) {
+        const Machine& n = *song.machines[next];
+        if (!record.writeI32(n.x) || !record.writeI32(n.y) || !record.writeI32(n.fileType())) return false;
+    }
+    const std::vector<uint8_t>& bytes = record.written();
+    return searchFindsNativeData(ByteReader(bytes.data(), bytes.size()), another);
+}
+
 bool writeMachines(const Song& song, FileStream& file) {
     uint8_t active[MAX_MACHINES];
     for (int32_t i = 0; i < MAX_MACHINES; ++i) active[i] = song.isActive(i) && song.machines[i] ? 1 : 0;
@@ -169,9 +191,14 @@ bool writeMachines(const Song& song, FileStream& file) {
     for (int32_t i = 0; i < MAX_MACHINES && ok; ++i) {
         if (!active[i]) continue;
         Machine& m = *song.machines[i];
-        const auto* dummy = dynamic_cast<const Dummy*>(&m);
-        ok = file.writeI32(m.x) && file.writeI32(m.y) && file.writeI32(dummy ? dummy->storedType() : m.type) &&
-             m.SaveData(file, storedWireVolumes(song, i));
+        const std::array<float, MAX_CONNECTIONS> volumes = storedWireVolumes(song, i);
+        auto* dummy = keptBlockOf(&m) ? static_cast<Dummy*>(&m) : nullptr;
+        if (dummy && !keptBlockReadsBack(song, i, *dummy, volumes)) {
+            ok = file.writeI32(m.x) && file.writeI32(m.y) && file.writeI32(MACHINE_DUMMY) &&
+                 dummy->savePlainRecord(file, volumes);
+            continue;
+        }
+        ok = file.writeI32(m.x) && file.writeI32(m.y) && file.writeI32(m.fileType()) && m.SaveData(file, volumes);
     }
     return ok;
 }

@@ -10,17 +10,28 @@ void Dummy::Work(int32_t count) {
 }
 
 bool Dummy::SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) {
-    if (!kept) return Machine::SaveData(file, wireVolumes);
+    if (!kept_) return Machine::SaveData(file, wireVolumes);
+    // The wires are stored as the missing machine's kind stores them.
     scaleStoredVolumesForScale(wireVolumes);
-    return saveLengthPrefixedRecord(file, wireVolumes, kept->reserved, kept->tail);
+    return kept_->write(*this, file, wireVolumes);
+}
+
+bool Dummy::savePlainRecord(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) const {
+    scaleStoredVolumes(wireVolumes);
+    return saveCommonRecord(file, wireVolumes, MachineReserved{});
 }
 
 bool Dummy::loadKeptBlock(FileStream& file, int32_t storedType) {
-    KeptBlock block;
-    block.type = storedType;
-    if (!loadLengthPrefixedRecord(file, block.reserved, block.tail)) return false;
-    kept = std::move(block);
+    MachineReserved reserved;
+    std::vector<uint8_t> tail;
+    if (!loadLengthPrefixedRecord(file, reserved, tail)) return false;
+    keep(std::make_unique<KeptLengthPrefixedBlock>(storedType, reserved, std::move(tail)));
     return true;
+}
+
+const KeptBlock* keptBlockOf(const Machine* machine) {
+    const auto* dummy = machine && machine->type == MACHINE_DUMMY ? dynamic_cast<const Dummy*>(machine) : nullptr;
+    return dummy ? dummy->kept() : nullptr;
 }
 
 std::unique_ptr<Machine> buildDummy(Song& song, const char*) { return std::make_unique<Dummy>(song); }

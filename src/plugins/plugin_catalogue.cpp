@@ -95,7 +95,7 @@ void PluginCatalogue::scanDirectories(const std::vector<std::string>& directorie
         CatalogueEntry entry = fittedEntry(r->entry);
         entry.path = libraries[i];
         entry.type = type;
-        paths_->add(entry.path);
+        paths_->add(entry.path, type == MACHINE_PLUGIN ? PluginKind::Native : PluginKind::Vst);
         entries_.push_back(std::move(entry));
         count_ = static_cast<int32_t>(entries_.size());
     }

@@ -85,7 +85,7 @@ bool PluginMachine::loadBlock(FileStream& file, size_t dataLength) {
 bool PluginMachine::readPluginPart(ByteReader& r, size_t dataLength, bool report, size_t& consumed) {
     NativeBlockHead head;
     const bool whole = readNativeBlockHead(r, head);
-    const std::string path = host_->pathMap().find(head.libraryFileName);
+    const std::string path = host_->pathMap().find(head.libraryFileName, PluginKind::Native);
     const bool loaded = whole && !path.empty() && loadLibrary(path);
     if (!loaded) {
         plugin_.unload();

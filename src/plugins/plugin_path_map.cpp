@@ -11,30 +11,30 @@ std::string PluginPathMap::keyOf(std::string_view path) {
     return key;
 }
 
-void PluginPathMap::add(const std::string& path) {
+void PluginPathMap::add(const std::string& path, PluginKind kind) {
     std::string key = keyOf(path);
     if (key.empty()) return;
     std::lock_guard guard(mutex_);
-    paths_[std::move(key)] = path;
+    (kind == PluginKind::Native ? native_ : vst_)[std::move(key)] = path;
 }
 
-std::string PluginPathMap::find(std::string_view fileName) const {
+std::string PluginPathMap::find(std::string_view fileName, PluginKind kind) const {
     if (fileName.empty() || fileName.find('/') != std::string_view::npos) return {};
     if (fill_) std::call_once(filled_, fill_);
     const std::string key = keyOf(fileName);
     std::lock_guard guard(mutex_);
-    const auto it = paths_.find(key);
-    return it == paths_.end() ? std::string() : it->second;
+    const auto it = paths(kind).find(key);
+    return it == paths(kind).end() ? std::string() : it->second;
 }
 
 size_t PluginPathMap::size() const {
     std::lock_guard guard(mutex_);
-    return paths_.size();
+    return native_.size() + vst_.size();
 }
 
-std::map<std::string, std::string> PluginPathMap::entries() const {
+std::map<std::string, std::string> PluginPathMap::entries(PluginKind kind) const {
     std::lock_guard guard(mutex_);
-    return paths_;
+    return paths(kind);
 }
 
 } // namespace vantor

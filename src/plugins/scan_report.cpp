@@ -38,7 +38,8 @@ bool decodeResult(ByteReader& r, ProbeResult& out, bool part) {
     if (!r.readU8(status)) return false;
     if (status == 2 && !part) {
         uint16_t count = 0;
-        if (!r.readU16(count) || count > MOST_PARTS) return false;
+        // An empty bundle is written as a plain found result, so a bundle of no parts is damage.
+        if (!r.readU16(count) || count == 0 || count > MOST_PARTS) return false;
         out.status = ProbeResult::Status::Found;
         out.parts.resize(count);
         for (ProbeResult& p : out.parts)

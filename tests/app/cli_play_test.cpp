@@ -164,5 +164,35 @@ TEST(VantorCliPlay, AMissingDeviceEndsWithAHintAndLeavesNoRecording) {
     EXPECT_NE(verbose.err.find("ALSA: "), std::string::npos) << verbose.err;
 }
 
+// Plays in the background until its first status line, then does `then` to it (its pid is $pid) and
+// gives its exit status.
+CliRun playUntil(const test::TempDir& dir, const std::string& arguments, const std::string& then) {
+    const std::string err = dir.file("play.txt");
+    std::ofstream(dir.file("alsa.conf")) << "pcm.vantor_null { type null }\n";
+    return cli(dir, "new --force '" + dir.file("s.vnt") + "' >/dev/null && { ALSA_CONFIG_PATH='" + dir.file("alsa.conf") +
+                        "' XDG_CONFIG_HOME='" + dir.path() + "' '" + VANTOR_CLI_PATH + "' play '" + dir.file("s.vnt") +
+                        "' " + arguments + " 2>'" + err + "' & pid=$!; i=0; until grep -q position '" + err +
+                        "' || [ $i -ge 600 ]; do sleep 0.05; i=$((i+1)); done; " + then + "; wait $pid; s=$?; cat '" +
+                        err + "' >&2; exit $s; }");
+}
+
+TEST(VantorCliPlay, CtrlCEndsWithStatus130) {
+    test::TempDir dir;
+    const CliRun interrupted = playUntil(dir, "--device vantor_null", "kill -INT $pid");
+    EXPECT_EQ(interrupted.status, 130) << interrupted.err;
+    EXPECT_NE(interrupted.err.find("Played "), std::string::npos) << interrupted.err;
+}
+
+TEST(VantorCliPlay, AJackServerThatGoesAwayEndsWithStatus1) {
+    test::TempDir dir;
+    test::JackServer jack;
+    if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is missing";
+    const CliRun gone = playUntil(dir, "--driver 3", "kill -TERM " + std::to_string(jack.pid()));
+    if (gone.err.find("Could not connect to the JACK server") != std::string::npos)
+        GTEST_SKIP() << "the server took no client: " << gone.err;
+    EXPECT_EQ(gone.status, 1) << gone.err;
+    EXPECT_NE(gone.err.find("the JACK server went away"), std::string::npos) << gone.err;
+}
+
 } // namespace
 } // namespace vantor

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/cli_run.h"
@@ -10,6 +12,7 @@
 #include "engine/song.h"
 #include "files/song_file.h"
 #include "plugins/plugin_host.h"
+#include "support/sample_fixtures.h"
 #include "support/test_song.h"
 
 namespace vantor {
@@ -64,6 +67,49 @@ TEST(CliVst, AddsVstPluginsByNameAndPathAndRendersASongHoldingThem) {
     EXPECT_NE(elsewhere.out.find("{\"slot\":1,\"type\":255,\"name\":\"Test Tone Instr\""), std::string::npos);
     EXPECT_NE(elsewhere.err.find("Loading Error: Missing VST plug-in \"vst_tone.so\""), std::string::npos)
         << elsewhere.err;
+    EXPECT_NE(elsewhere.out.find("\"missingPlugin\":{\"kind\":\"VST\",\"library\":\"vst_tone.so\"}"), std::string::npos)
+        << elsewhere.out;
+    EXPECT_EQ(elsewhere.status, 0);
+}
+
+TEST(CliVst, CommandsOnASongWithAMissingPluginExitWithStatus3UnlessAllowedAndLoseNothing) {
+    test::TempDir dir;
+    const std::string vst = VANTOR_TEST_VST_DIR;
+    const std::string song = dir.file("s.vnt");
+    ASSERT_TRUE(writeToneSong(song));
+    const std::vector<uint8_t> stored = test::readFile(song);
+    const std::string sample = dir.file("kick.wav");
+    {
+        const test::Bytes wav = test::wavFile(test::cat({test::riffChunk("fmt ", test::fmtBody(1, 2, 16)),
+                                                          test::riffChunk("data", test::samples16({100, -100}))}));
+        std::FILE* out = std::fopen(sample.c_str(), "wb");
+        ASSERT_TRUE(out && std::fwrite(wav.data(), 1, wav.size(), out) == wav.size() && std::fclose(out) == 0);
+    }
+    const std::string wav = dir.file("out.wav");
+    const std::string commands[] = {"render " + quoted(song) + " " + quoted(wav), "wave " + quoted(song) + " 3 " + quoted(sample),
+                                    "add " + quoted(song) + " builtin Gainer", "play " + quoted(song) + " --seconds 1"};
+    for (const std::string& command : commands) {
+        const CliRun run = cli(dir, command, dir.file("empty"));
+        EXPECT_EQ(run.status, 3) << command << "\n" << run.err;
+        EXPECT_NE(run.err.find("--allow-missing"), std::string::npos) << run.err;
+        EXPECT_TRUE(test::readFile(song) == stored) << command;
+    }
+    EXPECT_FALSE(std::filesystem::exists(wav));
+
+    // Allowed, the commands go on; the song keeps its VST machine, which plays once the plug-in is back.
+    for (const std::string& command : {commands[0], commands[1], commands[2]}) {
+        const CliRun run = cli(dir, command + " --allow-missing", dir.file("empty"));
+        EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
+    }
+    const CliRun play = cli(dir, commands[3] + " --allow-missing --device no-such-device", dir.file("empty"));
+    EXPECT_NE(play.status, 3) << play.err;
+    ASSERT_EQ(cli(dir, "render " + quoted(song) + " " + quoted(wav) + " --force", vst).status, 0);
+    const std::vector<uint8_t> bytes = test::readFile(wav);
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_TRUE(std::any_of(bytes.begin() + 44, bytes.end(), [](uint8_t b) { return b != 0; }));
+    const CliRun info = cli(dir, "info " + quoted(song), vst);
+    EXPECT_NE(info.out.find("{\"slot\":1,\"type\":9,"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("\"name\":\"Gainer\""), std::string::npos);
 }
 
 } // namespace

@@ -47,13 +47,13 @@ TEST(StudioCatalogue, IsBuiltOnlyWhenFirstNeededAndABackgroundBuildIsWaitedFor) 
         StudioWithPlugins s;
         EXPECT_FALSE(s.studio->catalogue().built());
         // A song naming a library: the look-up builds the catalogue first.
-        EXPECT_EQ(s.studio->pluginHost().pathMap().find("PROBE_GENERATOR.SO"), s.plugins + "/probe_generator.so");
+        EXPECT_EQ(s.studio->pluginHost().pathMap().find("PROBE_GENERATOR.SO", PluginKind::Native), s.plugins + "/probe_generator.so");
         EXPECT_EQ(s.studio->catalogue().count(), 1);
     }
     {
         StudioWithPlugins s;
         s.studio->buildCatalogueInBackground();
-        EXPECT_EQ(s.studio->pluginHost().pathMap().find("probe_generator.so"), s.plugins + "/probe_generator.so");
+        EXPECT_EQ(s.studio->pluginHost().pathMap().find("probe_generator.so", PluginKind::Native), s.plugins + "/probe_generator.so");
         EXPECT_EQ(s.studio->catalogue().count(), 1);
         s.studio->refreshCatalogue();
         EXPECT_EQ(s.studio->catalogue().count(), 1);

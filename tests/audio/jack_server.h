@@ -18,6 +18,7 @@ public:
     JackServer& operator=(const JackServer&) = delete;
 
     bool available() const { return ready_; }
+    pid_t pid() const { return pid_; }
     const AlsaSetup& setup() const { return *setup_; }
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/machines/machine_geometry.h"
+#include "machines/dummy.h"
 #include "machine_view_fixture.h"
 
 namespace vantor::test {
@@ -23,6 +24,20 @@ TEST_F(MachinePropertiesModel, RightPressOpensItOnMachinesButNeverOnTheMaster) {
     view.rightPointerDown(10, 10);
     EXPECT_THAT(window.calls, ElementsAre("editMachineProperties Kick Properties", "redrawFull"));
     (void)gen;
+}
+
+TEST_F(MachinePropertiesModel, AMissingPluginsPlaceholderSaysWhichPluginIsMissing) {
+    const int32_t plain = addEffect("plain", 0, 0);
+    auto dummy = std::make_unique<Dummy>(song);
+    std::vector<uint8_t> common(MACHINE_COMMON_FIELDS_SIZE, 0);
+    dummy->keep(std::make_unique<KeptBlock>(MACHINE_PLUGIN, "native", "Ember.so", KeptBlock::Parts{}, common.data()));
+    const int32_t missing = song.placeMachine(std::move(dummy), 0, 100);
+    EXPECT_EQ(MachineProperties(song, plain, window).missingPlugin(), "");
+    EXPECT_EQ(MachineProperties(song, missing, window).missingPlugin(), "Missing native plug-in \"Ember.so\"");
+    clickAt(plain, 20, 20);
+    EXPECT_TRUE(window.status.empty());
+    clickAt(missing, 20, 20);
+    EXPECT_THAT(window.status, ElementsAre("Missing native plug-in \"Ember.so\""));
 }
 
 TEST_F(MachinePropertiesModel, ShowsSoloForGeneratorsAndBypassForEffects) {
@@ -101,6 +116,7 @@ TEST_F(WireVolumeDialog, OpensAtTheStoredGainAndStoresGainTimesKForVstEnds) {
     const int32_t gen = addGenerator("Synth", 0, 0);
     const int32_t vst = addEffect("Verb", 0, 100);
     at(vst).type = MACHINE_VST_EFFECT;
+    at(vst).wireScale = 1.0f;
     ASSERT_TRUE(song.connect(gen, vst));  // native into VST: m = g / 32768
     WireVolume wire(song, gen, 0);
     ASSERT_TRUE(wire.valid());

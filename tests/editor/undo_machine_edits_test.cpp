@@ -2,6 +2,7 @@
 // song's saved bytes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "editor/machine_dialogs/machine_dialogs.h"
@@ -10,6 +11,7 @@
 #include "engine/text_field.h"
 #include "files/song_file.h"
 #include "machine_view_fixture.h"
+#include "machines/dummy.h"
 #include "undo_round_trip.h"
 #include "machines/builtin_effects.h"
 #include "sampler/sampler.h"
@@ -126,6 +128,21 @@ const MachineEdit EDITS[] = {
          f.onProperties(f.sampler, [](MachineProperties& p) { return !p.confirmDelete(); });
      },
      [](MachineUndoFixture& f) { f.clickAt(f.sampler, 140, 18); }},  // soloed
+    // A missing plug-in's placeholder comes back with the block it keeps.
+    {"Delete Machine",
+     [](MachineUndoFixture& f) {
+         f.onProperties(f.gainer, [](MachineProperties& p) { return !p.confirmDelete(); });
+     },
+     [](MachineUndoFixture& f) {
+         auto dummy = std::make_unique<Dummy>(f.song);
+         std::vector<uint8_t> library(256, 0), common(MACHINE_COMMON_FIELDS_SIZE, 0);
+         std::memcpy(library.data(), "gone.so", 7);
+         dummy->keep(std::make_unique<KeptBlock>(MACHINE_PLUGIN, "native", "gone.so",
+                                                 KeptBlock::Parts{library, {1, 0, 0, 0, 7, 0, 0, 0, 9}, {}},
+                                                 common.data()));
+         f.gainer = f.song.placeMachine(std::move(dummy), 300, 300);
+         ASSERT_TRUE(f.song.connect(f.gainer, 0));
+     }},
     // A run of one slider's moves is one step; the machine's parameters come back whole.
     {"Machine Parameters",
      [](MachineUndoFixture& f) {

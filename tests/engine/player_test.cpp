@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/fast_floor.h"
 #include "engine/master.h"
@@ -110,17 +111,24 @@ struct LineRun {
     TestGenerator& gen() { return f.at<TestGenerator>(generator); }
 };
 
-TEST(Player, TempoCommandsRewriteZeroToOne) {
+TEST(Player, TempoCommandsChangeWhatPlaysNotThePatternOrTheSetTempo) {
     LineRun bpm({{0, PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_BPM, 0}}});
-    EXPECT_EQ(bpm.f.song->cell(0, 0, 0).parameter, 1);
-    EXPECT_EQ(bpm.f.song->bpm, 1);
-    EXPECT_EQ(bpm.f.song->samplesPerTick, 44100 * 60 / 4);
+    Song& song = *bpm.f.song;
+    EXPECT_EQ(song.cell(0, 0, 0).parameter, 0) << "0 plays as 1 without being written";
+    EXPECT_EQ(song.playingBpm, 1);
+    EXPECT_EQ(song.playingSamplesPerTick, 44100 * 60 / 4);
     EXPECT_EQ(bpm.f.player->samplesToNextLine, 44100 * 60 / 4 - 1) << "the new tempo sets this line's length";
+    EXPECT_EQ(std::tie(song.bpm, song.ticksPerBeat, song.samplesPerTick), std::make_tuple(125, 4, 5292));
     LineRun tpb({{0, PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_TPB, 0}}});
-    EXPECT_EQ(tpb.f.song->cell(0, 0, 0).parameter, 1);
-    EXPECT_EQ(tpb.f.song->ticksPerBeat, 1);
+    EXPECT_EQ(tpb.f.song->cell(0, 0, 0).parameter, 0);
+    EXPECT_EQ(tpb.f.song->playingTicksPerBeat, 1);
+    EXPECT_EQ(tpb.f.song->ticksPerBeat, 4);
     LineRun set({{0, PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_BPM, 150}}});
-    EXPECT_EQ(set.f.song->samplesPerTick, 44100 * 60 / 600);
+    EXPECT_EQ(set.f.song->playingSamplesPerTick, 44100 * 60 / 600);
+    // Playing again starts at the set tempo.
+    set.f.player->start(0);
+    EXPECT_EQ(set.f.song->playingSamplesPerTick, 5292);
+    EXPECT_EQ(set.f.player->samplesToNextLine, 5292);
 }
 
 TEST(Player, WireVolumeAndPanCommands) {
@@ -149,7 +157,7 @@ TEST(Player, MutedTracksSendNothingButStillRunCommands) {
     LineRun run({{4, PatternEntry{48, 0, 2, CMD_SET_BPM, 100}}, {5, PatternEntry{50, 0, 2, 0, 0}}}, {4});
     ASSERT_EQ(run.gen().ticks.size(), 1u);
     EXPECT_EQ(run.gen().ticks[0].first, 5);
-    EXPECT_EQ(run.f.song->bpm, 100);
+    EXPECT_EQ(run.f.song->playingBpm, 100);
 }
 
 TEST(Player, NotesForAMutedMachineAreDropped) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "files/song_file_fixture.h"
 
@@ -83,6 +84,38 @@ TEST(SongFileDamage, RefusedFilesLeaveTheSongItsFileNameAndHasFileUntouched) {
         ASSERT_EQ(f.messages.messages.size(), 1u) << c.what;
         EXPECT_NE(f.messages.messages[0].text.find(c.message), std::string::npos) << c.what;
         EXPECT_EQ(f.messages.messages[0].caption, "Error");
+    }
+}
+
+TEST(SongFileDamage, AFileCutInsideItsTrailingSectionsIsRefusedAndOneCutBetweenThemIsNot) {
+    // After the machines: tempo-sync flags (255 bytes), sync lines (255 x 4), effect buses (64). Each
+    // may be absent, none may be cut.
+    FileFixture source;
+    const int32_t fx = source.addDummy("Fx");
+    ASSERT_TRUE(source.song->connect(fx, 0));
+    source.song->effectBus[0] = uint8_t(fx);
+    const Bytes whole = source.save();
+    const size_t trailer = test::layoutOf(whole).trailer;
+    ASSERT_EQ(whole.size(), trailer + 255 + 255 * 4 + 64);
+    const std::set<size_t> ends = {trailer, trailer + 255, trailer + 255 * 5, whole.size()};
+    for (size_t cut = trailer; cut <= whole.size(); ++cut) {
+        FileFixture f;
+        makeUsersSong(f);
+        const bool loaded = f.load(Bytes(whole.begin(), whole.begin() + ptrdiff_t(cut)));
+        ASSERT_EQ(loaded, ends.count(cut) == 1) << cut - trailer;
+        if (loaded) {
+            EXPECT_EQ(f.song->effectBus[0], fx);  // read or rebuilt, never taken from other bytes
+            continue;
+        }
+        expectUsersSong(f);
+        ASSERT_EQ(f.messages.messages.size(), 1u);
+        const std::string& text = f.messages.messages[0].text;
+        const char* where = cut < trailer + 255       ? "tempo-sync flags"
+                            : cut < trailer + 255 * 5 ? "sync lines"
+                                                      : "effect buses";
+        EXPECT_NE(text.find(std::string("it ends inside the ") + (cut < trailer + 255 * 5 ? "instruments' " : "") + where),
+                  std::string::npos)
+            << text;
     }
 }
 

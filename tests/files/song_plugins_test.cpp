@@ -42,11 +42,36 @@ TEST(SongFilePlugins, MissingNativeAndVstPluginsLoadAsDummiesInTheirSlotsNamedAn
     EXPECT_EQ(g.wireVolume(synth, verb), 0.5f);
     EXPECT_EQ(g.wireVolume(verb, 0), 0.25f);
 
-    // Saved again, they are Dummies for good.
+    // Saved again, they write back what the file held for them.
+    EXPECT_TRUE(g.save() == bytes);
     FileFixture h;
     ASSERT_TRUE(h.load(g.save()));
-    EXPECT_EQ(h.at(verb).type, MACHINE_DUMMY);
-    EXPECT_TRUE(h.messages.messages.empty());
+    EXPECT_EQ(h.messages.messages.size(), 2u);
+}
+
+TEST(SongFilePlugins, AMissingNativePluginWhoseBlockWouldNotReadBackAsItselfIsSavedAsAPlainDummy) {
+    // The stored fields name a wire from a machine the song lacks, so the loaded placeholder drops it;
+    // written so, its fields would begin a byte earlier for the search that finds them.
+    FileFixture f;
+    const int32_t slot = f.addDummy("Pad");
+    auto bytes = f.save();
+    const std::vector<uint8_t> data(16, 0xAB);
+    ASSERT_TRUE(test::makeNativeBlock(bytes, slot, "gone.so", {1}, data));
+    const size_t common = test::layoutOf(bytes).records[1].offset + 256 + 16 + 4 + 4 + data.size();
+    test::setI32At(bytes, common + 4 * 11, 99);     // inputs[11]: no such machine
+    test::setI32At(bytes, common + 96 + 4 * 11, 0);  // its volume; the others stay 1.0
+    bytes[common + 3 * 4 * 12 + 12 + 11] = 1;       // inputConnected[11]
+    test::setI32At(bytes, common + 264, 1);         // inputCount
+    test::setI32At(bytes, common + 272, 0);         // pan
+    FileFixture g;
+    ASSERT_TRUE(g.load(bytes));
+    ASSERT_TRUE(keptBlockOf(g.song->machine(slot)));
+    const std::vector<uint8_t> saved = g.save();
+    FileFixture h;
+    ASSERT_TRUE(h.load(saved));
+    EXPECT_FALSE(keptBlockOf(h.song->machine(slot)));
+    EXPECT_STREQ(h.at(slot).name, "Pad");
+    EXPECT_TRUE(h.save() == saved);
 }
 
 TEST(SongFilePlugins, DataOfAMissingNativePluginIsSteppedOverToTheCommonFields) {

@@ -187,6 +187,22 @@ TEST(SongFile, RoundTripKeepsEveryStoredFieldAndRewritesTheSameBytes) {
     EXPECT_EQ(g.save(), bytes);
 }
 
+TEST(SongFile, APlayedSongSavesTheSameBytesAsBeforePlaying) {
+    FileFixture f;
+    Song& song = *f.song;
+    song.setTempo(140, 6, 44100);
+    song.cell(0, 0, 0) = PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_BPM, 0};  // plays as 1 BPM
+    song.cell(0, 0, 1) = PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_TPB, 32};  // a line of 82687 frames
+    song.patternLines[0] = 1;
+    const std::vector<uint8_t> before = f.save();
+    test::renderBytes(f, 4 * 44100);
+    EXPECT_EQ(std::tie(song.playingBpm, song.playingTicksPerBeat), std::make_tuple(1, 32)) << "the commands played";
+    EXPECT_TRUE(f.save() == before);
+    FileFixture g;
+    ASSERT_TRUE(g.load(before));
+    EXPECT_EQ(std::tie(g.song->bpm, g.song->ticksPerBeat), std::make_tuple(140, 6));
+}
+
 TEST(SongFile, FileEndingAfterTheMachineRecordsKeepsNewSongAppendixAndRebuildsEffectBuses) {
     RichSong f;
     f.song->effectBus[4] = 255;

@@ -121,8 +121,8 @@ TEST_F(Catalogue, BuildsEntriesMissingReasonsAndPaths) {
     ASSERT_EQ(catalogue.missing().size(), 1u);
     EXPECT_EQ(catalogue.missing()[0].path, (dir / "helper.so").string());
     EXPECT_EQ(catalogue.missing()[0].reason, "not a plug-in");
-    EXPECT_EQ(paths.find("GEN_ONE.SO"), (dir / "gen_one.so").string());
-    EXPECT_EQ(paths.find("helper.so"), "");
+    EXPECT_EQ(paths.find("GEN_ONE.SO", PluginKind::Native), (dir / "gen_one.so").string());
+    EXPECT_EQ(paths.find("helper.so", PluginKind::Native), "");
 
     catalogue.buildCatalogue(dir.string(), "");  // built already: nothing happens
     EXPECT_EQ(prober.scanned.size(), 4u);
@@ -141,7 +141,7 @@ TEST_F(Catalogue, ARebuildForgetsRemovedLibrariesButThePathMapKeepsThem) {
     catalogue.buildCatalogue(dir.string(), "");
     ASSERT_EQ(catalogue.count(), 1);
     EXPECT_EQ(catalogue.entries()[0].name, "fx_stays.so");
-    EXPECT_EQ(paths.find("gen_gone.so"), gone);  // a song naming it still finds the old path
+    EXPECT_EQ(paths.find("gen_gone.so", PluginKind::Native), gone);  // a song naming it still finds the old path
 }
 
 TEST_F(Catalogue, TheLastOfTwoSameNamedLibrariesWinsThePathMap) {
@@ -149,7 +149,7 @@ TEST_F(Catalogue, TheLastOfTwoSameNamedLibrariesWinsThePathMap) {
     const std::string later = file("later/gen.so");
     catalogue.scanDirectory(dir.string(), MACHINE_PLUGIN);      // subdirectories first
     catalogue.scanDirectory((dir / "later").string(), MACHINE_PLUGIN);
-    EXPECT_EQ(paths.find("gen.so"), later);
+    EXPECT_EQ(paths.find("gen.so", PluginKind::Native), later);
 }
 
 TEST_F(Catalogue, HoldsItsBoundOfEntriesAndSaysWhyTheRestAreMissing) {
@@ -161,7 +161,7 @@ TEST_F(Catalogue, HoldsItsBoundOfEntriesAndSaysWhyTheRestAreMissing) {
     EXPECT_EQ(bounded.count(), 16);
     ASSERT_EQ(bounded.missing().size(), 4u);
     EXPECT_EQ(bounded.missing()[0].reason, "not listed: the catalogue holds 16 libraries at most");
-    EXPECT_EQ(paths.find("gen1019.so"), "");
+    EXPECT_EQ(paths.find("gen1019.so", PluginKind::Native), "");
 }
 
 } // namespace

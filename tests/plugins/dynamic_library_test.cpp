@@ -43,17 +43,22 @@ TEST(DynamicLibrary, RefusesWhatIsNotALibraryOrNotAPath) {
 
 TEST(PluginPathMap, KeysAreLowerCasedFileNamesAndTheLastPathAddedWins) {
     PluginPathMap map;
-    map.add("/plugins/Synths/Ember.SO");
-    map.add("/plugins/Echo.so");
+    map.add("/plugins/Synths/Ember.SO", PluginKind::Native);
+    map.add("/plugins/Echo.so", PluginKind::Native);
     EXPECT_EQ(PluginPathMap::keyOf("/a/b/Ember.SO"), "ember.so");
-    EXPECT_EQ(map.find("ember.so"), "/plugins/Synths/Ember.SO");
-    EXPECT_EQ(map.find("EMBER.so"), "/plugins/Synths/Ember.SO");
-    map.add("/other/ember.so");  // a second directory holding the same file name
-    EXPECT_EQ(map.find("Ember.so"), "/other/ember.so");
+    EXPECT_EQ(map.find("ember.so", PluginKind::Native), "/plugins/Synths/Ember.SO");
+    EXPECT_EQ(map.find("EMBER.so", PluginKind::Native), "/plugins/Synths/Ember.SO");
+    map.add("/other/ember.so", PluginKind::Native);  // a second directory holding the same file name
+    EXPECT_EQ(map.find("Ember.so", PluginKind::Native), "/other/ember.so");
     EXPECT_EQ(map.size(), 2u);
-    EXPECT_EQ(map.find("unknown.so"), "");
-    EXPECT_EQ(map.find("Synths/Ember.SO"), "");  // names with a directory part are never keys
-    EXPECT_EQ(map.find(""), "");
+    EXPECT_EQ(map.find("unknown.so", PluginKind::Native), "");
+    EXPECT_EQ(map.find("Synths/Ember.SO", PluginKind::Native), "");  // names with a directory part are never keys
+    EXPECT_EQ(map.find("", PluginKind::Native), "");
+    // Each kind finds only its own libraries.
+    EXPECT_EQ(map.find("ember.so", PluginKind::Vst), "");
+    map.add("/vst/ember.so", PluginKind::Vst);
+    EXPECT_EQ(map.find("ember.so", PluginKind::Vst), "/vst/ember.so");
+    EXPECT_EQ(map.find("ember.so", PluginKind::Native), "/other/ember.so");
 }
 
 } // namespace

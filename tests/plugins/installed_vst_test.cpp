@@ -37,7 +37,7 @@ bool installed() {
 // A song whose path map knows the installed plug-ins.
 struct VstSong : test::PluginFixture {
     VstSong() {
-        for (const std::string& path : {NEKOBI, KARS, EQ}) host.pathMap().add(path);
+        for (const std::string& path : {NEKOBI, KARS, EQ}) host.pathMap().add(path, PluginKind::Vst);
     }
     int32_t addVst(int32_t type, const std::string& path, int32_t x, int32_t y) {
         if (!song->createMachine(type, x, y, path.c_str())) return -1;
@@ -143,7 +143,7 @@ TEST(InstalledVst, TheScanListsEveryInstalledLibraryIncludingTheOneInABundle) {
         EXPECT_EQ(e->description.rfind(x.mode == 0 ? "VST2 instrument by " : "VST2 effect by ", 0), 0u) << e->description;
         EXPECT_EQ(e->version.back(), '0');
     }
-    EXPECT_EQ(paths.find("nekobi-vst.so"), NEKOBI);
+    EXPECT_EQ(paths.find("nekobi-vst.so", PluginKind::Vst), NEKOBI);
 }
 
 // The loudest sample of each channel of interleaved stereo bytes; -1 on a sample that is not finite.

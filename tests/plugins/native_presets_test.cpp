@@ -16,7 +16,7 @@ using NativePresets = test::TempDirFixture;
 TEST_F(NativePresets, SaveChangeAndUseReachTheMachineHeldToItsRanges) {
     test::PluginFixture f;
     const std::string library = copy(test::testPlugin("probe_generator.so"), "probe_generator.so");
-    f.host.pathMap().add(library);
+    f.host.pathMap().add(library, PluginKind::Native);
     const int32_t slot = f.addPlugin(library);
     ASSERT_GE(slot, 0);
     PluginMachine& machine = f.plugin(slot);

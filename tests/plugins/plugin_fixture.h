@@ -17,9 +17,9 @@ struct PluginFixture : FileFixture {
         factory = studioMachineFactory(host);
         host.attachSong(song.get());
         for (const char* name : {"probe_generator.so", "probe_effect.so", "nothing.so", "not_a_plugin.so"})
-            host.pathMap().add(testPlugin(name));
+            host.pathMap().add(testPlugin(name), PluginKind::Native);
         for (const char* name : {"ember_synth.so", "hall_reverb.so", "ensemble_chorus.so"})
-            host.pathMap().add(examplePlugin(name));
+            host.pathMap().add(examplePlugin(name), PluginKind::Native);
     }
     // Places a plug-in machine of the library at `path`; -1 when it does not load.
     int32_t addPlugin(const std::string& path, int32_t x = 0, int32_t y = 0) {

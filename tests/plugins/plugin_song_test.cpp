@@ -164,7 +164,7 @@ TEST(PluginSongFile, LibrariesThePathMapDoesNotKnowAreMissingAndBecomeDummies) {
     ASSERT_TRUE(test::makeNativeBlock(bytes, gone, "probe_copy.so", {1, 20}, EMPTY_PROBE_DATA));
 
     PluginFixture g;
-    g.host.pathMap().add(copy);
+    g.host.pathMap().add(copy, PluginKind::Native);
     std::filesystem::remove(copy);
     ASSERT_TRUE(g.load(bytes));
     EXPECT_EQ(g.at(known).type, MACHINE_PLUGIN);

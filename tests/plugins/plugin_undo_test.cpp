@@ -28,7 +28,7 @@ struct PluginUndoFixture : test::PluginFixture {
         slot = addPlugin(test::examplePlugin("ember_synth.so"), 40, 60);
         EXPECT_GT(slot, 0);
         EXPECT_TRUE(song->connect(slot, 0));
-        for (const char* name : {"vst_gain.so", "vst_chunks.so"}) host.pathMap().add(testVst(name));
+        for (const char* name : {"vst_gain.so", "vst_chunks.so"}) host.pathMap().add(testVst(name), PluginKind::Vst);
         edits.changed = [this](const ParameterChange& c) {
             recordPluginParameter(&history, *song, c);
         };

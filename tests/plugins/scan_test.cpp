@@ -55,7 +55,7 @@ TEST_F(Scan, ChildProcessesReportEntriesAndSurviveCrashesAndHangs) {
     EXPECT_EQ(e.description, "Probe Effect by Tests");
     EXPECT_EQ(e.version, "VantorAPI 1.0");
     EXPECT_EQ(catalogue.entries()[1].mode, 0);
-    EXPECT_EQ(paths.find("probe_generator.so"), generator);
+    EXPECT_EQ(paths.find("probe_generator.so", PluginKind::Native), generator);
 
     ASSERT_EQ(catalogue.missing().size(), 5u);
     const struct {
@@ -123,7 +123,7 @@ TEST_F(Scan, ARemovedLibraryStillResolvesThroughTheOldMapAndThenLoadsAsMissing) 
     catalogue.freeCatalogue();  // "Refresh"
     catalogue.buildCatalogue(dir.string(), "");
     EXPECT_EQ(catalogue.count(), 0);
-    EXPECT_EQ(f.host.pathMap().find("gone.so"), library);
+    EXPECT_EQ(f.host.pathMap().find("gone.so", PluginKind::Native), library);
     f.messages.messages.clear();
     f.load(saved);
     ASSERT_NE(f.song->machine(slot), nullptr);
@@ -170,10 +170,12 @@ TEST(ScanReport, RoundTripsAndRefusesDamagedReports) {
     EXPECT_EQ(back.entry.description, "Type by Me");
     EXPECT_EQ(back.entry.mode, 0);
 
-    std::vector<std::vector<uint8_t>> damaged = {{}, {'V', 'S', 'R', '1'}, bytes, bytes, bytes};
+    std::vector<std::vector<uint8_t>> damaged = {{}, {'V', 'S', 'R', '1'}, bytes, bytes, bytes,
+                                                 {'V', 'S', 'R', '1', 2, 0, 0}};
     damaged[2].pop_back();    // cut short
     damaged[3].push_back(0);  // trailing bytes
     damaged[4][5] = 7;        // a mode that is neither generator nor effect
+    // damaged[5]: a bundle of no parts, which the writer never makes (an empty bundle is a plain result)
     for (const auto& d : damaged) EXPECT_FALSE(decodeScanReport(d, back));
 }
 

@@ -63,9 +63,9 @@ TEST_F(VstScan, ChildrenListInstrumentsAndEffectsAndSayWhyTheOthersAreNot) {
     EXPECT_EQ(instrument.name, "Test Tone Instrument");
     EXPECT_EQ(instrument.typeName, "Test Tone Instrument");
     EXPECT_EQ(instrument.description, "VST2 instrument by Vantor Tests");
-    EXPECT_EQ(paths.find("quiet.effect.so"), nameless);
-    EXPECT_EQ(paths.find("TONE.SO"), tone);
-    EXPECT_EQ(paths.find("magic.so"), "");
+    EXPECT_EQ(paths.find("quiet.effect.so", PluginKind::Vst), nameless);
+    EXPECT_EQ(paths.find("TONE.SO", PluginKind::Vst), tone);
+    EXPECT_EQ(paths.find("magic.so", PluginKind::Vst), "");
     ASSERT_EQ(catalogue.missing().size(), std::size(refused));
     for (const auto& r : refused) EXPECT_NE(reasonFor(catalogue, r.path).find(r.says), std::string::npos) << r.path;
 

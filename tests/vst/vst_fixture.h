@@ -19,7 +19,7 @@ struct VstFixture : FileFixture {
         host.attachSong(song.get());
         for (const char* name : {"vst_tone.so", "vst_gain.so", "mono_fx_without_name.so", "vst_chunks.so",
                                  "vst_silent.so", "vst_null_entry.so"})
-            host.pathMap().add(testVst(name));
+            host.pathMap().add(testVst(name), PluginKind::Vst);
     }
     // Places a VST machine of the library; -1 when it does not load.
     int32_t addVst(int32_t type, const std::string& name, int32_t x = 0, int32_t y = 0) {

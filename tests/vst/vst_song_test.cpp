@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "plugins/vst_song_data.h"
 #include "vst_fixture.h"
 
 namespace vantor {
@@ -93,16 +94,30 @@ TEST(VstSongFile, ProgramChunksRoundTripAndASongWithoutThemEndsAtTheEffectBuses)
     InstrumentThroughEffect chunky(g, "vst_chunks.so");
     g.vst(chunky.fx).plugin().setParameter(2, 0.625f);  // the plug-in's chunk is its state text
     const std::vector<uint8_t> saved = g.save();
+    // The marker, the chunk, then the trailer naming the chunk's machine.
     const std::string state = "state 0.625000";
-    ASSERT_EQ(saved.size(), withoutChunks.size() + 1 + 4 + state.size());
-    EXPECT_EQ(saved[withoutChunks.size()], 1);
-    EXPECT_EQ(test::i32At(saved, withoutChunks.size() + 1), int32_t(state.size()));
-    EXPECT_EQ(std::string(saved.end() - state.size(), saved.end()), state);
+    const size_t at = withoutChunks.size();
+    ASSERT_EQ(saved.size(), at + 1 + 4 + state.size() + 8 + 1 + 4);
+    EXPECT_EQ(saved[at], CHUNKS_WITH_OWNERS);
+    EXPECT_EQ(test::i32At(saved, at + 1), int32_t(state.size()));
+    EXPECT_EQ(std::string(saved.begin() + at + 5, saved.begin() + at + 5 + state.size()), state);
+    EXPECT_EQ(std::string(saved.end() - 13, saved.end() - 5), "VNTCHOWN");
+    EXPECT_EQ(saved[saved.size() - 5], chunky.fx);
+    EXPECT_EQ(test::i32At(saved, saved.size() - 4), 1);
 
     VstFixture h;
     ASSERT_TRUE(h.load(saved));
     // Loading set the table's values (the plug-in's state became "state 0.3..."), then the chunk.
     EXPECT_EQ(h.save(), saved);
+
+    // Cut anywhere after its marker, the section is refused; without the marker it is absent.
+    for (size_t cut = at; cut < saved.size(); ++cut) {
+        VstFixture k;
+        ASSERT_EQ(k.load(std::vector<uint8_t>(saved.begin(), saved.begin() + ptrdiff_t(cut))), cut == at) << cut - at;
+        if (cut > at) {
+            EXPECT_NE(k.messages.messages.at(0).text.find("it ends inside the plug-in chunks"), std::string::npos);
+        }
+    }
 }
 
 TEST(VstSongFile, AMissingPluginBecomesADummyKeepingItsNameAndWires) {

@@ -11,6 +11,7 @@ namespace vantor::cli {
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_MISSING_PLUGIN = 3;  // the song needs a plug-in that is missing (see --allow-missing)
 constexpr int EXIT_INTERRUPTED = 130;  // 128 + SIGINT, as shells report it
 
 // One subcommand of vantor-cli. A new subcommand is one file that defines its CliCommand and one

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/missing_plugins.h"
 #include "app/cli/song_edit_lock.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
@@ -99,7 +100,7 @@ bool parsePosition(const std::string& text, int32_t& x, int32_t& y) {
 
 int runAdd(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(ADD_COMMAND, args, {"--to", "--at"}, 3, a)) return EXIT_USAGE;
+    if (!parseArguments(ADD_COMMAND, args, {"--to", "--at"}, 3, a, {ALLOW_MISSING})) return EXIT_USAGE;
     const std::string& songPath = a.positional[0];
     const std::string& kind = a.positional[1];
     const std::string& name = a.positional[2];
@@ -137,13 +138,14 @@ int runAdd(const std::vector<std::string>& args) {
         return EXIT_FAILED;
     }
     // Songs find their plug-ins only where the catalogue looks.
-    if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path)) != choice.path)
+    if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path), PluginKind::Vst) != choice.path)
         reportError("note: " + choice.path +
                     " is not where the catalogue finds VST plug-ins; songs will not load it from there");
     SongLock lock;
     if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
+    if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
     if (!song.machine(static_cast<int32_t>(destination))) {
         reportError("--to names slot " + std::to_string(destination) + ", which holds no machine");
         return EXIT_FAILED;
@@ -181,7 +183,7 @@ int runAdd(const std::vector<std::string>& args) {
 } // namespace
 
 const CliCommand ADD_COMMAND{
-    "add", "SONG.vnt KIND NAME [--to SLOT] [--at X,Y]",
+    "add", "SONG.vnt KIND NAME [--to SLOT] [--at X,Y] [--allow-missing]",
     "Add a built-in machine or a plug-in to a song, wire it and save the song.",
     "KIND is builtin, native, vst or lv2; NAME is a name `vantor-cli machines` lists (any case; a plug-in\n"
     "also by its type name or file name; a VST plug-in also by its library's path; an LV2 plug-in also\n"
@@ -190,7 +192,8 @@ const CliCommand ADD_COMMAND{
     "Master); --at places it (default: a free spot). A generator goes on the first free generator\n"
     "bus, an effect on the first free effect bus, as the machine view does. The song is saved only\n"
     "when everything succeeded. Another command changing the same song is waited for up to 3 s;\n"
-    "after that the song is left as it was.",
+    "after that the song is left as it was. A song that needs a missing plug-in is left as it was\n"
+    "(exit status 3) unless --allow-missing.",
     runAdd};
 
 } // namespace vantor::cli

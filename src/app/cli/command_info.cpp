@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/cli/cli_command.h"
+#include "machines/dummy.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/stderr_messages.h"
 #include "editor/machine_parameters/machine_parameters.h"
@@ -84,6 +85,9 @@ void writeMachines(JsonWriter& json, Song& song, bool parameters) {
             .field("pan", int64_t(m->pan))
             .field("mute", bool(m->mute))
             .field("bypass", bool(m->bypass));
+        // A machine standing in for a missing plug-in says so and names its library.
+        if (const KeptBlock* kept = keptBlockOf(m); kept && kept->namesPlugin())
+            json.key("missingPlugin").beginObject().field("kind", kept->kind()).field("library", kept->library()).endObject();
         json.key("inputs").beginArray();
         for (int i = 0; i < MAX_CONNECTIONS; ++i) {
             if (!m->inputConnected[i]) continue;
@@ -156,7 +160,8 @@ const CliCommand INFO_COMMAND{
     "Keys: title, author, comments, bpm, ticksPerBeat, samplesPerTick, tracks, playLength, playOrder,\n"
     "patterns (index, lines, name), instruments (index, name, layers: index, length, stereo, loopType,\n"
     "loopStart, loopEnd, volume, tune), machines (slot, type, name, x, y, pan, mute, bypass,\n"
-    "inputs: slot, source, volume; outputs: slot, destination), generatorBus, effectBus. A wire's\n"
+    "missingPlugin: kind, library for a machine whose plug-in is missing; inputs: slot, source, volume;\n"
+    "outputs: slot, destination), generatorBus, effectBus. A wire's\n"
     "volume is its gain as the connection dialog shows it (1 at the top), whatever kinds of machines it\n"
     "joins; floats are written as the shortest text that reads back to the same value. --parameters\n"
     "adds to each machine its parameters (index, name, value, text, minimum, maximum) as\n"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/missing_plugins.h"
 #include "app/cli/midi_choice.h"
 #include "app/cli/stderr_messages.h"
 #include "app/cli/output_file.h"
@@ -103,7 +104,7 @@ bool openMidi(Configuration& config, const std::string& choice, int32_t backend)
 int runPlay(const std::vector<std::string>& args) {
     Arguments a;
     if (!parseArguments(PLAY_COMMAND, args, {"--driver", "--device", "--seconds", "--record", "--midi", "--midi-backend"},
-                        1, a, {"--verbose", "--force"}))
+                        1, a, {"--verbose", "--force", ALLOW_MISSING}))
         return EXIT_USAGE;
     int32_t driverIndex = 0;
     double seconds = 0.0;
@@ -156,6 +157,7 @@ int runPlay(const std::vector<std::string>& args) {
     driver.Initialize(nullptr, &countedWork, &counted);  // reads the driver's settings and so the rate
     if (a.options.count("--device")) real.setDevice(a.options["--device"]);
     if (!openSong(song, player, a.positional[0])) return EXIT_FAILED;
+    if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
 
     // The player starts, and the recording opens, once the driver runs at the rate it really has
     // (a JACK server's own) and before its first callback, so the device's first frame is the song's
@@ -191,10 +193,14 @@ int runPlay(const std::vector<std::string>& args) {
     const bool terminal = isatty(STDERR_FILENO) != 0;
     const auto started = std::chrono::steady_clock::now();
     auto shown = started - std::chrono::hours(1);
+    bool serverGone = false;
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         if (gInterrupted || (seconds > 0.0 && now - started >= std::chrono::duration<double>(seconds))) break;
-        if (!real.running()) break;  // the JACK server went away
+        if (!real.running()) {
+            serverGone = true;  // the JACK server went away
+            break;
+        }
         if (now - shown >= std::chrono::milliseconds(terminal ? 100 : 1000)) {
             showStatus(song, player, terminal);
             shown = now;
@@ -219,6 +225,11 @@ int runPlay(const std::vector<std::string>& args) {
         reportError(player.recorder.failureText());
         return EXIT_FAILED;
     }
+    if (serverGone) {
+        reportError("the JACK server went away: playing stopped");
+        return EXIT_FAILED;
+    }
+    if (gInterrupted) return EXIT_INTERRUPTED;
     return closed ? EXIT_OK : EXIT_FAILED;
 }
 
@@ -227,7 +238,7 @@ int runPlay(const std::vector<std::string>& args) {
 const CliCommand PLAY_COMMAND{
     "play",
     "SONG.vnt [--driver 1|2|3] [--device NAME] [--midi DEVICE [--midi-backend seq|jack]] [--seconds N]\n"
-    "        [--record OUT.wav [--force]] [--verbose]",
+    "        [--record OUT.wav [--force]] [--allow-missing] [--verbose]",
     "Play the song through an audio back end until Ctrl+C or for N seconds.",
     "--driver 1 plays through ALSA Output, 2 through ALSA Direct Output, 3 through JACK Output (default:\n"
     "the stored output driver, or ALSA Output when that is \"Silent\"); the driver's stored settings apply.\n"
@@ -240,8 +251,10 @@ const CliCommand PLAY_COMMAND{
     "stops early (a full disk) keeps what it recorded.\n"
     "The playing position and the Master's level show on standard error, and the last line tells the\n"
     "seconds of audio the device took and the seconds the run lasted. An existing recording file is\n"
-    "replaced only with --force, and only when the run ends well. --verbose also shows ALSA's own\n"
-    "messages and the song's title, credits and comments.",
+    "replaced only with --force, and only when the run ends well. A song that needs a missing plug-in\n"
+    "is not played (exit status 3) unless --allow-missing. Ctrl+C ends the run with status 130; a JACK\n"
+    "server that goes away ends it with status 1. --verbose also shows ALSA's own messages and the\n"
+    "song's title, credits and comments.",
     runPlay};
 
 } // namespace vantor::cli

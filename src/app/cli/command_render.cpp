@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/missing_plugins.h"
 #include "app/cli/output_file.h"
 #include "app/cli/render_output.h"
 #include "app/cli/stem_tap.h"
@@ -213,7 +214,7 @@ int runRender(const std::vector<std::string>& args) {
     Arguments a;
     if (!parseArguments(RENDER_COMMAND, args,
                         {"--rate", "--block", "--format", "--from", "--to", "--loops", "--tail", "--stems"}, 2, a,
-                        {"--force", "--verbose"}))
+                        {"--force", "--verbose", ALLOW_MISSING}))
         return EXIT_USAGE;
     RenderRequest r;
     if (!readRequest(a, r)) return EXIT_USAGE;
@@ -236,6 +237,7 @@ int runRender(const std::vector<std::string>& args) {
     Song& song = studio.song();
     Player& player = studio.player();
     if (!openSong(song, player, songPath)) return EXIT_FAILED;
+    if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
     if (instrumentsNeedFilterTable(song.instruments.get(), MAX_INSTRUMENTS)) filterTable(song.outputRate());
 
     const int32_t playLength = std::clamp<int32_t>(song.playLength, 1, MAX_SEQUENCE);
@@ -380,7 +382,7 @@ const CliCommand RENDER_COMMAND{
     "render",
     "SONG.vnt OUT [--format wav16|wav24|wav32f|flac|ogg] [--from POS] [--to POS] [--loops N]\n"
     "        [--tail SECONDS] [--stems DIR] [--rate 22050|44100|48000|96000] [--block FRAMES] [--force]\n"
-    "        [--verbose]",
+    "        [--allow-missing] [--verbose]",
     "Render the song once through, as the studio records it to disk, into a stereo sound file.",
     "Starts with one tick of silence, then plays the lines of sequence positions --from..--to (default:\n"
     "the whole sequence, 0 being the first position) --loops times (default 1), and stops where the next\n"
@@ -394,8 +396,9 @@ const CliCommand RENDER_COMMAND{
     "the player at a time (default 2048, what the default output asks). A progress bar shows on standard\n"
     "error when it is a terminal. Each file is written beside its name and takes its place only when\n"
     "complete: a failed or interrupted render leaves existing files as they were, and one is replaced\n"
-    "only with --force. OUT may not be the song itself. --verbose also shows the song's title, credits\n"
-    "and comments.",
+    "only with --force. OUT may not be the song itself. A song that needs a missing plug-in is not\n"
+    "rendered (exit status 3) unless --allow-missing: then each missing machine passes its input through.\n"
+    "--verbose also shows the song's title, credits and comments.",
     runRender};
 
 } // namespace vantor::cli

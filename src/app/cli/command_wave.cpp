@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/missing_plugins.h"
 #include "app/cli/song_edit_lock.h"
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
@@ -14,7 +15,7 @@ namespace {
 
 int runWave(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(WAVE_COMMAND, args, {}, 3, a, {"--verbose"})) return EXIT_USAGE;
+    if (!parseArguments(WAVE_COMMAND, args, {}, 3, a, {"--verbose", ALLOW_MISSING})) return EXIT_USAGE;
     const std::string& songPath = a.positional[0];
     const std::string& samplePath = a.positional[2];
     int64_t instrument = -1;
@@ -35,6 +36,7 @@ int runWave(const std::vector<std::string>& args) {
     if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
     Song& song = studio.song();
     if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
+    if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
     SampleLoadReport report;
     if (!loadWaveCommand(song, static_cast<int32_t>(instrument), 0, samplePath, &report)) {
         reportError("no wave loaded from " + samplePath + (report.reason.empty() ? "" : ": " + report.reason));
@@ -51,14 +53,15 @@ int runWave(const std::vector<std::string>& args) {
 } // namespace
 
 const CliCommand WAVE_COMMAND{
-    "wave", "SONG.vnt INSTRUMENT FILE [--verbose]",
+    "wave", "SONG.vnt INSTRUMENT FILE [--allow-missing] [--verbose]",
     "Load a WAV, IFF, FLAC, AIFF or Ogg Vorbis sample into layer 0 of an instrument and save the song.",
     "INSTRUMENT is 0..253. FILE is loaded as the studio's wave \"Load\" command loads it: by its\n"
     "extension (.wav, .iff, .flac, .aiff, .aif or .ogg, in any case), naming the instrument after the\n"
     "file. The song is saved in place only when the sample loaded; otherwise it is left as it was. A\n"
-    "sample made at another rate than 44100 Hz is said so: every layer plays at 44100 Hz. --verbose\n"
-    "also shows the song's title, credits and comments. Another command changing the same song is\n"
-    "waited for up to 3 s; after that the song is left as it was.",
+    "sample made at another rate than 44100 Hz is said so: every layer plays at 44100 Hz. A song that\n"
+    "needs a missing plug-in is left as it was (exit status 3) unless --allow-missing; its missing\n"
+    "machines are saved as they were stored. --verbose also shows the song's title, credits and comments.\n"
+    "Another command changing the same song is waited for up to 3 s; after that the song is left as it was.",
     runWave};
 
 } // namespace vantor::cli

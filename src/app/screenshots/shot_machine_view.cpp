@@ -10,6 +10,7 @@
 #include "editor/machines/machine_view_listener.h"
 #include "editor/machines/wire_volume.h"
 #include "engine/song.h"
+#include "machines/dummy.h"
 #include "ui/editor_view.h"
 #include "ui/machines/connection_dlg.h"
 #include "ui/machines/machine_properties_dlg.h"
@@ -86,6 +87,22 @@ VANTOR_SCREENSHOT(machineProperties, "machine-properties") {
     vantor::Song& song = context.studio().song();
     vantor::MachineViewListener quiet;
     vantor::MachineProperties properties(song, std::max(firstMachine(song, true), 1), quiet);
+    vantor::CMachinePropertiesDlg dialog(properties);
+    return grabWindow(dialog);
+}
+
+VANTOR_SCREENSHOT(machinePropertiesMissingPlugin, "machine-properties-missing-plugin") {
+    context.loadDemoSong();
+    vantor::Song& song = context.studio().song();
+    // The placeholder of a native plug-in the catalogue did not find.
+    auto dummy = std::make_unique<vantor::Dummy>(song);
+    std::snprintf(dummy->name, sizeof dummy->name, "Pad");
+    const std::vector<uint8_t> common(vantor::MACHINE_COMMON_FIELDS_SIZE, 0);
+    dummy->keep(std::make_unique<vantor::KeptBlock>(vantor::MACHINE_PLUGIN, "native", "string_pad.so",
+                                                    vantor::KeptBlock::Parts{}, common.data()));
+    const int32_t slot = song.placeMachine(std::move(dummy), 40, 40);
+    vantor::MachineViewListener quiet;
+    vantor::MachineProperties properties(song, slot, quiet);
     vantor::CMachinePropertiesDlg dialog(properties);
     return grabWindow(dialog);
 }

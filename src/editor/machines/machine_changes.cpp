@@ -11,6 +11,7 @@
 #include "engine/machine_factory.h"
 #include "engine/messages.h"
 #include "engine/song.h"
+#include "machines/dummy.h"
 #include "plugins/plugin_machine.h"
 #include "machines/dummy.h"
 #include "plugins/lv2/lv2_machine.h"
@@ -244,10 +245,8 @@ void recordBuses(UndoStep& step, Song& song) {
 
 bool rebuildableType(int32_t type) { return !isVstType(type) && !isLv2Type(type); }
 
-bool rebuildableMachine(const Machine& machine) {
-    const auto* dummy = dynamic_cast<const Dummy*>(&machine);
-    return rebuildableType(machine.type) && !(dummy && dummy->kept);
-}
+bool rebuildableMachine(const Machine& machine) { return rebuildableType(machine.type) && !keptBlockOf(&machine); }
+
 
 int32_t nextMachineSlot(const Song& song) {
     for (int32_t slot = 1; slot < MAX_MACHINES; ++slot)

@@ -8,6 +8,7 @@
 #include "engine/messages.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
+#include "machines/dummy.h"
 
 namespace vantor {
 
@@ -17,6 +18,11 @@ MachineProperties::MachineProperties(Song& song, int32_t slot, MachineViewListen
 }
 
 std::string MachineProperties::caption() const { return name_ + " Properties"; }
+
+std::string MachineProperties::missingPlugin() const {
+    const KeptBlock* kept = keptBlockOf(song_->machine(slot_));
+    return kept && kept->namesPlugin() ? kept->missingText() : std::string();
+}
 
 bool MachineProperties::mute() const {
     const Machine* m = song_->machine(slot_);

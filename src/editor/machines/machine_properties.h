@@ -24,6 +24,9 @@ public:
     // "%s Properties" with the machine's name.
     std::string caption() const;
     const std::string& name() const { return name_; }
+    // For a machine standing in for a missing plug-in, "Missing native plug-in "ember.so"" (the
+    // plug-in's kind and library); empty for every other machine.
+    std::string missingPlugin() const;
     bool mute() const;
     bool bypass() const;
     bool solo() const;

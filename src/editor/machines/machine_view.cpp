@@ -10,6 +10,7 @@
 #include "engine/messages.h"
 #include "editor/undo/undo_step.h"
 #include "engine/song.h"
+#include "machines/dummy.h"
 
 namespace vantor {
 
@@ -68,6 +69,8 @@ void MachineView::pointerDown(int32_t x, int32_t y, bool shift) {
         return;
     }
     Machine& m = *song_.machine(slot);
+    // A placeholder says which plug-in is missing.
+    if (const KeptBlock* kept = keptBlockOf(&m); kept && kept->namesPlugin()) listener_->showStatusText(kept->missingText());
     grabDx_ = x - m.x;
     grabDy_ = y - m.y;
     ++drag_;

@@ -53,15 +53,15 @@ void Lv2Machine::sendTransport() {
     Lv2Transport t;
     const Song& s = song();
     t.rolling = s.transportRolling;
-    t.beatsPerMinute = static_cast<float>(s.bpm.load());
-    const int32_t ticksPerBeat = s.ticksPerBeat > 0 ? s.ticksPerBeat.load() : 4;
+    t.beatsPerMinute = static_cast<float>(s.playingBpm.load());
+    const int32_t ticksPerBeat = s.playingTicksPerBeat > 0 ? s.playingTicksPerBeat.load() : 4;
     // The line being played: executed lines less the one that starts this chunk's span.
     const int64_t line = std::max<int64_t>(s.transportLine - 1, 0);
     t.beatsPerBar = 4;
     const int64_t beat = line / ticksPerBeat;
     t.bar = beat / t.beatsPerBar;
     t.barBeat = static_cast<float>(beat % t.beatsPerBar) + static_cast<float>(line % ticksPerBeat) / ticksPerBeat;
-    t.frame = line * s.samplesPerTick;
+    t.frame = line * s.playingSamplesPerTick;
     plugin_.setTransport(t);
 }
 

@@ -306,15 +306,11 @@ bool VstPlugin::process(int32_t count, bool replacing) {
     return true;
 }
 
-bool VstPlugin::saveChunk(FileStream& file, bool& markerPending) {
+bool VstPlugin::saveChunk(FileStream& file) {
     if (!hasProgramChunks()) return false;
     void* data = nullptr;
     intptr_t size = dispatch(vst::EFF_GET_CHUNK, 0, 0, &data);
     if (!data || size < 0 || size > INT32_MAX) size = 0;
-    if (markerPending) {
-        if (!file.writeU8(1)) return false;
-        markerPending = false;
-    }
     return file.writeI32(static_cast<int32_t>(size)) && (size == 0 || file.write(data, static_cast<size_t>(size)));
 }
 

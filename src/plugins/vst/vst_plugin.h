@@ -126,9 +126,9 @@ public:
     void sendEvents();
 
     // Program-chunk data, for plug-ins that keep their state in chunks (else nothing happens and
-    // saveChunk is false). saveChunk writes a byte 1 first while `markerPending`, then clears it.
-    // loadChunk reads a size and that many bytes; false on a size the file cannot hold.
-    bool saveChunk(FileStream& file, bool& markerPending);
+    // saveChunk is false). saveChunk writes the size and the data; loadChunk reads a size and that
+    // many bytes, false on a size the file cannot hold.
+    bool saveChunk(FileStream& file);
     bool loadChunk(ByteReader& reader);
 
     // The editor (user-interface thread, without the song's lock).

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +24,11 @@ CMachinePropertiesDlg::CMachinePropertiesDlg(MachineProperties& properties, QWid
     name_->setMinimumWidth(name_->fontMetrics().horizontalAdvance(QString(16, 'W')));
     form->addRow("Name", name_);
     layout->addLayout(form);
+    if (const std::string missing = properties.missingPlugin(); !missing.empty()) {
+        auto* note = new QLabel(QString::fromStdString(missing), this);
+        note->setObjectName("missingPlugin");
+        layout->addWidget(note);
+    }
 
     auto* flags = new QHBoxLayout;
     auto box = [&](const char* text, bool checked) {
