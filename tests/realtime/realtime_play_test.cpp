@@ -21,6 +21,7 @@
 #include "files/song_file.h"
 #include "midi/midi_input.h"
 #include "plugins/builtin_machines.h"
+#include "plugins/lv2/lv2_machine.h"
 #include "plugins/lv2/lv2_world.h"
 #include "plugins/plugin_host.h"
 #include "realtime/realtime_watch.h"
@@ -237,6 +238,10 @@ TEST(RealtimeSafety, Lv2InstrumentsAndEffectsPlay) {
         if (line % 5 == 0) song.cell(0, line, 20) = PatternEntry{NOTE_TWEAK_EFFECT, 0, 0, uint8_t(4 * line), 0};
         if (line % 7 == 0) song.cell(0, line, 21) = PatternEntry{NOTE_TWEAK, 1, 0, 0x80, uint8_t(line)};
     }
+    // Events a UI sent, waiting for the run cycle.
+    const uint8_t note[3] = {0x90, 64, 100};
+    Lv2Plugin& tonePlugin = static_cast<Lv2Machine&>(*song.machine(tone)).plugin();
+    for (int i = 0; i < 200; ++i) tonePlugin.queueUiEvent(0, world.urids().midiEvent, note, 3);
     playAndStopRecording(rig, "LV2 machines");
 }
 
