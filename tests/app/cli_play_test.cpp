@@ -165,12 +165,13 @@ TEST(VantorCliPlay, AMissingDeviceEndsWithAHintAndLeavesNoRecording) {
 }
 
 // Plays in the background until its first status line, then does `then` to it (its pid is $pid) and
-// gives its exit status.
+// gives its exit status. A play that has not ended within two minutes is killed (status 137), so a
+// hang fails the test with its output instead of holding the run until its time limit.
 CliRun playUntil(const test::TempDir& dir, const std::string& arguments, const std::string& then) {
     const std::string err = dir.file("play.txt");
     std::ofstream(dir.file("alsa.conf")) << "pcm.vantor_null { type null }\n";
     return cli(dir, "new --force '" + dir.file("s.vnt") + "' >/dev/null && { ALSA_CONFIG_PATH='" + dir.file("alsa.conf") +
-                        "' XDG_CONFIG_HOME='" + dir.path() + "' '" + VANTOR_CLI_PATH + "' play '" + dir.file("s.vnt") +
+                        "' XDG_CONFIG_HOME='" + dir.path() + "' timeout -s KILL 120 '" + VANTOR_CLI_PATH + "' play '" + dir.file("s.vnt") +
                         "' " + arguments + " 2>'" + err + "' & pid=$!; i=0; until grep -q position '" + err +
                         "' || [ $i -ge 600 ]; do sleep 0.05; i=$((i+1)); done; " + then + "; wait $pid; s=$?; cat '" +
                         err + "' >&2; exit $s; }");
