@@ -113,10 +113,7 @@ bool Lv2ExternalUi::open(const std::string& title, PortWrite write) {
         return false;
     }
     controls_.reset();
-    if (descriptor_->port_event)
-        controls_.changed([this](uint32_t port, const float& value) {
-            descriptor_->port_event(handle_, port, sizeof value, 0, &value);
-        });
+    sendChangedControls();
     if (widget_) widget_->show(widget_);
     else if (show_->show(handle_) != 0) {
         close();
@@ -141,12 +138,16 @@ void Lv2ExternalUi::close() {
     library_.close();
 }
 
+void Lv2ExternalUi::sendChangedControls() {
+    if (!descriptor_->port_event) return;
+    controls_.changed([this](uint32_t port, const float& value) {
+        descriptor_->port_event(handle_, port, sizeof value, 0, &value);
+    });
+}
+
 bool Lv2ExternalUi::idle() {
     if (!handle_ || closedByUi_) return false;
-    if (descriptor_->port_event)
-        controls_.changed([this](uint32_t port, const float& value) {
-            descriptor_->port_event(handle_, port, sizeof value, 0, &value);
-        });
+    sendChangedControls();
     if (widget_) widget_->run(widget_);
     else if (idle_ && idle_->idle && idle_->idle(handle_) != 0) closedByUi_ = true;
     return !closedByUi_;

@@ -71,6 +71,8 @@ private:
     static void portWrite(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol,
                           const void* buffer);
     static void uiClosed(LV2UI_Controller controller);
+    // Tells the UI of controls that changed since it last heard.
+    void sendChangedControls();
 
     Lv2Plugin* plugin_;
     Lv2UiControls controls_;
