@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/cli_song_script.h"
+#include "files/song_lock.h"
 
 namespace vantor {
 namespace {
@@ -255,6 +256,17 @@ TEST_F(CliSongEdit, WiresFollowTheMachineViewsRulesAndRemoveTakesTheMachinesWire
     EXPECT_EQ(after.find("\"slot\":3,"), std::string::npos) << after;
     EXPECT_EQ(after.find("\"source\":3"), std::string::npos) << after;
     EXPECT_NE(after.find("\"effectBus\":[2,255,"), std::string::npos) << "the Flanger's bus entry is free";
+}
+
+// These commands wait for the song's lock as wave and add do: a song another command holds is left as it was.
+TEST_F(CliSongEdit, ASongAnotherCommandHoldsIsLeftAsItWas) {
+    const auto before = test::readFile(song);
+    SongLock other;
+    ASSERT_EQ(other.acquire(song, std::chrono::milliseconds(0)), SongLock::Result::Locked);
+    const CliRun refused = run("set " + shellArg(song) + " bpm 140");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(song + " is being changed by another command"), std::string::npos) << refused.err;
+    EXPECT_EQ(test::readFile(song), before);
 }
 
 } // namespace
