@@ -40,17 +40,22 @@ benchmark::Counter perChunk(benchmark::State& state) {
                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// PreWork and Work of one 256-frame chunk, as the player calls them, per iteration.
+void timeChunksAroundWork(benchmark::State& state, Machine& machine) {
+    for (auto _ : state) {
+        machine.PreWork(256);
+        machine.Work(256);
+        benchmark::DoNotOptimize(machine.leftBuffer()[0]);
+    }
+    state.counters["ns_per_chunk"] = perChunk(state);
+}
+
 template <typename T>
 void BM_VstHostAroundWork(benchmark::State& state) {
     Host host;
     auto machine = host.load<T>(state);
     if (!machine) return;
-    for (auto _ : state) {
-        machine->PreWork(256);
-        machine->Work(256);
-        benchmark::DoNotOptimize(machine->leftBuffer()[0]);
-    }
-    state.counters["ns_per_chunk"] = perChunk(state);
+    timeChunksAroundWork(state, *machine);
 }
 BENCHMARK(BM_VstHostAroundWork<VstEffect>)->Name("BM_VstHostAroundWork/effect");
 BENCHMARK(BM_VstHostAroundWork<VstInstrument>)->Name("BM_VstHostAroundWork/instrument");
@@ -109,12 +114,7 @@ void BM_Lv2HostAroundWork(benchmark::State& state) {
     Lv2Host host;
     auto machine = host.load(state);
     if (!machine) return;
-    for (auto _ : state) {
-        machine->PreWork(256);
-        machine->Work(256);
-        benchmark::DoNotOptimize(machine->leftBuffer()[0]);
-    }
-    state.counters["ns_per_chunk"] = perChunk(state);
+    timeChunksAroundWork(state, *machine);
 }
 BENCHMARK(BM_Lv2HostAroundWork)->Name("BM_Lv2HostAroundWork/effect");
 

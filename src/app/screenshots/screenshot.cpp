@@ -1,6 +1,8 @@
 #include "app/screenshots/screenshot.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +50,15 @@ QImage grabWindow(QWidget& window) {
     const QImage image = window.grab().toImage();
     window.hide();
     return image;
+}
+
+QImage grabScreenOf(QWidget& window) {
+    window.move(0, 0);
+    window.show();
+    QElapsedTimer drawn;
+    drawn.start();
+    while (drawn.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return window.screen()->grabWindow(window.winId()).toImage();
 }
 
 } // namespace vantor::screenshots

@@ -51,6 +51,10 @@ std::vector<Shot> registeredShots();
 // pixel ratio.
 QImage grabWindow(QWidget& window);
 
+// Shows a window at the screen's corner, lets it draw for 1.5 s and takes the screen's pixels under
+// it: for windows a plug-in draws into itself, which grab() does not see.
+QImage grabScreenOf(QWidget& window);
+
 } // namespace vantor::screenshots
 
 // Defines and registers one shot: VANTOR_SCREENSHOT(mainWindowEmpty, "main-window-empty") { ... }

@@ -2,9 +2,7 @@
 // controls (offscreen), an x42 plug-in's own UI embedded (on an X server), and the preset dialog
 // with an mda effect's own presets beside the file's.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -51,12 +49,7 @@ VANTOR_SCREENSHOT(lv2EditorOwn, "x11-lv2-editor-own") {
     vantor::ParameterWindowTable table;
     vantor::CLv2EditorDlg* window = openWindow(context, table, "http://gareus.org/oss/lv2/balance", "x42-plugins");
     if (!window) return {};
-    window->move(0, 0);
-    window->show();
-    QElapsedTimer drawn;
-    drawn.start();
-    while (drawn.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return window->screen()->grabWindow(window->winId()).toImage();
+    return vantor::screenshots::grabScreenOf(*window);
 }
 
 VANTOR_SCREENSHOT(lv2PresetDialog, "lv2-preset-dialog") {

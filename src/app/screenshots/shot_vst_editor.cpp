@@ -1,8 +1,6 @@
 // A VST machine's parameter window over a Debian DPF plug-in: its generic form beside the knob panel
 // (offscreen, where the plug-in's own editor cannot be hosted), and its own editor (on an X server).
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QScreen>
 #include <cstdio>
 #include <string>
 
@@ -50,11 +48,5 @@ VANTOR_SCREENSHOT(vstEditorOwn, "x11-vst-editor-own") {
     vantor::ParameterWindowTable table;
     vantor::CVstEditorDlg* window = openWindow(context, table);
     if (!window) return {};
-    window->move(0, 0);
-    window->show();
-    QElapsedTimer drawn;
-    drawn.start();
-    while (drawn.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
-    return image;
+    return vantor::screenshots::grabScreenOf(*window);
 }
