@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/cli_song_script.h"
+#include "files/song_lock.h"
 
 namespace vantor {
 namespace {
@@ -18,6 +19,21 @@ protected:
     CliRun run(const std::string& arguments, const std::string& vst = {}) { return cli(dir, arguments, vst); }
     std::string info(const std::string& options = {}, const std::string& vst = {}) {
         return cliOk(dir, "info " + shellArg(song) + options, vst).out;
+    }
+    struct Refusal {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    // Each `command SONG arguments` ends with its status and message and leaves the song file as it was.
+    void expectRefused(const std::string& command, const std::vector<Refusal>& refusals, const std::string& vst = {}) {
+        const std::vector<uint8_t> before = test::readFile(song);
+        for (const Refusal& r : refusals) {
+            const CliRun refused = run(command + " " + shellArg(song) + " " + r.arguments, vst);
+            EXPECT_EQ(refused.status, r.status) << command << " " << r.arguments;
+            EXPECT_NE(refused.err.find(r.message), std::string::npos) << command << " " << r.arguments << ": " << refused.err;
+            EXPECT_EQ(test::readFile(song), before) << command << " " << r.arguments;
+        }
     }
 
     test::TempDir dir;
@@ -126,12 +142,7 @@ TEST_F(CliSongEdit, SetChangesEveryFieldWithinItsLimits) {
     EXPECT_NE(info().find("{\"index\":2,\"lines\":64,\"name\":\"Chorus\"}"), std::string::npos)
         << "a shorter sequence keeps the patterns its later entries name";
 
-    const std::vector<uint8_t> before = test::readFile(song);
-    const struct {
-        std::string arguments;
-        int status;
-        std::string message;
-    } refusals[] = {
+    expectRefused("set", {
         {"bpm 32", 2, "bpm must be 33..999"},
         {"bpm 1000", 2, "bpm must be 33..999"},
         {"bpm fast", 2, "bpm must be 33..999"},
@@ -146,13 +157,7 @@ TEST_F(CliSongEdit, SetChangesEveryFieldWithinItsLimits) {
         {"pattern-lines 128 4", 2, "a pattern is numbered 0..127"},
         {"pattern-lines 5 4", 1, "the song file keeps patterns 0..2"},
         {"speed 3", 2, "unknown field \"speed\""},
-    };
-    for (const auto& r : refusals) {
-        const CliRun refused = run("set " + shellArg(song) + " " + r.arguments);
-        EXPECT_EQ(refused.status, r.status) << r.arguments;
-        EXPECT_NE(refused.err.find(r.message), std::string::npos) << r.arguments << ": " << refused.err;
-        EXPECT_EQ(test::readFile(song), before) << r.arguments;
-    }
+    });
 }
 
 TEST_F(CliSongEdit, ParamListsAndSetsTheParametersOfEveryKindOfMachine) {
@@ -194,12 +199,7 @@ TEST_F(CliSongEdit, ParamListsAndSetsTheParametersOfEveryKindOfMachine) {
         EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
     EXPECT_EQ(info({}, vst).find("\"parameters\""), std::string::npos);
 
-    const std::vector<uint8_t> before = test::readFile(song);
-    const struct {
-        std::string arguments;
-        int status;
-        std::string message;
-    } refusals[] = {
+    expectRefused("param", {
         {"1 time 5", 1, "\"time\" names more than one parameter"},
         {"1 speed 5", 1, "no parameter \"speed\""},
         {"1 6 5", 1, "parameters 0..5, not 6"},
@@ -207,42 +207,26 @@ TEST_F(CliSongEdit, ParamListsAndSetsTheParametersOfEveryKindOfMachine) {
         {"9 0 1", 1, "slot 9 holds no machine"},
         {"128", 2, "SLOT must be a machine slot 0..127"},
         {"1 0", 2, "usage: vantor-cli param"},
-    };
-    for (const auto& r : refusals) {
-        const CliRun refused = run("param " + shellArg(song) + " " + r.arguments, vst);
-        EXPECT_EQ(refused.status, r.status) << r.arguments;
-        EXPECT_NE(refused.err.find(r.message), std::string::npos) << r.arguments << ": " << refused.err;
-        EXPECT_EQ(test::readFile(song), before) << r.arguments;
-    }
+    }, vst);
 }
 
 TEST_F(CliSongEdit, WiresFollowTheMachineViewsRulesAndRemoveTakesTheMachinesWiresAndBus) {
     cliOk(dir, "add " + shellArg(song) + " builtin Sampler");  // slot 1
     cliOk(dir, "add " + shellArg(song) + " builtin Gainer");   // slot 2
     cliOk(dir, "add " + shellArg(song) + " builtin Flanger");  // slot 3
-    const std::vector<uint8_t> before = test::readFile(song);
-    const struct {
-        std::string command;
-        int status;
-        std::string message;
-    } refusals[] = {
-        {"wire 0 2", 1, "Error!: Machine connection failed!"},  // the Master feeds nothing
-        {"wire 2 1", 1, "Error!: Machine connection failed!"},  // into a generator
-        {"wire 2 2", 1, "Error!: Machine connection failed!"},
-        {"wire 2 0", 1, "slot 2 is already wired to slot 0"},
-        {"wire 1 2 --volume 1.5", 2, "--volume must be a gain 0..1"},
-        {"wire 1 7", 1, "slot 7 holds no machine"},
-        {"unwire 1 2", 1, "no wire leads from slot 1 to slot 2"},
-        {"remove 0", 1, "the Master (slot 0) cannot be removed"},
-        {"remove 9", 1, "slot 9 holds no machine"},
-    };
-    for (const auto& r : refusals) {
-        const CliRun refused = run(r.command.substr(0, r.command.find(' ')) + " " + shellArg(song) +
-                                   r.command.substr(r.command.find(' ')));
-        EXPECT_EQ(refused.status, r.status) << r.command;
-        EXPECT_NE(refused.err.find(r.message), std::string::npos) << r.command << ": " << refused.err;
-        EXPECT_EQ(test::readFile(song), before) << r.command;
-    }
+    expectRefused("wire", {
+        {"0 2", 1, "Error!: Machine connection failed!"},  // the Master feeds nothing
+        {"2 1", 1, "Error!: Machine connection failed!"},  // into a generator
+        {"2 2", 1, "Error!: Machine connection failed!"},
+        {"2 0", 1, "slot 2 is already wired to slot 0"},
+        {"1 2 --volume 1.5", 2, "--volume must be a gain 0..1"},
+        {"1 7", 1, "slot 7 holds no machine"},
+    });
+    expectRefused("unwire", {{"1 2", 1, "no wire leads from slot 1 to slot 2"}});
+    expectRefused("remove", {
+        {"0", 1, "the Master (slot 0) cannot be removed"},
+        {"9", 1, "slot 9 holds no machine"},
+    });
     cliOk(dir, "wire " + shellArg(song) + " 2 3");
     EXPECT_NE(info().find("\"inputs\":[{\"slot\":11,\"source\":2,\"volume\":1}]"), std::string::npos);
     cliOk(dir, "wire " + shellArg(song) + " 3 0 --volume 0.25");  // an existing wire takes the volume
@@ -255,6 +239,17 @@ TEST_F(CliSongEdit, WiresFollowTheMachineViewsRulesAndRemoveTakesTheMachinesWire
     EXPECT_EQ(after.find("\"slot\":3,"), std::string::npos) << after;
     EXPECT_EQ(after.find("\"source\":3"), std::string::npos) << after;
     EXPECT_NE(after.find("\"effectBus\":[2,255,"), std::string::npos) << "the Flanger's bus entry is free";
+}
+
+// These commands wait for the song's lock as wave and add do: a song another command holds is left as it was.
+TEST_F(CliSongEdit, ASongAnotherCommandHoldsIsLeftAsItWas) {
+    const auto before = test::readFile(song);
+    SongLock other;
+    ASSERT_EQ(other.acquire(song, std::chrono::milliseconds(0)), SongLock::Result::Locked);
+    const CliRun refused = run("set " + shellArg(song) + " bpm 140");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(song + " is being changed by another command"), std::string::npos) << refused.err;
+    EXPECT_EQ(test::readFile(song), before);
 }
 
 } // namespace

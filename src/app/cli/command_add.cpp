@@ -2,9 +2,8 @@
 #include <string>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/edited_song.h"
 #include "app/cli/missing_plugins.h"
-#include "app/cli/song_edit_lock.h"
-#include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
 #include "engine/machine_type.h"
 #include "engine/song.h"
@@ -121,8 +120,8 @@ int runAdd(const std::vector<std::string>& args) {
         return EXIT_USAGE;
     }
 
-    StderrMessages messages;
-    Studio studio(messages);
+    EditedSong edited;
+    Studio& studio = edited.studio();
     studio.buildCatalogue();
     Choice choice;
     std::vector<const CatalogueEntry*> candidates;
@@ -141,10 +140,8 @@ int runAdd(const std::vector<std::string>& args) {
     if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path), PluginKind::Vst) != choice.path)
         reportError("note: " + choice.path +
                     " is not where the catalogue finds VST plug-ins; songs will not load it from there");
-    SongLock lock;
-    if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
-    Song& song = studio.song();
-    if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
+    if (!edited.open(songPath)) return EXIT_FAILED;
+    Song& song = edited.song();
     if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
     if (!song.machine(static_cast<int32_t>(destination))) {
         reportError("--to names slot " + std::to_string(destination) + ", which holds no machine");
@@ -157,7 +154,7 @@ int runAdd(const std::vector<std::string>& args) {
         y = 40 + (count / 6) * 90;
     }
     if (!song.createMachine(choice.type, x, y, choice.path.empty() ? nullptr : choice.path.c_str())) {
-        static_cast<MessageSink&>(messages).show("Machine Creation Failed", "Error!");
+        edited.messages().show("Machine Creation Failed", "Error!");
         return EXIT_FAILED;
     }
     const int32_t slot = song.selectedMachine;
@@ -172,7 +169,7 @@ int runAdd(const std::vector<std::string>& args) {
         (generator ? song.generatorBus : song.effectBus)[bus] = static_cast<uint8_t>(slot);
         if (generator) song.selectedGeneratorBus = bus;
     }
-    if (!saveSong(song, songPath)) return EXIT_FAILED;
+    if (!edited.save()) return EXIT_FAILED;
     std::printf("Added \"%s\" in slot %d, wired to slot %d", std::string(textOf(song.machine(slot)->name)).c_str(),
                 slot, static_cast<int>(destination));
     if (bus >= 0) std::printf(", %s bus %d", generator ? "generator" : "effect", bus);

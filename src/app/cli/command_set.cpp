@@ -9,16 +9,14 @@
 #include "editor/studio/selectors.h"
 #include "engine/song.h"
 #include "engine/text_field.h"
+#include "files/song_format.h"
 
 namespace vantor::cli {
 
 namespace {
 
-// The bytes of each text the song file keeps.
-constexpr size_t KEPT_TITLE = 32;
-constexpr size_t KEPT_AUTHOR = 32;
-constexpr size_t KEPT_COMMENTS = 128;
-constexpr size_t KEPT_PATTERN_NAME = 31;
+// A pattern's name keeps its closing zero in the song.
+constexpr size_t KEPT_PATTERN_NAME = sizeof Song::patternName[0] - 1;
 
 constexpr int64_t MIN_BPM = 33, MAX_BPM = 999;
 constexpr int64_t MIN_TICKS_PER_BEAT = 1, MAX_TICKS_PER_BEAT = 32;
@@ -49,7 +47,7 @@ bool setField(Song& song, const std::string& field, const std::vector<std::strin
     const std::string text = joined(values, 0);
     SongProperties properties(song);
     if (field == "title" || field == "author" || field == "comments") {
-        const size_t kept = field == "title" ? KEPT_TITLE : field == "author" ? KEPT_AUTHOR : KEPT_COMMENTS;
+        const size_t kept = field == "title" ? STORED_TITLE : field == "author" ? STORED_AUTHOR : STORED_COMMENTS;
         if (!fits(field, text, kept)) return false;
         if (field == "title") properties.setTitle(text);
         else if (field == "author") properties.setAuthor(text);

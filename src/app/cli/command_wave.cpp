@@ -1,10 +1,8 @@
 #include <cstdio>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/edited_song.h"
 #include "app/cli/missing_plugins.h"
-#include "app/cli/song_edit_lock.h"
-#include "app/cli/stderr_messages.h"
-#include "app/core/studio.h"
 #include "engine/song.h"
 #include "files/sample_preview.h"
 #include "files/song_file.h"
@@ -29,20 +27,16 @@ int runWave(const std::vector<std::string>& args) {
         return EXIT_FAILED;
     }
 
-    StderrMessages messages(a.has("--verbose"));
-    Studio studio(messages);
-    studio.readSettings();  // a song naming a plug-in builds the catalogue first
-    SongLock lock;
-    if (!lockSongForEditing(lock, songPath)) return EXIT_FAILED;
-    Song& song = studio.song();
-    if (!openSong(song, studio.player(), songPath)) return EXIT_FAILED;
+    EditedSong edited(a.has("--verbose"));
+    if (!edited.open(songPath)) return EXIT_FAILED;
+    Song& song = edited.song();
     if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
     SampleLoadReport report;
     if (!loadWaveCommand(song, static_cast<int32_t>(instrument), 0, samplePath, &report)) {
         reportError("no wave loaded from " + samplePath + (report.reason.empty() ? "" : ": " + report.reason));
         return EXIT_FAILED;
     }
-    if (!saveSong(song, songPath)) return EXIT_FAILED;
+    if (!edited.save()) return EXIT_FAILED;
     std::printf("New wave loaded\n");
     // Every layer plays as 44100 Hz: a sample made at another rate sounds higher or lower.
     if (report.sampleRate != 0 && report.sampleRate != SAMPLER_LAYER_RATE)

@@ -1,6 +1,7 @@
 #include "app/cli/edited_song.h"
 
 #include "app/cli/cli_command.h"
+#include "app/cli/song_edit_lock.h"
 #include "engine/song.h"
 #include "files/song_file.h"
 
@@ -9,6 +10,7 @@ namespace vantor::cli {
 bool EditedSong::open(const std::string& path) {
     path_ = path;
     studio_.readSettings();  // a song naming a plug-in builds the catalogue first
+    if (!lockSongForEditing(lock_, path)) return false;
     return openSong(studio_.song(), studio_.player(), path);
 }
 

@@ -3,16 +3,18 @@
 
 #include "app/cli/stderr_messages.h"
 #include "app/core/studio.h"
+#include "files/song_lock.h"
 
 namespace vantor::cli {
 
 // A song a command opens, changes and saves in place, with the settings read first so that its
-// plug-ins load. Nothing is saved unless `save` is called.
+// plug-ins load. The song's lock is held from `open` until this goes, so that another command's
+// change is not lost. Nothing is saved unless `save` is called.
 class EditedSong {
 public:
     explicit EditedSong(bool verbose = false) : messages_(verbose), studio_(messages_) {}
 
-    // False (the loader has said why) when the song does not open.
+    // False (with a message) when another command keeps the song busy or the song does not open.
     bool open(const std::string& path);
     bool save();
 
@@ -23,6 +25,7 @@ public:
 private:
     StderrMessages messages_;
     Studio studio_;
+    SongLock lock_;
     std::string path_;
 };
 
