@@ -70,6 +70,9 @@ for entry in "${threaded[@]}"; do
 done
 
 echo "== the X11 tests, $x11_copies runs of each side by side"
+# CTest lists a program's tests when it first reads them after a build; one listing first, so that
+# the runs side by side do not write those lists at the same time.
+ctest --test-dir "$build" -N >/dev/null
 for i in $(seq "$x11_copies"); do
   run_copy "x11-$i" ctest --test-dir "$build" -R '_x11$' --output-on-failure --timeout "$limit" &
 done
