@@ -154,7 +154,7 @@ void Player::recordChunk(const float* frames, int32_t count) {
     }
 }
 
-void Player::executeCommand(PatternEntry& e) {
+void Player::executeCommand(const PatternEntry& e) {
     switch (e.command) {
     // A parameter of 0 plays as 1; the pattern and the song's set tempo stay as they are.
     case CMD_SET_BPM:
@@ -206,11 +206,7 @@ void Player::executeLine() {
     for (int32_t t = 0; t < trackCount; ++t) {
         // The editor may be typing into this cell: each field read once, as it stands.
         PatternEntry e = loadRelaxed(cells[t]);
-        if (e.note != NOTE_TWEAK && e.note != NOTE_TWEAK_EFFECT) {
-            const uint8_t parameter = e.parameter;
-            executeCommand(e);
-            if (e.parameter != parameter) storeRelaxed(cells[t].parameter, e.parameter);
-        }
+        if (e.note != NOTE_TWEAK && e.note != NOTE_TWEAK_EFFECT) executeCommand(e);
         if (loadRelaxed(song_.trackMuted[t]) || e.machine == NO_MACHINE || e.machine >= MAX_BUSES) continue;
         const int32_t slot =
             loadRelaxed(e.note == NOTE_TWEAK_EFFECT ? song_.effectBus[e.machine] : song_.generatorBus[e.machine]);

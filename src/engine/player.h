@@ -81,7 +81,7 @@ public:
 
 private:
     void executeLine();
-    void executeCommand(PatternEntry& entry);
+    void executeCommand(const PatternEntry& entry);
     void advanceSequence();
     void recordChunk(const float* frames, int32_t count);
     // With the song lock held or on the audio thread; never waits. `keep` false drops a render's temporary file.
