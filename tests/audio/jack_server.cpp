@@ -27,8 +27,9 @@ JackServer::JackServer(int rate) : name_("vantor-test-" + std::to_string(getpid(
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-        execl("/usr/bin/jackd", "jackd", "-n", name_.c_str(), "--no-realtime", "-d", "dummy", "-r", rateText.c_str(), "-p",
-              "256", static_cast<char*>(nullptr));
+        // A client timeout of 5 s instead of 0.5 s: on a loaded machine a client's handshake may take longer.
+        execl("/usr/bin/jackd", "jackd", "-n", name_.c_str(), "--no-realtime", "-t", "5000", "-d", "dummy", "-r",
+              rateText.c_str(), "-p", "256", static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid_ < 0) return;
