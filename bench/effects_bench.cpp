@@ -21,7 +21,7 @@ void BM_EffectWork(benchmark::State& state) {
     Song song(factory, settings, messages);
     song.newSong();
     song.createMachine(type, 0, 0, nullptr);
-    Machine& fx = *song.machines[song.selectedMachine];
+    Machine& fx = *song.machines[song.editing.selectedMachine];
     state.SetLabel(fx.GetName());
 
     // A chord with some noise, at about a quarter of full scale; refilled before every block so that

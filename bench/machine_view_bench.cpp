@@ -32,11 +32,11 @@ struct Graph {
         int32_t generators[32], effects[31];
         for (int32_t i = 0; i < 32; ++i) {
             song.createMachine(MACHINE_SAMPLER, 20 + (i % 2) * 170, 20 + (i / 2) * 64, nullptr);
-            generators[i] = song.selectedMachine;
+            generators[i] = song.editing.selectedMachine;
         }
         for (int32_t j = 0; j < 31; ++j) {
             song.createMachine(MACHINE_GAINER, 420 + (j % 6) * 210, 40 + (j / 6) * 170, nullptr);
-            effects[j] = song.selectedMachine;
+            effects[j] = song.editing.selectedMachine;
         }
         for (int32_t i = 0; i < 32; ++i) {
             wires += song.connect(generators[i], effects[i % 31]);

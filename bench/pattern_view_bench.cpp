@@ -34,11 +34,11 @@ struct Bench {
                 cell.command = static_cast<uint8_t>(line);
                 cell.parameter = static_cast<uint8_t>(track * 3);
             }
-        song.cursorTrack = 16;
+        song.editing.cursorTrack = 16;
     }
     void play(int32_t line) {
         studio.player().playing = true;
-        studio.player().position = studio.song().editPosition;
+        studio.player().position = studio.song().editing.editPosition;
         studio.player().line = line;
     }
     SilentMessages messages;

@@ -29,18 +29,18 @@ struct Session {
     }
     int32_t pick(int32_t n) { return std::uniform_int_distribution<int32_t>(0, n - 1)(random); }
     void place() {
-        song.editPosition = pick(16);
+        song.editing.editPosition = pick(16);
         editor.cursorLine = pick(64);
-        song.cursorTrack = pick(16);
+        song.editing.cursorTrack = pick(16);
         editor.cursorColumn = 0;
     }
     void block(int32_t lines, int32_t tracks) {
         const int32_t line = pick(64 - lines + 1), track = pick(16 - tracks + 1);
         editor.cursorLine = line;
-        song.cursorTrack = track;
+        song.editing.cursorTrack = track;
         editor.keyDown('B', false, true);
         editor.cursorLine = line + lines - 1;
-        song.cursorTrack = track + tracks - 1;
+        song.editing.cursorTrack = track + tracks - 1;
         editor.keyDown('E', false, true);
     }
     // One user action, in the proportions of a session.
@@ -60,14 +60,14 @@ struct Session {
             place();
             editor.keyDown(VK_DELETE, false, false);
         } else if (roll < 86) {
-            song.editPosition = pick(16);
+            song.editing.editPosition = pick(16);
             block(16, 4);
             const int32_t ops[] = {ID_BLOCK_COPY, ID_BLOCK_TRANSPOSE_UP, ID_BLOCK_CUT};
             editor.runCommand(ops[pick(3)]);
             place();
             editor.runCommand(ID_BLOCK_PASTE);
         } else if (roll < 89) {
-            song.editPosition = pick(16);
+            song.editing.editPosition = pick(16);
             editor.blockSelected = false;
             editor.keyDown(pick(2) ? 'D' : 'H', false, true);
             editor.keyDown(VK_F2, pick(2), true);  // transpose the pattern
@@ -75,18 +75,18 @@ struct Session {
             place();
             editor.keyDown(pick(2) ? VK_INSERT : VK_DELETE, false, pick(2));
         } else if (roll < 92) {
-            song.editPosition = pick(16);
+            song.editing.editPosition = pick(16);
             editor.keyDown(VK_F4, false, true);
-            song.editPosition = pick(16);
+            song.editing.editPosition = pick(16);
             editor.keyDown(VK_F5, false, true);
         } else if (roll < 93) {
-            song.editPosition = pick(16);
+            song.editing.editPosition = pick(16);
             PatternPropertiesForm form = editor.patternProperties();
             form.lines = pick(2) ? "64" : "32";
             form.adapt = pick(2);
             editor.acceptPatternProperties(form);
         } else if (roll < 98) {
-            song.editPosition = pick(16);
+            song.editing.editPosition = pick(16);
             const int32_t buttons[] = {1172, 1173, 1174, 1175, 1185, 1186};
             sequencer.pressButton(buttons[pick(6)]);
         } else if (pick(2)) {
@@ -134,7 +134,7 @@ void BM_WholePatternPastesWithinABudget(benchmark::State& state) {
             for (int32_t line = 0; line < 128; ++line)
                 for (int32_t track = 0; track < 32; ++track)
                     session.song.cell(p, line, track) = {static_cast<uint8_t>(p + (line + track) % 100), 1, 0, 0, 0};
-        session.song.editPosition = 0;
+        session.song.editing.editPosition = 0;
         for (int i = 0; i < 1000; ++i) {
             session.song.playOrder[0] = static_cast<uint8_t>(i % 2);
             session.editor.keyDown(VK_F4, false, true);

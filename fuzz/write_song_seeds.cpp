@@ -54,8 +54,8 @@ void fillSong(Song& s) {
     for (int32_t type : {MACHINE_SAMPLER, MACHINE_DUMMY, MACHINE_GAINER, MACHINE_DELAY, MACHINE_DISTORTION,
                          MACHINE_FLANGER, MACHINE_FILTER_2P, MACHINE_VANTOSC, MACHINE_DUMMY}) {
         if (!s.createMachine(type, 10 * type, 20, nullptr)) continue;
-        if (last > 0) s.connect(last, s.selectedMachine);
-        last = s.selectedMachine;
+        if (last > 0) s.connect(last, s.editing.selectedMachine);
+        last = s.editing.selectedMachine;
     }
     s.connect(last, 0);
     s.generatorBus[0] = 1;
@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
     song.newSong();
     const std::string vst = VANTOR_TEST_VST_DIR;
     if (song.createMachine(MACHINE_VST_INSTRUMENT, 10, 10, (vst + "/vst_tone.so").c_str())) {
-        const int32_t synth = song.selectedMachine;
+        const int32_t synth = song.editing.selectedMachine;
         if (song.createMachine(MACHINE_VST_EFFECT, 50, 10, (vst + "/vst_chunks.so").c_str()))
-            song.connect(synth, song.selectedMachine) && song.connect(song.selectedMachine, 0);
+            song.connect(synth, song.editing.selectedMachine) && song.connect(song.editing.selectedMachine, 0);
         song.generatorBus[0] = static_cast<uint8_t>(synth);
         song.cell(0, 0, 0) = PatternEntry{48, 0, 0, 0x0C, 0x60};
         song.cell(0, 2, 0) = PatternEntry{NOTE_TWEAK, 0, 0, 0x40, 0x00};

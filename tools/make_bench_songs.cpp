@@ -63,7 +63,7 @@ bool writeBenchSong(Studio& studio, int32_t voices, InterpolationMode mode, cons
     const int32_t samplers = voices / 16;
     for (int32_t s = 0; s < samplers; ++s) {
         if (!song.createMachine(MACHINE_SAMPLER, 100 + 120 * s, 80, nullptr)) return false;
-        const int32_t slot = song.selectedMachine;
+        const int32_t slot = song.editing.selectedMachine;
         auto& sampler = static_cast<Sampler&>(*song.machines[slot]);
         sampler.polyphony = 16;
         sampler.resampler.setQuality(mode);

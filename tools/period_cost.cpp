@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const int32_t rate = song.outputRate();
     const auto count = static_cast<size_t>(seconds * rate / period);
     std::vector<Period> periods(count);
-    song.editPosition = 0;
+    song.editing.editPosition = 0;
     player.start(0);
     const int64_t periodNs = int64_t(period) * 1000000000 / rate;
     std::thread output([&] {

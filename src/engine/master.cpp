@@ -22,7 +22,7 @@ void Master::Work(int32_t count) {
     const uint64_t start = cpuClock();
     const float gain = static_cast<float>(dryLevel) * 0.0039062f;  // slightly below 1/256, as songs expect
     FallingPeaks peaks{peakLeft, peakRight, false};
-    scaleToOutput(left.get(), right.get(), gain, count, song().outputCursor, peaks);
+    scaleToOutput(left.get(), right.get(), gain, count, song().playback.outputCursor, peaks);
     peakLeft = peaks.left;
     peakRight = peaks.right;
     if (peaks.clipped) clipped = true;

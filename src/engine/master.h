@@ -3,8 +3,9 @@
 
 namespace vantor {
 
-// The machine in slot 0: scales the mixed graph into the Player's output block at `Song::outputCursor`
-// and keeps peak meters and the clip flag. The output is not limited here; the drivers' conversion clips.
+// The machine in slot 0: scales the mixed graph into the Player's output block at the song's
+// `playback.outputCursor` and keeps peak meters and the clip flag. The output is not limited here;
+// the drivers' conversion clips.
 class Master final : public Machine {
 public:
     explicit Master(Song& song);

@@ -30,14 +30,14 @@ void Player::start(int32_t startLine) {
     stop();
     line = std::clamp(startLine, 0, MAX_LINES - 1);
     lineChanged = true;
-    const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, MAX_SEQUENCE - 1);
+    const int32_t at = std::clamp<int32_t>(song_.editing.editPosition, 0, MAX_SEQUENCE - 1);
     position = at;
     pattern = song_.playOrder[at];
     song_.resetPlayingTempo();
-    samplesToNextLine = song_.playingSamplesPerTick.load();
+    samplesToNextLine = song_.playback.playingSamplesPerTick.load();
     stopRecordingAtNextLine_ = false;
-    song_.transportLine = 0;
-    song_.transportRolling = true;
+    song_.playback.transportLine = 0;
+    song_.playback.transportRolling = true;
     linesLeft_ = -1;
     rangeEnded = false;
     playing = true;
@@ -47,7 +47,7 @@ void Player::setLineLimit(int64_t lines) { linesLeft_ = lines < 0 ? -1 : lines; 
 
 void Player::stop() {
     playing = false;
-    song_.transportRolling = false;
+    song_.playback.transportRolling = false;
     playBlock = false;
     std::lock_guard guard(song_.songLock);
     for (int32_t i = 0; i < MAX_MACHINES; ++i)
@@ -119,24 +119,24 @@ const float* Player::render(int32_t count) {
                 const bool metering = song_.cpuMetering;
                 const uint64_t start = metering ? clockNow() : 0;
                 song_.forEachActiveMachine([chunk](Machine& m) { m.PreWork(chunk); });
-                song_.outputCursor = cursor;
+                song_.playback.outputCursor = cursor;
                 Machine* master = song_.machine(0);
-                if (master && song_.previewPlaying)
+                if (master && song_.playback.previewPlaying)
                     song_.mixPreview(master->leftBuffer(), master->rightBuffer(), chunk);
                 if (!hook_->injectChunk(chunk)) {
                     if (master) master->Work(chunk);
                     else std::fill_n(cursor, 2 * chunk, 0.0f);
                 }
                 if (metering)
-                    song_.cpuTotal =
+                    song_.playback.cpuTotal =
                         cpuThousandths(clockNow() - start, chunk, song_.outputRate(), song_.ticksPerSecond);
                 if (playing && recording) recordChunk(cursor, chunk);
-                song_.chunksRendered.fetch_add(1, std::memory_order_release);
+                song_.playback.chunksRendered.fetch_add(1, std::memory_order_release);
                 framesRendered_ = framesRendered_ + chunk;
                 cursor += 2 * chunk;
                 remaining -= chunk;
             }
-            song_.outputCursor = nullptr;
+            song_.playback.outputCursor = nullptr;
         }
         if (playing) samplesToNextLine = samplesToNextLine - chunk;
     }
@@ -158,10 +158,10 @@ void Player::executeCommand(const PatternEntry& e) {
     switch (e.command) {
     // A parameter of 0 plays as 1; the pattern and the song's set tempo stay as they are.
     case CMD_SET_BPM:
-        song_.setPlayingTempo(std::max<int32_t>(e.parameter, 1), song_.playingTicksPerBeat, song_.outputRate());
+        song_.setPlayingTempo(std::max<int32_t>(e.parameter, 1), song_.playback.playingTicksPerBeat, song_.outputRate());
         break;
     case CMD_SET_TPB:
-        song_.setPlayingTempo(song_.playingBpm, std::max<int32_t>(e.parameter, 1), song_.outputRate());
+        song_.setPlayingTempo(song_.playback.playingBpm, std::max<int32_t>(e.parameter, 1), song_.outputRate());
         break;
     case CMD_WIRE_VOLUME:
         if (e.machine == NO_MACHINE) {
@@ -207,7 +207,7 @@ void Player::executeLine() {
         // The editor may be typing into this cell: each field read once, as it stands.
         PatternEntry e = loadRelaxed(cells[t]);
         if (e.note != NOTE_TWEAK && e.note != NOTE_TWEAK_EFFECT) executeCommand(e);
-        if (loadRelaxed(song_.trackMuted[t]) || e.machine == NO_MACHINE || e.machine >= MAX_BUSES) continue;
+        if (loadRelaxed(song_.editing.trackMuted[t]) || e.machine == NO_MACHINE || e.machine >= MAX_BUSES) continue;
         const int32_t slot =
             loadRelaxed(e.note == NOTE_TWEAK_EFFECT ? song_.effectBus[e.machine] : song_.generatorBus[e.machine]);
         Machine* m = song_.machine(slot);
@@ -215,14 +215,14 @@ void Player::executeLine() {
     }
 
     line = l + 1;
-    song_.transportLine = song_.transportLine + 1;
-    samplesToNextLine = song_.playingSamplesPerTick.load();
+    song_.playback.transportLine = song_.playback.transportLine + 1;
+    samplesToNextLine = song_.playback.playingSamplesPerTick.load();
     if (line >= std::clamp(song_.patternLines[p], 1, MAX_LINES)) advanceSequence();
 }
 
 void Player::advanceSequence() {
     const int32_t length = std::clamp<int32_t>(song_.playLength, 1, MAX_SEQUENCE);
-    const uint8_t* selected = song_.playOrderSelected;
+    const uint8_t* selected = song_.editing.playOrderSelected;
     line = 0;
     int32_t at = position + 1;
     if (playBlock)

@@ -23,7 +23,7 @@ private:
 
 // Relaxed atomic access to a plain field of the song record that the audio thread reads while the
 // user-interface thread writes it without the song's lock: each access sees the field's old or new
-// value, never a torn one, and the field keeps its type and place in the record.
+// value, never a torn one, and the field keeps its type.
 template <typename T>
 T loadRelaxed(const T& field) noexcept {
     return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);

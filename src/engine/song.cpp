@@ -21,10 +21,10 @@ const PatternEntry Song::EMPTY_PATTERN[PATTERN_CELLS] = {};
 void Song::FreeCells::operator()(PatternEntry* cells) const { std::allocator<PatternEntry>().deallocate(cells, CELL_COUNT); }
 
 Song::Song(const MachineFactory& factory, EngineSettings& settings, MessageSink& messages)
-    : ticksPerSecond(CLOCK_TICKS_PER_SECOND), instruments(new Instrument[MAX_INSTRUMENTS]),
+    : instruments(new Instrument[MAX_INSTRUMENTS]), ticksPerSecond(CLOCK_TICKS_PER_SECOND),
       patterns_(std::allocator<PatternEntry>().allocate(CELL_COUNT)), factory_(&factory), settings_(&settings),
       messages_(&messages) {
-    fileName[0] = '\0';
+    editing.fileName[0] = '\0';
     std::memset(effectBus, EMPTY_BUS, sizeof effectBus);
     std::memset(generatorBus, EMPTY_BUS, sizeof generatorBus);
     clearSongState();
@@ -58,7 +58,7 @@ int32_t Song::placeMachine(std::unique_ptr<Machine> machine, int32_t x, int32_t 
     machines[slot]->Init();
     machines[slot]->x = x;
     machines[slot]->y = y;
-    selectedMachine = slot;
+    editing.selectedMachine = slot;
     std::lock_guard guard(songLock);  // publishes the finished machine to the audio thread
     setActive(slot, true);
     return slot;
@@ -271,15 +271,15 @@ void Song::setTempo(int32_t newBpm, int32_t newTicksPerBeat, int32_t sampleRate)
 }
 
 void Song::setPlayingTempo(int32_t newBpm, int32_t newTicksPerBeat, int32_t sampleRate) {
-    playingBpm = newBpm;
-    playingTicksPerBeat = newTicksPerBeat;
-    playingSamplesPerTick = lineLength(newBpm, newTicksPerBeat, sampleRate);
+    playback.playingBpm = newBpm;
+    playback.playingTicksPerBeat = newTicksPerBeat;
+    playback.playingSamplesPerTick = lineLength(newBpm, newTicksPerBeat, sampleRate);
 }
 
 void Song::resetPlayingTempo() {
-    playingBpm = bpm.load();
-    playingTicksPerBeat = ticksPerBeat.load();
-    playingSamplesPerTick = samplesPerTick.load();
+    playback.playingBpm = bpm.load();
+    playback.playingTicksPerBeat = ticksPerBeat.load();
+    playback.playingSamplesPerTick = samplesPerTick.load();
 }
 
 int32_t Song::usedPatternCount() const {
@@ -299,9 +299,9 @@ void Song::writeEmptyPattern(int32_t pattern) {
 }
 
 void Song::clearSongState() {
-    cpuTotal = 0;
-    lastPatternLines = -1;
-    setText(lastPatternName, "Untitled");
+    playback.cpuTotal = 0;
+    editing.lastPatternLines = -1;
+    setText(editing.lastPatternName, "Untitled");
     for (int32_t i = 0; i < MAX_INSTRUMENTS; ++i)
         for (auto& layer : instruments[i].layers) layer.length = 0;
     {
@@ -311,17 +311,17 @@ void Song::clearSongState() {
             machines[i].reset();
         }
     }
-    soloMachine = 0;
+    editing.soloMachine = 0;
     for (int32_t p = 0; p < MAX_PATTERNS; ++p) {
         patternLines[p] = 64;
         setText(patternName[p], "Untitled");
     }
-    std::memset(trackMuted, 0, sizeof trackMuted);
-    soloTrack = -1;
+    std::memset(editing.trackMuted, 0, sizeof editing.trackMuted);
+    editing.soloTrack = -1;
     playLength = 1;
     std::memset(playOrder, 0, sizeof playOrder);
-    std::memset(playOrderSelected, 0, sizeof playOrderSelected);
-    playOrderSelected[0] = 1;
+    std::memset(editing.playOrderSelected, 0, sizeof editing.playOrderSelected);
+    editing.playOrderSelected[0] = 1;
 }
 
 void Song::newSong() {
@@ -332,17 +332,16 @@ void Song::newSong() {
     setText(comments, "No Comments");
     octave = 4;
     setTempo(125, 4, outputRate());
-    reserved0 = 0;
-    reserved1 = 0;
+    reserved = Reserved{};
     deleteAllMachines();
     resetAllInstruments();
     clearPatterns();
     currentLayer = 0;
     currentInstrument = 0;
-    editPosition = 0;
+    editing.editPosition = 0;
     clearSongState();
-    setText(fileName, "Untitled.vnt");
-    hasFile = false;
+    setText(editing.fileName, "Untitled.vnt");
+    editing.hasFile = false;
     createMachine(MACHINE_MASTER, 320, 200, nullptr);
 }
 
@@ -411,22 +410,22 @@ void Song::beginWaveLoading() {
     uint64_t seen;
     {
         std::lock_guard guard(songLock);
-        seen = chunksRendered.load(std::memory_order_relaxed) + 1;
+        seen = playback.chunksRendered.load(std::memory_order_relaxed) + 1;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(256);
-    while (chunksRendered.load(std::memory_order_acquire) < seen && std::chrono::steady_clock::now() < deadline)
+    while (playback.chunksRendered.load(std::memory_order_acquire) < seen && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // ---- preview ----
 
 void Song::startPreview() {
-    if (previewPlaying) return;
-    previewLength = static_cast<int32_t>(
+    if (playback.previewPlaying) return;
+    playback.previewLength = static_cast<int32_t>(
         std::min<uint32_t>(instruments[PREVIEW_INSTRUMENT].layers[0].length, INT32_MAX));
-    if (previewLength > 0) {
-        previewPosition = 0;
-        previewPlaying = true;
+    if (playback.previewLength > 0) {
+        playback.previewPosition = 0;
+        playback.previewPlaying = true;
     }
 }
 
@@ -434,22 +433,22 @@ void Song::mixPreview(float* left, float* right, int32_t count) {
     const WaveLayer& layer = instruments[PREVIEW_INSTRUMENT].layers[0];
     const int16_t* dl = layer.dataLeft.get();
     const int16_t* dr = layer.stereo && layer.dataRight ? layer.dataRight.get() : dl;
-    int32_t position = previewPosition;
-    const int32_t end = std::min<int64_t>(previewLength, layer.length);
+    int32_t position = playback.previewPosition;
+    const int32_t end = std::min<int64_t>(playback.previewLength, layer.length);
     for (int32_t n = 0; n < count; ++n) {
         if (!dl || position >= end) {
-            previewPlaying = false;
+            playback.previewPlaying = false;
             break;
         }
         left[n] += static_cast<float>(dl[position]);
         right[n] += static_cast<float>(dr[position]);
         ++position;
         if (position >= end) {
-            previewPlaying = false;
+            playback.previewPlaying = false;
             break;
         }
     }
-    previewPosition = position;
+    playback.previewPosition = position;
 }
 
 } // namespace vantor

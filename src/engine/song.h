@@ -121,73 +121,101 @@ public:
     void lock() { songLock.lock(); }
     void unlock() { songLock.unlock(); }
 
-    // Fields, in the record's order.
-    int32_t soloMachine = 0;
-    uint8_t genMode = 0;
-    bool hasFile = false;
-    char fileName[256] = "Untitled.vnt";
-    int32_t soloTrack = -1;
-    std::mutex songLock;
+    // ---- The document as saved: what the song file stores, and only that (the reader and writer
+    // keep the file's order). Written on the user-interface thread, read by the audio thread while it
+    // renders. Single values (a cell, the tempo, a bus entry, a track count) are plain writes the
+    // audio thread sees at its next read; songLock guards what it must never see half done: machines
+    // and wires, pattern lengths and operations that rewrite many cells. New and Open replace it all
+    // with the output off.
     char title[64] = {};
     char author[64] = {};
     char comments[256] = {};
-    Relaxed<bool> tweakRepaint{false};
-    // Where the Player stands, for plug-ins that follow the song: whether it plays and the lines it
-    // executed since it started. Written by the Player, read by machines on the audio thread.
-    Relaxed<bool> transportRolling{false};
-    Relaxed<int64_t> transportLine{0};
-    Relaxed<int32_t> cpuTotal{0};
-    // Raised while something shows the CPU figures (the CPU monitor): only then do the machines and the
-    // Player read the clock for `cpu` and `cpuTotal`, which otherwise keep their last values (a machine's
-    // `cpu` reads 0). Any thread, no lock.
-    Relaxed<bool> cpuMetering{false};
-    uint32_t ticksPerSecond;
-    int32_t lastPatternLines = -1;
     Relaxed<int32_t> bpm{125};
     Relaxed<int32_t> ticksPerBeat{4};
-    Relaxed<int32_t> samplesPerTick{5292};
-    // What plays: the set tempo above until a tempo command changes it; the machines and the plug-ins
-    // time themselves by these.
-    Relaxed<int32_t> playingBpm{125};
-    Relaxed<int32_t> playingTicksPerBeat{4};
-    Relaxed<int32_t> playingSamplesPerTick{5292};
-    int32_t reserved0 = 0;
-    uint8_t reserved1 = 0;
-    Relaxed<bool> waveLoading{false};
-    uint8_t octave = 4;
+    Relaxed<int32_t> samplesPerTick{5292};  // output samples a line at this tempo: setTempo
+    uint8_t octave = 4;                     // base octave of note entry
+    uint8_t generatorBus[MAX_BUSES];        // bus number to machine slot, EMPTY_BUS none
     uint8_t effectBus[MAX_BUSES];
-    uint8_t generatorBus[MAX_BUSES];
-    char lastPatternName[256] = "Untitled";
-    Relaxed<int32_t> editPosition{0};
     Relaxed<int32_t> playLength{1};
     uint8_t playOrder[MAX_SEQUENCE] = {};
-    uint8_t playOrderSelected[MAX_SEQUENCE] = {};
     int32_t patternLines[MAX_PATTERNS];
     char patternName[MAX_PATTERNS][32];
     Relaxed<int32_t> tracks{16};
     Relaxed<int32_t> currentInstrument{0};  // also read by the MIDI input's thread
-    std::unique_ptr<Instrument[]> instruments;  // MAX_INSTRUMENTS
-    uint8_t trackMuted[MAX_TRACKS] = {};
     int32_t currentLayer = 0;
-    Relaxed<bool> machinesBusy{false};
-    Relaxed<bool> machineActive[MAX_MACHINES];
+    std::unique_ptr<Instrument[]> instruments;  // MAX_INSTRUMENTS
+    Relaxed<bool> machineActive[MAX_MACHINES];  // changed under songLock
     std::unique_ptr<Machine> machines[MAX_MACHINES];
-    Relaxed<int32_t> selectedGeneratorBus{0};  // also read by the MIDI input's thread
-    int32_t cursorTrack = 0;
-    Relaxed<int32_t> previewPosition{0};
-    Relaxed<bool> previewPlaying{false};
-    Relaxed<int32_t> previewLength{0};
 
-    // Machine most recently created or picked in the machine view; -1 at start-up.
-    int32_t selectedMachine = -1;
-
-    // Where the Master's Work writes its chunk: the Player's output block at its write position
-    // (audio thread only).
-    float* outputCursor = nullptr;
-    // Chunks the audio thread has rendered; the wave-loading guard watches it.
-    std::atomic<uint64_t> chunksRendered{0};
+    // ---- Between the threads.
+    // Taken by the audio thread for each chunk, and by the user-interface thread for the changes
+    // named above; no path takes it twice.
+    std::mutex songLock;
+    // Raised by a loader replacing sample memory (beginWaveLoading); the Sampler silences its voices
+    // meanwhile. User-interface thread writes, audio thread reads; no lock.
+    Relaxed<bool> waveLoading{false};
+    // Raised while machines are deleted or loaded; the machine view ignores the pointer meanwhile.
+    // User-interface thread.
+    Relaxed<bool> machinesBusy{false};
     // Set while an audio driver's thread may call the Player (whoever enables the output sets it).
     Relaxed<bool> audioAttached{false};
+    // Raised by a machine whose parameter a pattern tweak changed (audio thread); the user-interface
+    // thread repaints the parameter windows and lowers it.
+    Relaxed<bool> tweakRepaint{false};
+    // Raised while something shows the CPU figures (the CPU monitor): only then do the machines and the
+    // Player read the clock for `cpu` and `cpuTotal`, which otherwise keep their last values (a machine's
+    // `cpu` reads 0). Any thread, no lock.
+    Relaxed<bool> cpuMetering{false};
+    uint32_t ticksPerSecond;  // of the clock the CPU figures divide by; set once
+
+    // ---- The studio's editing state, not saved: where the windows stand and what they last asked.
+    // Written on the user-interface thread, no lock; the readers on other threads are named.
+    struct Editing {
+        bool hasFile = false;  // loaded or saved: Save needs no name
+        char fileName[256] = "Untitled.vnt";  // without the directory
+        Relaxed<int32_t> editPosition{0};  // sequence position edited; the Player starts there
+        uint8_t playOrderSelected[MAX_SEQUENCE] = {};  // read by the Player in play-block mode
+        uint8_t trackMuted[MAX_TRACKS] = {};  // read by the Player (loadRelaxed)
+        int32_t soloTrack = -1;  // -1 none
+        int32_t soloMachine = 0;  // 0 none: the Master is never soloed
+        uint8_t genMode = 0;  // the machine view's generator/effect choice
+        int32_t lastPatternLines = -1;  // the pattern properties' last entries; -1 proposes the pattern's own
+        char lastPatternName[256] = "Untitled";
+        int32_t cursorTrack = 0;
+        Relaxed<int32_t> selectedGeneratorBus{0};  // the bus note entry writes; also read by the MIDI input's thread
+        int32_t selectedMachine = -1;  // most recently created or picked in the machine view; -1 at start-up
+    } editing;
+
+    // ---- The Player's state, written on the audio thread (Player::start and stop on the
+    // user-interface thread, with the output's thread not in a chunk); read without a lock.
+    struct Playback {
+        // What plays: the set tempo until a tempo command changes it; the machines and the plug-ins
+        // time themselves by these.
+        Relaxed<int32_t> playingBpm{125};
+        Relaxed<int32_t> playingTicksPerBeat{4};
+        Relaxed<int32_t> playingSamplesPerTick{5292};
+        // Where the Player stands, for plug-ins that follow the song: whether it plays and the lines it
+        // executed since it started.
+        Relaxed<bool> transportRolling{false};
+        Relaxed<int64_t> transportLine{0};
+        // Where the Master's Work writes its chunk: the Player's output block at its write position
+        // (audio thread only, under songLock).
+        float* outputCursor = nullptr;
+        // Chunks rendered; the wave-loading guard watches it.
+        std::atomic<uint64_t> chunksRendered{0};
+        Relaxed<int32_t> cpuTotal{0};  // cost of the last chunk, thousandths of real time
+        // The sample-open dialog's preview: startPreview (user-interface thread) sets it going,
+        // mixPreview (audio thread) plays it out.
+        Relaxed<int32_t> previewPosition{0};
+        Relaxed<bool> previewPlaying{false};
+        Relaxed<int32_t> previewLength{0};
+    } playback;
+
+    // ---- Reserved: cleared by newSong, read by nothing.
+    struct Reserved {
+        int32_t word = 0;
+        uint8_t byte = 0;
+    } reserved;
 
     // True when a wire from source to destination would close a cycle: source is already reachable
     // downstream of destination through connected output slots.

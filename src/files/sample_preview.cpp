@@ -37,7 +37,7 @@ bool loadSampleOfKind(Song& song, int32_t instrument, int32_t layer, const std::
 
 void stopPreview(Song& song) {
     std::lock_guard guard(song.songLock);
-    song.previewPlaying = false;
+    song.playback.previewPlaying = false;
 }
 
 void releasePreviewSlot(Song& song) {
@@ -47,7 +47,7 @@ void releasePreviewSlot(Song& song) {
 }
 
 void SamplePreview::select(const std::string& path) {
-    if (song_.previewPlaying) stopPreview(song_);
+    if (song_.playback.previewPlaying) stopPreview(song_);
     const SampleFileKind kind = sampleFileKind(path);
     if (kind == SampleFileKind::Other || path == lastPreviewPath_) return;
     lastPreviewPath_ = path;

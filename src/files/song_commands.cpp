@@ -56,7 +56,7 @@ bool saveSong(Song& song, const std::string& path) {
         song.messages().showWithDetail("Error saving file", fileDetail(path, file.error()), "Error");
         return false;
     }
-    song.hasFile = true;
+    song.editing.hasFile = true;
     return true;
 }
 
@@ -70,7 +70,7 @@ bool loadSong(Song& song, const std::string& path, bool showInformation) {
     if (showInformation)
         song.messages().show(formatMessage("'%s'\n\n%s\n\n%s", song.title, song.author, song.comments),
                          "Vantor song loaded");
-    song.hasFile = true;
+    song.editing.hasFile = true;
     return true;
 }
 
@@ -79,7 +79,7 @@ bool openSong(Song& song, Player& player, const std::string& path) {
     if (!loadSong(song, path)) return false;
     song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     const size_t slash = path.find_last_of('/');
-    setText(song.fileName, slash == std::string::npos ? path : path.substr(slash + 1));
+    setText(song.editing.fileName, slash == std::string::npos ? path : path.substr(slash + 1));
     return true;
 }
 

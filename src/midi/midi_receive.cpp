@@ -62,7 +62,7 @@ void MidiInput::playNote(int32_t channel, uint8_t key, uint8_t velocity, uint32_
     int32_t machine = channelMachine[channel];
     int32_t instrument = channelInstrument[channel];
     if (!programmed_[channel] && playsSelectedGenerator && song_) {
-        const int32_t bus = song_->selectedGeneratorBus;
+        const int32_t bus = song_->editing.selectedGeneratorBus;
         machine = bus >= 0 && bus < MAX_BUSES ? song_->generatorBus[bus] : -1;
         instrument = song_->currentInstrument;
     }

@@ -60,14 +60,14 @@ int32_t PluginHost::ShowMessage(const char* text, const char* caption, uint32_t 
 
 int32_t PluginHost::GetTickLength() {
     const Song* song = song_.load(std::memory_order_acquire);
-    return song ? song->playingSamplesPerTick.load() : 0;
+    return song ? song->playback.playingSamplesPerTick.load() : 0;
 }
 
 int32_t PluginHost::GetSampleRate() { return settings_->samplesPerSec.load(); }
 
 int32_t PluginHost::GetBpm() {
     const Song* song = song_.load(std::memory_order_acquire);
-    return song ? song->playingBpm.load() : 0;
+    return song ? song->playback.playingBpm.load() : 0;
 }
 
 } // namespace vantor

@@ -107,7 +107,7 @@ void Sampler::noteOn(Voice& v, const PatternEntry& entry) {
     if (song().waveLoading) return;
     uint8_t command = entry.command;
     const uint8_t parameter = entry.parameter;
-    const int32_t sixth = song().playingSamplesPerTick / 6;
+    const int32_t sixth = song().playback.playingSamplesPerTick / 6;
     v.effect = command;
     if (command == CMD_SLIDE_UP || command == CMD_SLIDE_DOWN) v.slideSpeed = parameter;
     if (isNoteCut(command, parameter)) v.noteOffAt = (parameter & 0x0F) * sixth;
@@ -151,7 +151,7 @@ void Sampler::startNote(Voice& v, const PatternEntry& entry, uint8_t command) {
     double ratio;
     if (ins.tempoSync) {
         const int32_t lines = std::max(ins.syncLines, 1);
-        ratio = static_cast<double>(layer.length) / (static_cast<double>(lines) * song().playingSamplesPerTick);
+        ratio = static_cast<double>(layer.length) / (static_cast<double>(lines) * song().playback.playingSamplesPerTick);
     } else {
         const float exponent =
             (static_cast<float>(entry.note - 48) + static_cast<float>(layer.tune) * 0.00390625f) * 0.083333336f;
@@ -168,7 +168,7 @@ void Sampler::startNote(Voice& v, const PatternEntry& entry, uint8_t command) {
     v.ampStep = 1.0f / envelopeTime(ins.ampAttack);
     v.ampSustainLevel = static_cast<float>(ins.ampSustain) * 0.01f;
     if (delayed) {
-        v.startAt = (parameter & 0x0F) * (song().playingSamplesPerTick / 6);
+        v.startAt = (parameter & 0x0F) * (song().playback.playingSamplesPerTick / 6);
         v.ampStage = Idle;
     } else {
         v.ampStage = Attack;

@@ -52,7 +52,7 @@ std::string writeNoteOnTheFirstLine(const test::TempDir& dir) {
     f.factory = studioMachineFactory();
     Song& s = *f.song;
     EXPECT_TRUE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
-    const int32_t sampler = s.selectedMachine;
+    const int32_t sampler = s.editing.selectedMachine;
     EXPECT_TRUE(s.connect(sampler, 0));
     s.generatorBus[0] = uint8_t(sampler);
     WaveLayer& w = s.instruments[0].layers[0];

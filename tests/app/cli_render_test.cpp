@@ -137,7 +137,7 @@ TEST_F(CliRender, TheDefaultFileIsTheStudiosDiskRecordingByteForByte) {
     studio.settings().samplesPerSec = RATE;
     Player& player = studio.player();
     ASSERT_TRUE(openSong(studio.song(), player, song));
-    studio.song().editPosition = 0;
+    studio.song().editing.editPosition = 0;
     player.start(0);
     const std::string recorded = dir.file("recorded.wav");
     ASSERT_TRUE(player.startRecording(recorded, WavRecorder::WriteMode::ReplaceAtClose, WavRecorder::Pace::Offline));

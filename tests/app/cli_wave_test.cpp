@@ -186,7 +186,7 @@ TEST_F(CliWave, SamplerSongBuiltFromSamplesRendersTheSameBytesTwice) {
         f.factory = studioMachineFactory();
         Song& s = *f.song;
         ASSERT_TRUE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
-        const int32_t sampler = s.selectedMachine;
+        const int32_t sampler = s.editing.selectedMachine;
         ASSERT_TRUE(s.connect(sampler, 0));
         s.generatorBus[0] = uint8_t(sampler);
         s.resizePattern(0, "Beat", 16, false);
@@ -223,7 +223,7 @@ TEST_F(CliWave, RenderOfFilteredInstrumentsIsWhatTheStudioRecords) {
         f.factory = studioMachineFactory();
         Song& s = *f.song;
         ASSERT_TRUE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
-        const int32_t sampler = s.selectedMachine;
+        const int32_t sampler = s.editing.selectedMachine;
         ASSERT_TRUE(s.connect(sampler, 0));
         s.generatorBus[0] = uint8_t(sampler);
         s.resizePattern(0, "Filters", 8, false);

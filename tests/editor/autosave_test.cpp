@@ -155,8 +155,8 @@ TEST(Recovery, YesRestoresTheSongAndNoKeepsTheCopyForOneMoreStart) {
     {
         test::CommandsFixture run;
         editSong(run, 60);
-        setText(run.song->fileName, "tune.vnt");
-        run.song->hasFile = true;
+        setText(run.song->editing.fileName, "tune.vnt");
+        run.song->editing.hasFile = true;
         run.configuration->setCurrentDirectory(Configuration::SONGS, "/music");
         AutosaveStore store(folder);
         Autosave autosave(*run.song, run.history, *run.configuration, store);
@@ -184,8 +184,8 @@ TEST(Recovery, YesRestoresTheSongAndNoKeepsTheCopyForOneMoreStart) {
             continue;
         }
         EXPECT_EQ(songBytes(*next.song), before);
-        EXPECT_STREQ(next.song->fileName, "tune.vnt");
-        EXPECT_TRUE(next.song->hasFile);
+        EXPECT_STREQ(next.song->editing.fileName, "tune.vnt");
+        EXPECT_TRUE(next.song->editing.hasFile);
         EXPECT_EQ(*next.configuration->currentDirectory(Configuration::SONGS), "/music");
         EXPECT_TRUE(next.history.modified());
         EXPECT_FALSE(next.history.canUndo());

@@ -197,7 +197,7 @@ TEST(KeyboardPlayTest, OneNoteWhileHeldOffOnReleaseOctaveKeys) {
     const int32_t slot = f.addGenerator();
     auto& machine = f.at<test::TestGenerator>(slot);
     f.song->octave = 4;
-    f.song->selectedGeneratorBus = 5;
+    f.song->editing.selectedGeneratorBus = 5;
     KeyboardPlay play(*f.song, slot);
 
     EXPECT_TRUE(play.keyPress('Q', false, false, KEYBOARD_STANDARD));

@@ -19,15 +19,15 @@ protected:
 };
 
 TEST_F(MachineCreation, DoubleClickOnEmptySpaceCreatesTheChosenMachineThereWithTheOutputOff) {
-    song.selectedGeneratorBus = 7;
+    song.editing.selectedGeneratorBus = 7;
     window.choices = {sampler()};
     view.doubleClick(300, 200);
-    const int32_t slot = song.selectedMachine;
+    const int32_t slot = song.editing.selectedMachine;
     ASSERT_GT(slot, 0);
     EXPECT_EQ(at(slot).x, 300);
     EXPECT_EQ(at(slot).y, 200);
     EXPECT_EQ(song.generatorBus[0], slot);
-    EXPECT_EQ(song.selectedGeneratorBus, 0);
+    EXPECT_EQ(song.editing.selectedGeneratorBus, 0);
     EXPECT_THAT(window.calls,
                 ElementsAre("chooseNewMachine", "pauseAudio", "machinesChanged", "resumeAudio", "redrawFull"));
 }
@@ -35,14 +35,14 @@ TEST_F(MachineCreation, DoubleClickOnEmptySpaceCreatesTheChosenMachineThereWithT
 TEST_F(MachineCreation, AnEffectKeepsTheSelectedBusByDoubleClickAndTakesItByF9) {
     song.generatorBus[0] = 0;  // a bus entry in use
     song.effectBus[0] = 0;
-    song.selectedGeneratorBus = 5;
+    song.editing.selectedGeneratorBus = 5;
     window.choices = {gainer(), gainer()};
     view.doubleClick(10, 10);
-    EXPECT_EQ(song.effectBus[1], song.selectedMachine);
-    EXPECT_EQ(song.selectedGeneratorBus, 5);
+    EXPECT_EQ(song.effectBus[1], song.editing.selectedMachine);
+    EXPECT_EQ(song.editing.selectedGeneratorBus, 5);
     view.addMachine();
-    EXPECT_EQ(song.effectBus[2], song.selectedMachine);
-    EXPECT_EQ(song.selectedGeneratorBus, 2);
+    EXPECT_EQ(song.effectBus[2], song.editing.selectedMachine);
+    EXPECT_EQ(song.editing.selectedGeneratorBus, 2);
 }
 
 TEST_F(MachineCreation, F9PlacesTheMachineFromTwoPseudoRandomValues) {
@@ -51,13 +51,13 @@ TEST_F(MachineCreation, F9PlacesTheMachineFromTwoPseudoRandomValues) {
     const int32_t r2 = random.next();
     window.choices = {sampler(), sampler()};
     view.addMachine();
-    EXPECT_EQ(at(song.selectedMachine).x, r2 / 64);
-    EXPECT_EQ(at(song.selectedMachine).y, r1 / 80);
+    EXPECT_EQ(at(song.editing.selectedMachine).x, r2 / 64);
+    EXPECT_EQ(at(song.editing.selectedMachine).y, r1 / 80);
     view.addMachine();  // the sequence goes on
     const int32_t r3 = random.next();
     const int32_t r4 = random.next();
-    EXPECT_EQ(at(song.selectedMachine).x, r4 / 64);
-    EXPECT_EQ(at(song.selectedMachine).y, r3 / 80);
+    EXPECT_EQ(at(song.editing.selectedMachine).x, r4 / 64);
+    EXPECT_EQ(at(song.editing.selectedMachine).y, r3 / 80);
 }
 
 // A new generator or effect is wired to the Master in the same step as its creation, while the
@@ -69,15 +69,15 @@ TEST_F(MachineCreation, ANewMachineIsWiredToTheMasterWithinItsUndoStep) {
     view.setHistory(&history);
     window.choices = {sampler()};
     view.doubleClick(500, 500);  // the setting off: no wire
-    EXPECT_EQ(at(song.selectedMachine).outputCount, 0);
+    EXPECT_EQ(at(song.editing.selectedMachine).outputCount, 0);
     history.undo();
 
     view.setWireNewMachines(true);
     window.choices = {sampler(), gainer()};
     view.doubleClick(100, 100);
-    const int32_t generator = song.selectedMachine;
+    const int32_t generator = song.editing.selectedMachine;
     view.addMachine(ViewPoint{250, 60});  // F9 with the pointer over the view
-    const int32_t effect = song.selectedMachine;
+    const int32_t effect = song.editing.selectedMachine;
     EXPECT_EQ(at(effect).x, 250);
     EXPECT_EQ(at(effect).y, 60);
     for (int32_t slot : {generator, effect}) {
@@ -101,8 +101,8 @@ TEST_F(MachineCreation, ANewMachineIsWiredToTheMasterWithinItsUndoStep) {
     while (at(0).inputCount < MAX_CONNECTIONS) ASSERT_TRUE(song.connect(addGenerator("g", 0, 0), 0));
     window.choices = {sampler()};
     view.doubleClick(400, 300);
-    EXPECT_GT(song.selectedMachine, effect);
-    EXPECT_EQ(at(song.selectedMachine).outputCount, 0);
+    EXPECT_GT(song.editing.selectedMachine, effect);
+    EXPECT_EQ(at(song.editing.selectedMachine).outputCount, 0);
 }
 
 TEST_F(MachineCreation, DoubleClickOnAMachineOpensItsParameterWindowTheMasterIncluded) {
@@ -117,7 +117,7 @@ TEST_F(MachineCreation, CancelledOrEmptyChoiceCreatesNothingAndLeavesTheOutputAl
     view.doubleClick(500, 500);
     view.addMachine();  // the queue is empty: cancelled
     EXPECT_THAT(window.calls, ElementsAre("chooseNewMachine", "chooseNewMachine"));
-    EXPECT_EQ(song.selectedMachine, 0);
+    EXPECT_EQ(song.editing.selectedMachine, 0);
 }
 
 TEST_F(MachineCreation, FailureIsReportedAndFullBusesRefuseTheMachine) {

@@ -39,7 +39,7 @@ TEST_F(MachineGestures, ButtonColumnTogglesMuteBypassAndSoloByKindAndElsewhereGr
     view.pointerDown(140, 25, false);
     EXPECT_EQ(view.grabbedMachine(), gen);
     EXPECT_FALSE(at(gen).bypass);
-    EXPECT_EQ(song.soloMachine, 0);
+    EXPECT_EQ(song.editing.soloMachine, 0);
     view.pointerUp(140, 25);
 
     // The Master has no buttons.
@@ -56,16 +56,16 @@ TEST_F(MachineGestures, SoloMovesToAnotherGeneratorAndClearingItUnmutesEveryGene
     const int32_t fx = addEffect("fx", 0, 300);
     clickAt(c, 140, 5);  // muted by hand
     clickAt(a, 140, 18);
-    EXPECT_EQ(song.soloMachine, a);
+    EXPECT_EQ(song.editing.soloMachine, a);
     EXPECT_FALSE(at(a).mute);
     EXPECT_TRUE(at(b).mute);
     clickAt(b, 140, 18);
-    EXPECT_EQ(song.soloMachine, b);
+    EXPECT_EQ(song.editing.soloMachine, b);
     EXPECT_TRUE(at(a).mute);
     EXPECT_FALSE(at(b).mute);
     EXPECT_FALSE(at(fx).mute);
     clickAt(b, 140, 18);
-    EXPECT_EQ(song.soloMachine, 0);
+    EXPECT_EQ(song.editing.soloMachine, 0);
     for (int32_t slot : {a, b, c}) EXPECT_FALSE(at(slot).mute) << slot;
     EXPECT_TRUE(window.called("redrawFull"));
 }

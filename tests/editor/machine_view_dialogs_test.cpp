@@ -43,7 +43,7 @@ TEST_F(MachinePropertiesModel, AMissingPluginsPlaceholderSaysWhichPluginIsMissin
 TEST_F(MachinePropertiesModel, ShowsSoloForGeneratorsAndBypassForEffects) {
     const int32_t gen = addGenerator("g", 0, 0);
     const int32_t fx = addEffect("f", 0, 100);
-    song.soloMachine = gen;
+    song.editing.soloMachine = gen;
     MachineProperties g(song, gen, window), f(song, fx, window);
     EXPECT_TRUE(g.showsSolo());
     EXPECT_FALSE(g.showsBypass());
@@ -62,7 +62,7 @@ TEST_F(MachinePropertiesModel, FlagsActAtOnceAndStayWhenCancelledWhileTheNameWai
         return false;
     };
     view.rightPointerDown(10, 10);
-    EXPECT_EQ(song.soloMachine, gen);
+    EXPECT_EQ(song.editing.soloMachine, gen);
     EXPECT_FALSE(at(gen).mute);  // soloing unmuted it again
     EXPECT_TRUE(at(other).mute);
     EXPECT_STREQ(at(gen).name, "Lead");
@@ -74,7 +74,7 @@ TEST_F(MachinePropertiesModel, FlagsActAtOnceAndStayWhenCancelledWhileTheNameWai
     };
     window.status.clear();
     view.rightPointerDown(10, 10);
-    EXPECT_EQ(song.soloMachine, 0);
+    EXPECT_EQ(song.editing.soloMachine, 0);
     EXPECT_FALSE(at(other).mute);
     EXPECT_STREQ(at(gen).name, "A name far too ");
     EXPECT_THAT(window.status, ElementsAre("A name far too "));
@@ -84,12 +84,12 @@ TEST_F(MachinePropertiesModel, FlagsActAtOnceAndStayWhenCancelledWhileTheNameWai
 TEST_F(MachinePropertiesModel, ConfirmedDeleteRemovesTheMachineAfterTheDialogWhateverItsResult) {
     const int32_t gen = addGenerator("Gone", 0, 0);
     ASSERT_TRUE(song.connect(gen, 0));
-    song.soloMachine = gen;
+    song.editing.soloMachine = gen;
     window.onProperties = [](MachineProperties& p) { return p.confirmDelete() && false; };
     view.rightPointerDown(10, 10);
     EXPECT_FALSE(song.isActive(gen));
     EXPECT_EQ(at(0).inputCount, 0);
-    EXPECT_EQ(song.soloMachine, 0);
+    EXPECT_EQ(song.editing.soloMachine, 0);
     EXPECT_THAT(messageTexts(), ElementsAre("Delete Machine: Are you sure?"));
     EXPECT_THAT(window.calls, ElementsAre("editMachineProperties Gone Properties", "closeParameterWindow 1",
                                           "machinesChanged", "redrawFull"));

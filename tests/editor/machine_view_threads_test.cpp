@@ -84,7 +84,7 @@ TEST(MachineViewWhilePlaying, GesturesNeverRaceTheAudioThread) {
         // A machine created and deleted again while wired.
         window.choices = {{MACHINE_GAINER, "", false}};
         f.view.doubleClick(400, 200);
-        const int32_t made = f.song.selectedMachine;
+        const int32_t made = f.song.editing.selectedMachine;
         ASSERT_TRUE(f.song.isActive(made));
         f.shiftDrag(made, 674, 24);
         ASSERT_EQ(f.at(made).outputCount, 1);

@@ -96,7 +96,7 @@ TEST(PatternBlocks, TransposeAndChangesTouchOnlyWhatTheyShould) {
     EXPECT_EQ(f.at(3, 0).note, NOTE_TWEAK);
     EXPECT_EQ(f.at(4, 0).note, NOTE_EMPTY);
 
-    f.song.selectedGeneratorBus = 9;
+    f.song.editing.selectedGeneratorBus = 9;
     f.song.currentInstrument = 33;
     f.editor.runCommand(ID_BLOCK_CHANGE_GENERATOR);
     f.editor.runCommand(ID_BLOCK_CHANGE_INSTRUMENT);

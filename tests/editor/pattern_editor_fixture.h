@@ -42,7 +42,7 @@ struct PatternEditorFixture {
     void ctrlKey(int32_t vk, bool shift = false) { editor.keyDown(vk, shift, true); }
     void place(int32_t line, int32_t track, int32_t column = 0) {
         editor.cursorLine = line;
-        song.cursorTrack = track;
+        song.editing.cursorTrack = track;
         editor.cursorColumn = column;
     }
     // A generator in generator bus `bus`; returns it.

@@ -141,7 +141,7 @@ TEST(PatternProperties, OpensWithTheLastValuesAndAppliesLimitedOnes) {
     f.editor.acceptPatternProperties(form);
     EXPECT_EQ(f.song.patternLines[0], 128);
     EXPECT_STREQ(f.song.patternName[0], "Verse with a name far longer t");
-    EXPECT_EQ(f.song.lastPatternLines, 128);
+    EXPECT_EQ(f.song.editing.lastPatternLines, 128);
     EXPECT_EQ(f.listener.sequencerRefreshes, 1);
     EXPECT_EQ(f.listener.redraws.back(), RedrawKind::Full);
 

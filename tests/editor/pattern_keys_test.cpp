@@ -54,7 +54,7 @@ TEST(PatternKeys, MovementRules) {
         f.place(c.from.line, c.from.track, c.from.column);
         f.editor.topLine = 40;
         f.key(c.key, c.shift);
-        EXPECT_EQ((Cursor{f.editor.cursorLine, f.editor.cursorColumn, f.song.cursorTrack}), c.to) << c.name;
+        EXPECT_EQ((Cursor{f.editor.cursorLine, f.editor.cursorColumn, f.song.editing.cursorTrack}), c.to) << c.name;
         if (c.topLineAfter >= 0) {
             EXPECT_EQ(f.editor.topLine, c.topLineAfter) << c.name;
         }
@@ -88,7 +88,7 @@ TEST(PatternKeys, NoteEntryWritesTheCellAndAdvances) {
     PatternEditorFixture f;
     f.configuration.keyboardMode = KEYBOARD_FRENCH;
     f.song.currentInstrument = 7;
-    f.song.selectedGeneratorBus = 3;
+    f.song.editing.selectedGeneratorBus = 3;
     f.at(2, 1) = test::note(NOTE_EMPTY, NO_INSTRUMENT, NO_MACHINE, 0x0C, 0x40);
     f.place(2, 1);
     f.editor.editStep = 3;
@@ -110,7 +110,7 @@ TEST(PatternKeys, NoteEntryWritesTheCellAndAdvances) {
 
 TEST(PatternKeys, OffTweaksShiftAndDelete) {
     PatternEditorFixture f;
-    f.song.selectedGeneratorBus = 5;
+    f.song.editing.selectedGeneratorBus = 5;
     f.at(0, 0) = test::note(30, 4, 1, 0x11, 0x22);
     f.key('1');
     EXPECT_EQ(f.at(0, 0), (PatternEntry{NOTE_OFF, NO_INSTRUMENT, 5, 0x11, 0x22}));
@@ -119,12 +119,12 @@ TEST(PatternKeys, OffTweaksShiftAndDelete) {
     f.key(VK_OEM_5, true);  // Shift+\ is the effect tweak and moves down, not across
     EXPECT_EQ(f.at(1, 0).note, NOTE_TWEAK_EFFECT);
     EXPECT_EQ(f.editor.cursorLine, 2);
-    EXPECT_EQ(f.song.cursorTrack, 0);
+    EXPECT_EQ(f.song.editing.cursorTrack, 0);
 
     f.key('Z', true);  // Shift+note enters the note and moves to the next track
     EXPECT_EQ(f.at(2, 0).note, 48);
     EXPECT_EQ(f.editor.cursorLine, 2);
-    EXPECT_EQ(f.song.cursorTrack, 1);
+    EXPECT_EQ(f.song.editing.cursorTrack, 1);
     EXPECT_EQ(f.editor.cursorColumn, 0);
 
     f.at(2, 1) = test::note(12);
@@ -195,7 +195,7 @@ TEST(PatternKeys, OctaveStepsAsAByte) {
 TEST(PatternKeys, PreviewsGoToTheSelectedGenerator) {
     PatternEditorFixture f;
     test::TestGenerator& sampler = f.generatorOnBus(2);  // a Sampler by type
-    f.song.selectedGeneratorBus = 2;
+    f.song.editing.selectedGeneratorBus = 2;
     f.song.currentInstrument = 9;
     f.at(0, 4) = test::note(NOTE_EMPTY, NO_INSTRUMENT, NO_MACHINE, 0x0C, 0x20);
     f.place(0, 4);
@@ -207,21 +207,21 @@ TEST(PatternKeys, PreviewsGoToTheSelectedGenerator) {
     // Any other machine gets no instrument.
     const int32_t other = f.fixture.addEffect();
     f.song.generatorBus[3] = static_cast<uint8_t>(other);
-    f.song.selectedGeneratorBus = 3;
+    f.song.editing.selectedGeneratorBus = 3;
     f.place(0, 5);
     f.key('Z');
     const auto& otherTicks = f.fixture.at<test::TestEffect>(other).ticks;
     ASSERT_EQ(otherTicks.size(), 1u);
     EXPECT_EQ(otherTicks[0].second, (PatternEntry{48, NO_INSTRUMENT, 3, 0, 0}));
     EXPECT_EQ(f.at(0, 5).instrument, 9) << "the cell still gets the instrument";
-    f.song.selectedGeneratorBus = 2;
+    f.song.editing.selectedGeneratorBus = 2;
 
     // Play cell sends the cell under the cursor; play line every unmuted track's cell with a machine.
     f.at(7, 0) = test::note(20, 1, 2);
     f.at(7, 1) = test::note(21, 1, 2);
     f.at(7, 2) = test::note(22, 1, 2);
     f.at(7, 3) = test::note(23, 1, 70);  // beyond the generator buses
-    f.song.trackMuted[1] = 1;
+    f.song.editing.trackMuted[1] = 1;
     sampler.ticks.clear();
     f.place(7, 0);
     f.key('4');
@@ -246,7 +246,7 @@ TEST(PatternKeys, LiveChordLandsOnConsecutiveTracksOfThePlayingLine) {
             EXPECT_EQ(f.at(9, (firstTrack + i) % 16).note, std::vector<int>({48, 52, 55})[i]) << firstTrack;
         EXPECT_EQ(f.editor.cursorLine, 2) << "the cursor does not advance while following";
         f.editor.restoreChordTrack();
-        EXPECT_EQ(f.song.cursorTrack, firstTrack);
+        EXPECT_EQ(f.song.editing.cursorTrack, firstTrack);
         EXPECT_EQ(f.editor.chordCount, 0);
     }
 }
@@ -258,7 +258,7 @@ TEST(PatternKeys, MidiNotesEnterUnchanged) {
     EXPECT_EQ(f.at(0, 0).note, 61) << "no octave is added";
     f.editor.enterNote(NOTE_OFF, true);
     EXPECT_EQ(f.at(1, 0), (PatternEntry{NOTE_OFF, 3, 0, 0, 0})) << "a MIDI note-off carries the instrument";
-    EXPECT_EQ(f.song.cursorTrack, 1);
+    EXPECT_EQ(f.song.editing.cursorTrack, 1);
 
     f.editor.showMachineView();
     f.editor.enterNote(40, false);
@@ -269,28 +269,28 @@ TEST(PatternKeys, SelectorsSequenceAndParameterWindows) {
     PatternEditorFixture f;
     f.ctrlKey(VK_LEFT);  // at bus 0: ignored
     f.ctrlKey(VK_UP);    // at instrument 0: ignored
-    EXPECT_EQ(f.song.selectedGeneratorBus, 0);
+    EXPECT_EQ(f.song.editing.selectedGeneratorBus, 0);
     EXPECT_EQ(f.listener.machineSelections + f.listener.instrumentSelections, 0);
     f.song.currentInstrument = 253;
     f.ctrlKey(VK_DOWN);  // 254 is the preview slot, not selectable
     EXPECT_EQ(f.song.currentInstrument, 253);
     f.ctrlKey(VK_RIGHT);
-    EXPECT_EQ(f.song.selectedGeneratorBus, 1);
+    EXPECT_EQ(f.song.editing.selectedGeneratorBus, 1);
     EXPECT_EQ(f.listener.machineSelections, 1);
 
     f.key(VK_RETURN, true);  // bus 1 names nothing yet
     f.generatorOnBus(1);
-    f.song.genMode = true;
+    f.song.editing.genMode = true;
     f.key(VK_RETURN, true);
     EXPECT_EQ(f.listener.parameterWindows, std::vector<int32_t>{1});
 
-    f.song.editPosition = 126;
-    f.song.playOrderSelected[3] = 1;
+    f.song.editing.editPosition = 126;
+    f.song.editing.playOrderSelected[3] = 1;
     f.ctrlKey(VK_ADD);
     f.ctrlKey(VK_ADD);  // 127 is the last position
-    EXPECT_EQ(f.song.editPosition, 127);
-    EXPECT_EQ(f.song.playOrderSelected[3], 0);
-    EXPECT_EQ(f.song.playOrderSelected[127], 1);
+    EXPECT_EQ(f.song.editing.editPosition, 127);
+    EXPECT_EQ(f.song.editing.playOrderSelected[3], 0);
+    EXPECT_EQ(f.song.editing.playOrderSelected[127], 1);
     f.song.playOrder[127] = 126;
     f.key(VK_ADD);
     f.key(VK_ADD);
@@ -304,18 +304,18 @@ TEST(PatternKeys, SelectorsSequenceAndParameterWindows) {
     f.player.position = 4;
     f.editor.showMachineView();
     f.editor.showPatternEditor();
-    EXPECT_EQ(f.song.editPosition, 127) << "not a stopped one";
+    EXPECT_EQ(f.song.editing.editPosition, 127) << "not a stopped one";
     f.player.playing = true;
     f.editor.showMachineView();
     f.editor.showPatternEditor();
-    EXPECT_EQ(f.song.editPosition, 4);
+    EXPECT_EQ(f.song.editing.editPosition, 4);
     f.player.playing = false;
 
     f.editor.showMachineView();  // only the keys of both views work there
     f.key(VK_DOWN);
     f.ctrlKey(VK_RIGHT);
     EXPECT_EQ(f.editor.cursorLine, 0);
-    EXPECT_EQ(f.song.selectedGeneratorBus, 2);
+    EXPECT_EQ(f.song.editing.selectedGeneratorBus, 2);
 }
 
 } // namespace

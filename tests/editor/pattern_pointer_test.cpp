@@ -69,45 +69,45 @@ TEST(PatternLayout, FollowingThePlayerWidensThePlayingLineRedraw) {
     EXPECT_EQ(f.editor.topLine, 11);
     EXPECT_EQ(f.editor.prepareRedraw(RedrawKind::PlayingLine), RedrawKind::PlayingLine);
     EXPECT_TRUE(f.editor.playingEditedPosition());
-    f.song.editPosition = 1;
+    f.song.editing.editPosition = 1;
     EXPECT_FALSE(f.editor.playingEditedPosition());
 }
 
 TEST(PatternPointer, ClickPlacesTheCursorOnTheCellAndColumn) {
     PatternEditorFixture f;
     f.editor.setClientSize(500, 13 * 13);  // 3 tracks, 10 lines shown
-    f.song.cursorTrack = 9;                // shows tracks 8..10
+    f.song.editing.cursorTrack = 9;                // shows tracks 8..10
     f.editor.prepareRedraw(RedrawKind::Full);
     ASSERT_EQ(f.editor.firstShownTrack(), 8);
     const int32_t top = f.editor.topLine;
     f.editor.pointerDown(xAt(2, 95), yAt(4));
     f.editor.pointerUp(xAt(2, 95), yAt(4));
     EXPECT_FALSE(f.editor.blockSelected);
-    EXPECT_EQ(f.song.cursorTrack, 10);
+    EXPECT_EQ(f.song.editing.cursorTrack, 10);
     EXPECT_EQ(f.editor.cursorLine, top + 4);
     EXPECT_EQ(f.editor.cursorColumn, 7);
 
     f.editor.pointerDown(10, 5);  // the title band does nothing
     f.editor.pointerUp(10, 5);
-    EXPECT_EQ(f.song.cursorTrack, 10);
+    EXPECT_EQ(f.song.editing.cursorTrack, 10);
 }
 
 TEST(PatternPointer, HeaderMuteAndSolo) {
     PatternEditorFixture f;
     const int32_t y = 25;
     f.editor.pointerDown(xAt(3, 60), y);
-    EXPECT_EQ(f.song.trackMuted[3], 1);
+    EXPECT_EQ(f.song.editing.trackMuted[3], 1);
     f.editor.pointerDown(xAt(3, 78), y);
-    EXPECT_EQ(f.song.trackMuted[3], 0);
+    EXPECT_EQ(f.song.editing.trackMuted[3], 0);
     f.editor.pointerDown(xAt(3, 50), y);  // between the buttons
-    EXPECT_EQ(f.song.trackMuted[3], 0);
+    EXPECT_EQ(f.song.editing.trackMuted[3], 0);
 
     f.editor.pointerDown(xAt(5, 90), y);
-    EXPECT_EQ(f.song.soloTrack, 5);
-    for (int32_t t = 0; t < MAX_TRACKS; ++t) EXPECT_EQ(f.song.trackMuted[t], t == 5 ? 0 : 1) << t;
+    EXPECT_EQ(f.song.editing.soloTrack, 5);
+    for (int32_t t = 0; t < MAX_TRACKS; ++t) EXPECT_EQ(f.song.editing.trackMuted[t], t == 5 ? 0 : 1) << t;
     f.editor.pointerDown(xAt(5, 107), y);
-    EXPECT_EQ(f.song.soloTrack, -1);
-    for (int32_t t = 0; t < MAX_TRACKS; ++t) EXPECT_EQ(f.song.trackMuted[t], 0) << t;
+    EXPECT_EQ(f.song.editing.soloTrack, -1);
+    for (int32_t t = 0; t < MAX_TRACKS; ++t) EXPECT_EQ(f.song.editing.trackMuted[t], 0) << t;
     EXPECT_EQ(f.editor.blockSelected, false);
 }
 
@@ -126,7 +126,7 @@ TEST(PatternPointer, DragSelectsABlockFromTheAnchor) {
               (std::array{2, 0, 7, 1}));
     f.editor.pointerUp(xAt(0, 10), yAt(7));
     EXPECT_EQ(f.editor.cursorLine, 0) << "after a drag the cursor stays";
-    EXPECT_EQ(f.song.cursorTrack, 0);
+    EXPECT_EQ(f.song.editing.cursorTrack, 0);
 
     f.editor.pointerMove(xAt(2, 10), yAt(9), true);  // no press in the grid: no drag
     EXPECT_EQ(f.editor.blockEndLine, 7);
@@ -149,7 +149,7 @@ TEST(PatternPointer, DraggingPastTheEdgesScrolls) {
     EXPECT_EQ(f.editor.blockEndLine, 2 + 9);
 
     f.editor.pointerMove(xAt(3, 10), yAt(5), true);  // right of the last shown track
-    EXPECT_EQ(f.song.cursorTrack, 1);
+    EXPECT_EQ(f.song.editing.cursorTrack, 1);
     EXPECT_EQ(f.editor.blockEndTrack, 3);
     f.editor.pointerMove(xAt(0, 10), 30, true);  // above the grid: the line above the first shown
     EXPECT_EQ(f.editor.blockStartLine, 1);
@@ -159,10 +159,10 @@ TEST(PatternPointer, DraggingPastTheEdgesScrolls) {
 TEST(PatternPointer, RightPressMovesTheCursorAndOpensTheMenu) {
     PatternEditorFixture f;
     f.editor.rightPointerDown(xAt(2, 0), 5);  // above the grid: line limited to the pattern
-    EXPECT_EQ(f.song.cursorTrack, 2);
+    EXPECT_EQ(f.song.editing.cursorTrack, 2);
     EXPECT_EQ(f.editor.cursorLine, 0);
     f.editor.rightPointerDown(xAt(1, 45), yAt(3));
-    EXPECT_EQ(f.song.cursorTrack, 1);
+    EXPECT_EQ(f.song.editing.cursorTrack, 1);
     EXPECT_EQ(f.editor.cursorLine, 3);
     EXPECT_EQ(f.editor.cursorColumn, 2);
     ASSERT_EQ(f.listener.menus.size(), 2u);

@@ -22,7 +22,7 @@ Ticks notesOf(const test::TestGenerator& g) {
 
 struct PreviewFixture : PatternEditorFixture {
     PreviewFixture() : gen(generatorOnBus(3)) {
-        song.selectedGeneratorBus = 3;
+        song.editing.selectedGeneratorBus = 3;
         song.octave = 4;
     }
     std::vector<PatternEntry> pattern() {
@@ -203,12 +203,12 @@ TEST(PatternScrolling, TheWheelMovesTheCursorByLinesOrTracksUpToThePatternsEdges
     f.editor.scrollLines(200);
     EXPECT_EQ(f.editor.cursorLine, f.editor.patternLength() - 1);
     f.editor.scrollTracks(2);
-    EXPECT_EQ(f.song.cursorTrack, 5);
+    EXPECT_EQ(f.song.editing.cursorTrack, 5);
     EXPECT_EQ(f.editor.cursorColumn, 0);
     f.editor.scrollTracks(-9);
-    EXPECT_EQ(f.song.cursorTrack, 0);
+    EXPECT_EQ(f.song.editing.cursorTrack, 0);
     f.editor.scrollTracks(99);
-    EXPECT_EQ(f.song.cursorTrack, f.song.tracks - 1);
+    EXPECT_EQ(f.song.editing.cursorTrack, f.song.tracks - 1);
     EXPECT_EQ(f.listener.redraws.back(), RedrawKind::Edit);
 }
 

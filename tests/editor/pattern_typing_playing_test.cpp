@@ -53,8 +53,8 @@ TEST(EditsWhilePlaying, EveryKindOfCellTypedIntoThePlayingPatternNeverRacesTheAu
     audio.waitForChunks(16);
     audio.stop();
     EXPECT_EQ(f.at(3, 2), (PatternEntry{NOTE_OFF, 0x03, 0x00, 0xFC, 0x40})) << "round 395 typed it last";
-    EXPECT_EQ(f.song.soloTrack, -1);
-    for (int32_t t = 0; t < 3; ++t) EXPECT_EQ(f.song.trackMuted[t], 1) << t;  // an odd count of clicks since round 390
+    EXPECT_EQ(f.song.editing.soloTrack, -1);
+    for (int32_t t = 0; t < 3; ++t) EXPECT_EQ(f.song.editing.trackMuted[t], 1) << t;  // an odd count of clicks since round 390
 }
 
 } // namespace

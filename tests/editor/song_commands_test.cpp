@@ -33,7 +33,7 @@ TEST(SongCommands, SaveOnANewSongAsksForANameThenSavesWithoutAsking) {
     EXPECT_EQ(f.window.requests[0].filter, SONG_FILTER);
     EXPECT_EQ(f.window.requests[0].proposedName, "My Tune.vnt");
     EXPECT_TRUE(std::filesystem::exists(dir.file("first.vnt")));
-    EXPECT_STREQ(f.song->fileName, "first.vnt");
+    EXPECT_STREQ(f.song->editing.fileName, "first.vnt");
     EXPECT_EQ(f.window.title, "[first.vnt] Vantor Modular Music Creation Studio");
     EXPECT_EQ(*f.configuration->currentDirectory(Configuration::SONGS), dir.path());
 
@@ -132,10 +132,10 @@ TEST(SongCommands, SaveAsExtensionsAndTheBlockFilter) {
         f.commands->saveAs();
         if (std::strncmp(c.written, "block ", 6) == 0) {
             EXPECT_EQ(test::readFile(dir.file(c.written + 6)).size(), 8u + 5u);
-            EXPECT_STREQ(f.song->fileName, "Untitled.vnt");
+            EXPECT_STREQ(f.song->editing.fileName, "Untitled.vnt");
         } else {
             EXPECT_TRUE(std::filesystem::exists(dir.file(c.written)));
-            EXPECT_STREQ(f.song->fileName, c.written);
+            EXPECT_STREQ(f.song->editing.fileName, c.written);
         }
         EXPECT_EQ(f.window.calls.back(), "redrawFull");
     }
@@ -162,17 +162,17 @@ TEST(SongCommands, OpenReplacesTheSongQuietly) {
     f.commands->newSong();  // a fresh song, and Yes to "Are you sure?"
     f.window.calls.clear();
     f.pauses.clear();
-    f.song->selectedGeneratorBus = 5;
+    f.song->editing.selectedGeneratorBus = 5;
     f.settings.samplesPerSec = 48000;
 
     f.window.answers.push_back(song(dir.file("b.vnt")));
     f.commands->open();
     EXPECT_EQ(f.window.requests.back().kind, FileDialogKind::Open);
     EXPECT_STREQ(f.song->title, "Loaded");
-    EXPECT_STREQ(f.song->fileName, "b.vnt");
+    EXPECT_STREQ(f.song->editing.fileName, "b.vnt");
     EXPECT_EQ(*f.configuration->currentDirectory(Configuration::SONGS), dir.path());
     EXPECT_EQ(f.window.title, "[b.vnt] Vantor Modular Music Creation Studio");
-    EXPECT_EQ(f.song->selectedGeneratorBus, 0);
+    EXPECT_EQ(f.song->editing.selectedGeneratorBus, 0);
     EXPECT_EQ(f.song->bpm, 140);
     EXPECT_EQ(f.song->samplesPerTick, 48000 * 60 / (140 * 4));  // at the output rate
     EXPECT_EQ(f.pauses, (std::vector<int32_t>{256, 256}));
@@ -192,7 +192,7 @@ TEST(SongCommands, AFailedOpenKeepsTitleFileNameAndDirectorySoSaveWritesWhereItD
     std::fclose(junk);
     f.window.answers.push_back(song(other.file("notasong.vnt")));
     f.commands->open();
-    EXPECT_STREQ(f.song->fileName, "kept.vnt");
+    EXPECT_STREQ(f.song->editing.fileName, "kept.vnt");
     EXPECT_EQ(*f.configuration->currentDirectory(Configuration::SONGS), dir.path());
     EXPECT_EQ(f.window.title, title);
     EXPECT_EQ(f.window.calls.back(), "songReplaced");  // the switch-over still ran to its end
@@ -257,14 +257,14 @@ TEST(SongCommands, NewStartsFromTheTemplate) {
     std::strcpy(f.song->title, "My Start");
     f.song->setTempo(90, 4, 44100);
     EXPECT_TRUE(f.commands->run(ID_FILE_SAVE_TEMPLATE));
-    EXPECT_FALSE(f.song->hasFile);
-    EXPECT_STREQ(f.song->fileName, "Untitled.vnt");
+    EXPECT_FALSE(f.song->editing.hasFile);
+    EXPECT_STREQ(f.song->editing.fileName, "Untitled.vnt");
     f.song->setTempo(125, 4, 44100);
     f.commands->newSong();
     EXPECT_STREQ(f.song->title, "My Start");
     EXPECT_EQ(f.song->bpm, 90);
-    EXPECT_STREQ(f.song->fileName, "Untitled.vnt");
-    EXPECT_FALSE(f.song->hasFile);
+    EXPECT_STREQ(f.song->editing.fileName, "Untitled.vnt");
+    EXPECT_FALSE(f.song->editing.hasFile);
 
     f.configuration->newSongFromTemplate = false;
     f.commands->newSong();
@@ -284,17 +284,17 @@ TEST(SongCommands, NewStartsFromTheTemplate) {
 
 TEST(SongCommands, NewAsksFirst) {
     CommandsFixture f;
-    std::strcpy(f.song->fileName, "old.vnt");
+    std::strcpy(f.song->editing.fileName, "old.vnt");
     f.messages.answer = MessageButton::No;
     f.commands->newSong();
-    EXPECT_STREQ(f.song->fileName, "old.vnt");
+    EXPECT_STREQ(f.song->editing.fileName, "old.vnt");
     EXPECT_TRUE(f.window.calls.empty());
     EXPECT_EQ(f.messages.texts(), (std::vector<std::string>{"New song: Are you sure?"}));
 
     f.messages.answer = MessageButton::Yes;
     f.commands->newSong();
-    EXPECT_STREQ(f.song->fileName, "Untitled.vnt");
-    EXPECT_FALSE(f.song->hasFile);
+    EXPECT_STREQ(f.song->editing.fileName, "Untitled.vnt");
+    EXPECT_FALSE(f.song->editing.hasFile);
     EXPECT_EQ(f.window.title, "[Untitled.vnt] Vantor Modular Music Creation Studio");
 }
 

@@ -111,7 +111,7 @@ TEST(CpuMonitor, RowsAndFigures) {
     f.song->machines[0]->cpu = 20;
     f.song->machines[gen]->cpu = 125;
     f.song->machines[fx]->cpu = 5;
-    f.song->cpuTotal = 200;
+    f.song->playback.cpuTotal = 200;
 
     const std::vector<CpuMonitorRow> rows = cpuMonitorRows(*f.song);
     ASSERT_EQ(rows.size(), 3u);

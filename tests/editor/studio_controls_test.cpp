@@ -73,26 +73,26 @@ TEST(Selectors, ChoicesOutsideTheirListsChangeNothing) {
     EXPECT_TRUE(selectMachine(song, 63));
     EXPECT_FALSE(selectMachine(song, 64));
     EXPECT_FALSE(selectMachine(song, -1));
-    EXPECT_EQ(song.selectedGeneratorBus, 63);
+    EXPECT_EQ(song.editing.selectedGeneratorBus, 63);
     EXPECT_TRUE(selectInstrument(song, 253));
     EXPECT_FALSE(selectInstrument(song, 254));  // the preview slot is not offered
     EXPECT_EQ(song.currentInstrument, 253);
 
-    song.cursorTrack = 9;
+    song.editing.cursorTrack = 9;
     EXPECT_TRUE(chooseTracks(song, 28));
     EXPECT_EQ(song.tracks, 32);
-    EXPECT_EQ(song.cursorTrack, 0);
+    EXPECT_EQ(song.editing.cursorTrack, 0);
     EXPECT_FALSE(chooseTracks(song, 29));
     EXPECT_EQ(tracksItem(song), 28);
     chooseMachineKind(song, 1);
-    EXPECT_FALSE(song.genMode);
+    EXPECT_FALSE(song.editing.genMode);
     EXPECT_EQ(machineKindItem(song), 1);
 }
 
 TEST(WindowTitle, NamesTheSongFile) {
     test::SongFixture f;
     EXPECT_EQ(mainWindowTitle(*f.song), "[Untitled.vnt] Vantor Modular Music Creation Studio");
-    std::memset(f.song->fileName, 'a', sizeof f.song->fileName);  // no terminator: read up to the field's end
+    std::memset(f.song->editing.fileName, 'a', sizeof f.song->editing.fileName);  // no terminator: read up to the field's end
     EXPECT_EQ(mainWindowTitle(*f.song).size(), 256u + 39u);
 }
 

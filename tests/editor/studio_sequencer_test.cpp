@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(SequencerTest, InsertAndDeleteShiftTheSequence) {
-    song.editPosition = 0;
+    song.editing.editPosition = 0;
     EXPECT_EQ(sequencer.insert(), REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
     EXPECT_EQ(song.playOrder[0], 0);
     EXPECT_EQ(song.playOrder[1], 100);
@@ -29,17 +29,17 @@ TEST_F(SequencerTest, InsertAndDeleteShiftTheSequence) {
     EXPECT_EQ(song.playOrder[126], 100 + 126 % 20);
     EXPECT_EQ(song.playOrder[127], 0);
 
-    song.editPosition = 127;
+    song.editing.editPosition = 127;
     sequencer.insert();
     EXPECT_EQ(song.playOrder[127], 0);
     EXPECT_EQ(song.playOrder[126], 100 + 126 % 20);
 }
 
 TEST_F(SequencerTest, SpreadClearAndPatternSteps) {
-    song.editPosition = 0;
+    song.editing.editPosition = 0;
     sequencer.spread();
     EXPECT_EQ(song.playOrder[0], 100);  // nothing before position 0
-    song.editPosition = 3;
+    song.editing.editPosition = 3;
     sequencer.spread();
     EXPECT_EQ((std::vector<int>(song.playOrder, song.playOrder + 4)), (std::vector<int>{0, 1, 2, 103}));
 
@@ -59,12 +59,12 @@ TEST_F(SequencerTest, SpreadClearAndPatternSteps) {
 }
 
 TEST_F(SequencerTest, PositionAndLengthLimits) {
-    song.editPosition = 0;
+    song.editing.editPosition = 0;
     sequencer.positionBack();
-    EXPECT_EQ(song.editPosition, 0);
-    song.editPosition = 127;
+    EXPECT_EQ(song.editing.editPosition, 0);
+    song.editing.editPosition = 127;
     sequencer.positionForward();
-    EXPECT_EQ(song.editPosition, 127);
+    EXPECT_EQ(song.editing.editPosition, 127);
     EXPECT_EQ(sequencer.positionText(), "7F");
 
     song.playLength = 126;
@@ -100,28 +100,28 @@ TEST_F(SequencerTest, PlayingTime) {
 }
 
 TEST_F(SequencerTest, ListSelectionMovesTheEditPositionOnlyForOneRow) {
-    song.editPosition = 0;
+    song.editing.editPosition = 0;
     std::array<bool, MAX_SEQUENCE> rows{};
     rows[2] = rows[5] = true;
     EXPECT_EQ(sequencer.selectionChanged(rows), REFRESH_NOTHING);
-    EXPECT_EQ(song.playOrderSelected[2], 1);
-    EXPECT_EQ(song.playOrderSelected[5], 1);
-    EXPECT_EQ(song.editPosition, 0);
+    EXPECT_EQ(song.editing.playOrderSelected[2], 1);
+    EXPECT_EQ(song.editing.playOrderSelected[5], 1);
+    EXPECT_EQ(song.editing.editPosition, 0);
 
     rows[2] = false;
     EXPECT_EQ(sequencer.selectionChanged(rows), REFRESH_DISPLAYS | REFRESH_VIEW);
-    EXPECT_EQ(song.editPosition, 5);
-    EXPECT_EQ(song.playOrderSelected[2], 0);
+    EXPECT_EQ(song.editing.editPosition, 5);
+    EXPECT_EQ(song.editing.playOrderSelected[2], 0);
 
     song.playOrder[6] = song.playOrder[5];  // same pattern: no redraw of the view
     rows[5] = false;
     rows[6] = true;
     EXPECT_EQ(sequencer.selectionChanged(rows), REFRESH_DISPLAYS);
-    EXPECT_EQ(song.editPosition, 6);
+    EXPECT_EQ(song.editing.editPosition, 6);
 }
 
 TEST_F(SequencerTest, DoubleClickPutsTheRowNumberAtTheEditPosition) {
-    song.editPosition = 4;
+    song.editing.editPosition = 4;
     EXPECT_EQ(sequencer.doubleClicked(9), REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
     EXPECT_EQ(song.playOrder[4], 9);
     EXPECT_EQ(sequencer.doubleClicked(9), REFRESH_NOTHING);
@@ -129,14 +129,14 @@ TEST_F(SequencerTest, DoubleClickPutsTheRowNumberAtTheEditPosition) {
 }
 
 TEST_F(SequencerTest, FollowSongShowsThePlayersPositionWhilePlaying) {
-    song.playOrderSelected[1] = song.playOrderSelected[2] = 1;
-    song.editPosition = 1;
+    song.editing.playOrderSelected[1] = song.editing.playOrderSelected[2] = 1;
+    song.editing.editPosition = 1;
     sequencer.showFlags();
     EXPECT_EQ(sequencer.followSongChanged(true, true, 3), REFRESH_DISPLAYS | REFRESH_VIEW);
-    EXPECT_EQ(song.editPosition, 3);
+    EXPECT_EQ(song.editing.editPosition, 3);
     EXPECT_TRUE(sequencer.rowShownSelected(3));
     EXPECT_FALSE(sequencer.rowShownSelected(1));
-    EXPECT_EQ(song.playOrderSelected[1], 1);  // the flags stay for Play Block
+    EXPECT_EQ(song.editing.playOrderSelected[1], 1);  // the flags stay for Play Block
     EXPECT_EQ(sequencer.currentRow(), 3);
 
     sequencer.followSongChanged(false, false, 3);

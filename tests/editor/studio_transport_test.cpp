@@ -15,21 +15,21 @@ TEST(Transport, PlayClearsTheClipLampAndStopWithFollowSongReturns) {
     Transport transport(song, player);
     auto& master = f.at<Master>(0);
     master.clipped = true;
-    song.editPosition = 2;
+    song.editing.editPosition = 2;
     transport.play();
     EXPECT_FALSE(master.clipped);
     EXPECT_TRUE(player.playing);
     EXPECT_EQ(player.position, 2);
     EXPECT_EQ(player.line, 0);
 
-    song.editPosition = 5;  // following the song moved it
+    song.editing.editPosition = 5;  // following the song moved it
     EXPECT_FALSE(transport.stop(false));
-    EXPECT_EQ(song.editPosition, 5);
+    EXPECT_EQ(song.editing.editPosition, 5);
     transport.play();
-    song.editPosition = 7;
+    song.editing.editPosition = 7;
     EXPECT_TRUE(transport.stop(true));
     EXPECT_FALSE(player.playing);
-    EXPECT_EQ(song.editPosition, 5);
+    EXPECT_EQ(song.editing.editPosition, 5);
     EXPECT_FALSE(transport.stop(true));  // already there
 }
 
@@ -40,9 +40,9 @@ TEST(Transport, PlayBlockStartsAtTheLowestSelectedPosition) {
     Transport transport(song, player);
     song.playOrder[4] = 9;
     song.playOrder[6] = 3;
-    std::fill(std::begin(song.playOrderSelected), std::end(song.playOrderSelected), 0);
-    song.playOrderSelected[6] = song.playOrderSelected[4] = 1;
-    song.editPosition = 1;
+    std::fill(std::begin(song.editing.playOrderSelected), std::end(song.editing.playOrderSelected), 0);
+    song.editing.playOrderSelected[6] = song.editing.playOrderSelected[4] = 1;
+    song.editing.editPosition = 1;
     transport.playBlock();
     EXPECT_TRUE(player.playing);
     EXPECT_TRUE(player.playBlock);
@@ -53,12 +53,12 @@ TEST(Transport, PlayBlockStartsAtTheLowestSelectedPosition) {
     EXPECT_FALSE(player.playBlock);
 
     // Nothing selected: the edit position is the block.
-    song.playOrderSelected[4] = song.playOrderSelected[6] = 0;
-    song.editPosition = 6;
+    song.editing.playOrderSelected[4] = song.editing.playOrderSelected[6] = 0;
+    song.editing.editPosition = 6;
     transport.playBlock();
     EXPECT_EQ(player.position, 6);
     EXPECT_EQ(player.pattern, 3);
-    EXPECT_EQ(song.playOrderSelected[6], 1);
+    EXPECT_EQ(song.editing.playOrderSelected[6], 1);
 }
 
 TEST(PeriodicUpdate, ActsOnlyWhenThePlayerMovedALine) {

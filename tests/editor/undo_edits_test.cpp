@@ -71,7 +71,7 @@ const EditCase EDITS[] = {
     {"Transpose", block(0, 0, 63, 15), command(ID_BLOCK_TRANSPOSE_DOWN)},
     {"Change Generator",
      [](UndoFixture& f) {
-         f.song.selectedGeneratorBus = 3;
+         f.song.editing.selectedGeneratorBus = 3;
          f.select(0, 0, 20, 8);
      },
      command(ID_BLOCK_CHANGE_GENERATOR)},
@@ -98,10 +98,10 @@ const EditCase EDITS[] = {
     {"Cut Pattern", nothing, [](UndoFixture& f) { f.ctrlKey(VK_F3); }},
     {"Paste Pattern",
      [](UndoFixture& f) {
-         f.song.editPosition = 2;
+         f.song.editing.editPosition = 2;
          f.song.patternLines[2] = 32;
          f.ctrlKey(VK_F4);
-         f.song.editPosition = 0;
+         f.song.editing.editPosition = 0;
      },
      [](UndoFixture& f) { f.ctrlKey(VK_F5); }},
     {"Pattern Properties", nothing,
@@ -113,12 +113,12 @@ const EditCase EDITS[] = {
          f.editor.acceptPatternProperties(form);
      }},
     {"Next Pattern", nothing, button(1172)},
-    {"Previous Pattern", [](UndoFixture& f) { f.song.editPosition = 1; }, button(1173)},
-    {"Insert Position", [](UndoFixture& f) { f.song.editPosition = 1; }, button(1174)},
-    {"Delete Position", [](UndoFixture& f) { f.song.editPosition = 1; }, button(1175)},
+    {"Previous Pattern", [](UndoFixture& f) { f.song.editing.editPosition = 1; }, button(1173)},
+    {"Insert Position", [](UndoFixture& f) { f.song.editing.editPosition = 1; }, button(1174)},
+    {"Delete Position", [](UndoFixture& f) { f.song.editing.editPosition = 1; }, button(1175)},
     {"Clear Sequence", nothing, button(1176)},
-    {"Spread Sequence", [](UndoFixture& f) { f.song.editPosition = 5; }, button(1177)},
-    {"Sequence Length", [](UndoFixture& f) { f.song.editPosition = 9; }, button(1187)},
+    {"Spread Sequence", [](UndoFixture& f) { f.song.editing.editPosition = 5; }, button(1177)},
+    {"Sequence Length", [](UndoFixture& f) { f.song.editing.editPosition = 9; }, button(1187)},
     {"Sequence Length", nothing, button(1185)},
     {"Sequence Length", nothing, button(1186)},
     {"Set Pattern", nothing, [](UndoFixture& f) { f.sequencer.doubleClicked(9); }},

@@ -43,8 +43,8 @@ struct MachineUndoFixture : MachineViewFixture {
     }
     int32_t make(int32_t type, const char* name, int32_t x, int32_t y) {
         EXPECT_TRUE(song.createMachine(type, x, y, nullptr));
-        setText(at(song.selectedMachine).name, name);
-        return song.selectedMachine;
+        setText(at(song.editing.selectedMachine).name, name);
+        return song.editing.selectedMachine;
     }
     // The saved bytes, then what the file does not keep: the mute and bypass flags and the solo.
     std::vector<uint8_t> saved() const {
@@ -54,7 +54,7 @@ struct MachineUndoFixture : MachineViewFixture {
         std::vector<uint8_t> state = file.written();
         for (int32_t slot = 0; slot < MAX_MACHINES; ++slot)
             if (const Machine* m = song.machine(slot)) state.insert(state.end(), {uint8_t(m->mute), uint8_t(m->bypass)});
-        state.push_back(static_cast<uint8_t>(song.soloMachine));
+        state.push_back(static_cast<uint8_t>(song.editing.soloMachine));
         return state;
     }
     // The connection dialog of the wire from `source`'s first output, acting on it.

@@ -29,8 +29,8 @@ Snapshot snapshot(const UndoFixture& f) {
     std::string unsaved;
     for (int32_t p = 0; p < WATCHED_PATTERNS; ++p)
         unsaved.append(reinterpret_cast<const char*>(&f.song.cell(p, 0, 0)), sizeof(PatternEntry) * Song::PATTERN_CELLS);
-    unsaved.append(f.song.lastPatternName, sizeof f.song.lastPatternName);
-    unsaved.append(std::to_string(f.song.lastPatternLines));
+    unsaved.append(f.song.editing.lastPatternName, sizeof f.song.editing.lastPatternName);
+    unsaved.append(std::to_string(f.song.editing.lastPatternLines));
     return {f.saved(), std::hash<std::string>{}(unsaved)};
 }
 
@@ -63,7 +63,7 @@ public:
             block();
             const int32_t commands[] = {ID_BLOCK_CUT, ID_BLOCK_TRANSPOSE_UP, ID_BLOCK_TRANSPOSE_DOWN_12,
                                         ID_BLOCK_INTERPOLATE, ID_BLOCK_CHANGE_GENERATOR, ID_BLOCK_CHANGE_INSTRUMENT};
-            f_.song.selectedGeneratorBus = pick(64);  // (the current instrument is saved with the song)
+            f_.song.editing.selectedGeneratorBus = pick(64);  // (the current instrument is saved with the song)
             f_.editor.runCommand(commands[pick(6)]);
             break;
         }
@@ -84,13 +84,13 @@ public:
             f_.ctrlKey(pick(2) ? VK_F1 : VK_F2, pick(2));
             break;
         case 8:
-            f_.song.editPosition = pick(5);
+            f_.song.editing.editPosition = pick(5);
             if (pick(3) == 0) {
                 f_.ctrlKey(VK_F3);  // cut the pattern
                 break;
             }
             f_.ctrlKey(VK_F4);
-            f_.song.editPosition = pick(5);
+            f_.song.editing.editPosition = pick(5);
             f_.ctrlKey(VK_F5);
             break;
         case 9: {
@@ -102,11 +102,11 @@ public:
             break;
         }
         case 10: {
-            f_.song.editPosition = pick(12);
+            f_.song.editing.editPosition = pick(12);
             const int32_t buttons[] = {1172, 1173, 1174, 1175, 1177, 1187, 1185, 1186};
             const int32_t button = buttons[pick(8)];
             // The sequence keeps to the patterns the model watches.
-            if (button != 1172 || f_.song.playOrder[f_.song.editPosition] < WATCHED_PATTERNS - 1)
+            if (button != 1172 || f_.song.playOrder[f_.song.editing.editPosition] < WATCHED_PATTERNS - 1)
                 f_.sequencer.pressButton(button);
             break;
         }
@@ -125,7 +125,7 @@ public:
 private:
     int32_t pick(int32_t n) { return std::uniform_int_distribution<int32_t>(0, n - 1)(random_); }
     void place() {
-        f_.song.editPosition = pick(5);
+        f_.song.editing.editPosition = pick(5);
         f_.place(pick(f_.editor.patternLength()), pick(f_.song.tracks), 0);
     }
     void block() {
@@ -141,7 +141,7 @@ private:
         }
         const int32_t pattern = f_.editor.currentPattern();
         const int32_t line = std::min(f_.editor.cursorLine, f_.editor.patternLength() - 1);
-        const int32_t track = std::min<int32_t>(f_.song.cursorTrack, f_.song.tracks - 1);
+        const int32_t track = std::min<int32_t>(f_.song.editing.cursorTrack, f_.song.tracks - 1);
         const int32_t cell = (pattern * MAX_LINES + line) * MAX_TRACKS + track;
         f_.key("0123456789ABCDEF"[pick(16)]);
         return cell;
@@ -154,7 +154,7 @@ private:
 
 TEST(UndoRandom, AnySequenceOfEditsUndosAndRedosMatchesWholeCopies) {
     UndoFixture f;
-    f.song.lastPatternLines = 64;  // as the first opening of the properties dialog would set it
+    f.song.editing.lastPatternLines = 64;  // as the first opening of the properties dialog would set it
     RandomEditor editor(f, 20261222);
     std::mt19937 choose(7);
     std::vector<Snapshot> states{snapshot(f)};  // states[i]: after i steps

@@ -43,8 +43,8 @@ TEST(UnsavedChanges, QuittingAsksToSaveThemOrAreYouSure) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         CommandsFixture f;
-        std::strcpy(f.song->fileName, "tune.vnt");
-        f.song->hasFile = c.hasFile;
+        std::strcpy(f.song->editing.fileName, "tune.vnt");
+        f.song->editing.hasFile = c.hasFile;
         f.configuration->setCurrentDirectory(Configuration::SONGS, dir.path());
         if (c.modified) test::typeNote(f.history, *f.song, 48);
         if (c.saveAsChosen) f.window.answers.push_back(FileChoice{dir.file("tune.vnt"), 0});
@@ -66,7 +66,7 @@ TEST(UnsavedChanges, NewAndOpenSettleThemAndLeaveTheSongClean) {
     CommandsFixture f;
     std::strcpy(f.song->title, "Other");
     ASSERT_TRUE(saveSong(*f.song, dir.file("other.vnt")));
-    std::strcpy(f.song->fileName, "tune.vnt");
+    std::strcpy(f.song->editing.fileName, "tune.vnt");
     std::strcpy(f.song->title, "Mine");
     test::typeNote(f.history, *f.song, 48);
 

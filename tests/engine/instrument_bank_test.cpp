@@ -77,9 +77,9 @@ TEST(InstrumentBank, WaveLoadingGuardReturnsOnceTheAudioThreadRenderedAChunkWith
     std::thread audio([&] {
         while (run) f.player->render(256);
     });
-    const uint64_t before = s.chunksRendered.load();
+    const uint64_t before = s.playback.chunksRendered.load();
     s.beginWaveLoading();
-    EXPECT_GE(s.chunksRendered.load(), before + 1);
+    EXPECT_GE(s.playback.chunksRendered.load(), before + 1);
     EXPECT_TRUE(s.waveLoading);
     s.endWaveLoading();
     run = false;

@@ -103,11 +103,11 @@ TEST(Machine, CpuFiguresAreMeasuredOnlyWhileMetering) {
     ASSERT_TRUE(f.song->connect(g, 0));
     for (const bool metering : {false, true}) {
         f.song->cpuMetering = metering;
-        f.song->cpuTotal = -1;
+        f.song->playback.cpuTotal = -1;
         f.song->machines[0]->cpu = -1;
         int32_t frames = 64;
         Player::work(f.player.get(), frames);
-        EXPECT_EQ(f.song->cpuTotal >= 0, metering);
+        EXPECT_EQ(f.song->playback.cpuTotal >= 0, metering);
         EXPECT_GE(f.song->machines[0]->cpu, 0);  // PreWork stores, whether it measures or not
     }
 }

@@ -104,7 +104,7 @@ struct LineRun {
         generator = f.addGenerator();
         f.song->generatorBus[2] = static_cast<uint8_t>(generator);
         for (auto [track, entry] : cells) f.song->cell(0, 0, track) = entry;
-        for (int32_t t : mutedTracks) f.song->trackMuted[t] = 1;
+        for (int32_t t : mutedTracks) f.song->editing.trackMuted[t] = 1;
         f.player->start(0);
         render(*f.player, f.song->samplesPerTick + 1);
     }
@@ -115,19 +115,19 @@ TEST(Player, TempoCommandsChangeWhatPlaysNotThePatternOrTheSetTempo) {
     LineRun bpm({{0, PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_BPM, 0}}});
     Song& song = *bpm.f.song;
     EXPECT_EQ(song.cell(0, 0, 0).parameter, 0) << "0 plays as 1 without being written";
-    EXPECT_EQ(song.playingBpm, 1);
-    EXPECT_EQ(song.playingSamplesPerTick, 44100 * 60 / 4);
+    EXPECT_EQ(song.playback.playingBpm, 1);
+    EXPECT_EQ(song.playback.playingSamplesPerTick, 44100 * 60 / 4);
     EXPECT_EQ(bpm.f.player->samplesToNextLine, 44100 * 60 / 4 - 1) << "the new tempo sets this line's length";
     EXPECT_EQ(std::tie(song.bpm, song.ticksPerBeat, song.samplesPerTick), std::make_tuple(125, 4, 5292));
     LineRun tpb({{0, PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_TPB, 0}}});
     EXPECT_EQ(tpb.f.song->cell(0, 0, 0).parameter, 0);
-    EXPECT_EQ(tpb.f.song->playingTicksPerBeat, 1);
+    EXPECT_EQ(tpb.f.song->playback.playingTicksPerBeat, 1);
     EXPECT_EQ(tpb.f.song->ticksPerBeat, 4);
     LineRun set({{0, PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_BPM, 150}}});
-    EXPECT_EQ(set.f.song->playingSamplesPerTick, 44100 * 60 / 600);
+    EXPECT_EQ(set.f.song->playback.playingSamplesPerTick, 44100 * 60 / 600);
     // Playing again starts at the set tempo.
     set.f.player->start(0);
-    EXPECT_EQ(set.f.song->playingSamplesPerTick, 5292);
+    EXPECT_EQ(set.f.song->playback.playingSamplesPerTick, 5292);
     EXPECT_EQ(set.f.player->samplesToNextLine, 5292);
 }
 
@@ -157,7 +157,7 @@ TEST(Player, MutedTracksSendNothingButStillRunCommands) {
     LineRun run({{4, PatternEntry{48, 0, 2, CMD_SET_BPM, 100}}, {5, PatternEntry{50, 0, 2, 0, 0}}}, {4});
     ASSERT_EQ(run.gen().ticks.size(), 1u);
     EXPECT_EQ(run.gen().ticks[0].first, 5);
-    EXPECT_EQ(run.f.song->playingBpm, 100);
+    EXPECT_EQ(run.f.song->playback.playingBpm, 100);
 }
 
 TEST(Player, NotesForAMutedMachineAreDropped) {
@@ -193,8 +193,8 @@ std::vector<int32_t> visitedPositions(std::initializer_list<int32_t> selected, i
         s.playOrder[p] = static_cast<uint8_t>(p);
         s.patternLines[p] = 1;
     }
-    s.playOrderSelected[0] = 0;
-    for (int32_t p : selected) s.playOrderSelected[p] = 1;
+    s.editing.playOrderSelected[0] = 0;
+    for (int32_t p : selected) s.editing.playOrderSelected[p] = 1;
     f.player->start(0);
     f.player->playBlock = true;
     std::vector<int32_t> visited{f.player->position};

@@ -21,15 +21,15 @@ TEST(Song, NewSongHoldsOnlyTheMasterAndTheDefaults) {
     for (int i = 1; i < MAX_MACHINES; ++i) EXPECT_FALSE(s.isActive(i));
     EXPECT_EQ(s.playLength, 1);
     EXPECT_EQ(s.playOrder[0], 0);
-    EXPECT_TRUE(s.playOrderSelected[0]);
-    EXPECT_FALSE(s.playOrderSelected[1]);
+    EXPECT_TRUE(s.editing.playOrderSelected[0]);
+    EXPECT_FALSE(s.editing.playOrderSelected[1]);
     EXPECT_EQ(s.tracks, 16);
     for (int p = 0; p < MAX_PATTERNS; ++p) ASSERT_EQ(s.patternLines[p], 64);
     EXPECT_STREQ(s.title, "Untitled");
     EXPECT_STREQ(s.author, "Unnamed");
     EXPECT_STREQ(s.comments, "No Comments");
-    EXPECT_STREQ(s.fileName, "Untitled.vnt");
-    EXPECT_FALSE(s.hasFile);
+    EXPECT_STREQ(s.editing.fileName, "Untitled.vnt");
+    EXPECT_FALSE(s.editing.hasFile);
     EXPECT_EQ(s.samplesPerTick, 5292);
     EXPECT_EQ(s.usedPatternCount(), 1);
     EXPECT_EQ(s.cell(127, 127, 31), PatternEntry{});
@@ -43,13 +43,13 @@ TEST(Song, MachineSlotsFillFromOneAndTheLimitChangesNothing) {
     EXPECT_FALSE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr)) << "a type the factory does not know";
     EXPECT_FALSE(s.createMachine(77, 0, 0, nullptr)) << "an unknown code";
     for (int i = 1; i < MAX_MACHINES; ++i) ASSERT_EQ(f.addGenerator(), i);
-    EXPECT_EQ(s.selectedMachine, 127);
+    EXPECT_EQ(s.editing.selectedMachine, 127);
     EXPECT_EQ(f.addGenerator(), -1);
-    EXPECT_EQ(s.selectedMachine, 127);
+    EXPECT_EQ(s.editing.selectedMachine, 127);
     s.deleteMachine(5);
     EXPECT_FALSE(s.isActive(5));
     EXPECT_EQ(f.addEffect(), 5);
-    EXPECT_EQ(s.selectedMachine, 5);
+    EXPECT_EQ(s.editing.selectedMachine, 5);
 }
 
 TEST(Song, WiresTakeOutputsFromZeroAndInputsFromEleven) {
@@ -275,12 +275,12 @@ TEST(Song, PreviewAddsTheRawSamplesUntilTheEnd) {
         w.dataLeft.reset(new int16_t[3]{100, -200, 300});
         if (stereo) w.dataRight.reset(new int16_t[3]{1, 2, 3});
         s.startPreview();
-        ASSERT_TRUE(s.previewPlaying);
+        ASSERT_TRUE(s.playback.previewPlaying);
         float left[4] = {1, 1, 1, 1}, right[4] = {};
         s.mixPreview(left, right, 2);
-        EXPECT_TRUE(s.previewPlaying);
+        EXPECT_TRUE(s.playback.previewPlaying);
         s.mixPreview(left + 2, right + 2, 2);
-        EXPECT_FALSE(s.previewPlaying);
+        EXPECT_FALSE(s.playback.previewPlaying);
         EXPECT_EQ(left[0], 101.0f);
         EXPECT_EQ(left[1], -199.0f);
         EXPECT_EQ(left[2], 301.0f);
@@ -293,7 +293,7 @@ TEST(Song, PreviewAddsTheRawSamplesUntilTheEnd) {
 TEST(Song, PreviewOfAnEmptySlotDoesNotStart) {
     SongFixture f;
     f.song->startPreview();
-    EXPECT_FALSE(f.song->previewPlaying);
+    EXPECT_FALSE(f.song->playback.previewPlaying);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(SongSave, RefusesASongTheReaderWouldRefuseAndKeepsTheFile) {
     EXPECT_NE(f.messages.messages[0].text.find("too large to save"), std::string::npos);
     const auto kept = test::readFile(path);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "the saved song");
-    EXPECT_FALSE(f.song->hasFile);
+    EXPECT_FALSE(f.song->editing.hasFile);
 
     // The stream itself refuses to pass its limit.
     FileStream stream;

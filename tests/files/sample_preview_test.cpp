@@ -110,11 +110,11 @@ TEST(PreviewSlot, ReloadWhilePlayingEndsThePreviewAtTheNewLength) {
     f.song->startPreview();
     std::vector<float> left(MAX_CHUNK_FRAMES), right(MAX_CHUNK_FRAMES);
     for (int i = 0; i < 3; ++i) f.song->mixPreview(left.data(), right.data(), 200);
-    ASSERT_TRUE(f.song->previewPlaying);
+    ASSERT_TRUE(f.song->playback.previewPlaying);
     ASSERT_TRUE(load(*f.song, PREVIEW_INSTRUMENT, monoWav(100, 9)));
     std::fill(left.begin(), left.end(), 0.0f);
     f.song->mixPreview(left.data(), right.data(), MAX_CHUNK_FRAMES);
-    EXPECT_FALSE(f.song->previewPlaying);
+    EXPECT_FALSE(f.song->playback.previewPlaying);
     EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](float x) { return x == 0.0f; }));
 }
 
@@ -131,7 +131,7 @@ TEST(PreviewSlot, PlaysThroughTheMasterOneFramePerSampleUntilItsEnd) {
     EXPECT_FLOAT_EQ(out[2], 3.0f * first);
     EXPECT_FLOAT_EQ(out[3], -4.0f * first);
     EXPECT_EQ(out[4], 0.0f);  // frame 2 lies past the data
-    EXPECT_FALSE(f.song->previewPlaying);
+    EXPECT_FALSE(f.song->playback.previewPlaying);
 }
 
 TEST(PreviewSlot, ReloadsUnderAPlayingAudioThreadReadOnlyLiveMemory) {
@@ -152,7 +152,7 @@ TEST(PreviewSlot, SamplerVoicesPlayingItSurviveReloads) {
     SongFixture f;
     f.factory = studioMachineFactory();
     ASSERT_TRUE(f.song->createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
-    const int32_t sampler = f.song->selectedMachine;
+    const int32_t sampler = f.song->editing.selectedMachine;
     ASSERT_TRUE(f.song->connect(sampler, 0));
     const Bytes longStereo = stereoWav(5000, 300), shortMono = monoWav(30, -300);
     ASSERT_TRUE(load(*f.song, PREVIEW_INSTRUMENT, longStereo));
@@ -164,8 +164,8 @@ TEST(PreviewSlot, SamplerVoicesPlayingItSurviveReloads) {
                 PatternEntry note{uint8_t(48 + i % 24), uint8_t(PREVIEW_INSTRUMENT), 0, 0, 0};
                 f.song->machine(sampler)->Tick(i % 4, note);
             }
-            const uint64_t playedFrom = f.song->chunksRendered + 2;  // the voices sound before the reload
-            while (f.song->chunksRendered < playedFrom) std::this_thread::yield();
+            const uint64_t playedFrom = f.song->playback.chunksRendered + 2;  // the voices sound before the reload
+            while (f.song->playback.chunksRendered < playedFrom) std::this_thread::yield();
             ASSERT_TRUE(load(*f.song, PREVIEW_INSTRUMENT, i % 2 ? longStereo : shortMono));
         }
     }
@@ -182,24 +182,24 @@ TEST(SamplePreview, PlaysEachNewlySelectedFileOnce) {
     const WaveLayer& slot = f.song->instruments[PREVIEW_INSTRUMENT].layers[0];
 
     preview.select(wav);
-    EXPECT_TRUE(f.song->previewPlaying);
+    EXPECT_TRUE(f.song->playback.previewPlaying);
     EXPECT_EQ(slot.length, 500u);
     EXPECT_EQ(preview.lastPreviewPath(), wav);
 
     preview.select(wav);  // the same file again: stopped, not replayed
-    EXPECT_FALSE(f.song->previewPlaying);
+    EXPECT_FALSE(f.song->playback.previewPlaying);
 
     preview.select(iff);
-    EXPECT_TRUE(f.song->previewPlaying);
+    EXPECT_TRUE(f.song->playback.previewPlaying);
     EXPECT_EQ(slot.length, 4u);
 
     preview.select(text);  // not a sample file: stops the preview, loads nothing
-    EXPECT_FALSE(f.song->previewPlaying);
+    EXPECT_FALSE(f.song->playback.previewPlaying);
     EXPECT_EQ(slot.length, 4u);
     EXPECT_EQ(preview.lastPreviewPath(), iff);
 
     preview.select(dir.file("gone.wav"));
-    EXPECT_FALSE(f.song->previewPlaying);
+    EXPECT_FALSE(f.song->playback.previewPlaying);
     EXPECT_TRUE(f.messages.messages.empty());
     EXPECT_FALSE(f.song->waveLoading);
 }
@@ -211,7 +211,7 @@ TEST(SamplePreview, RefusedFilesStayQuietInThePreview) {
     writeFile(path, wavFile(cat({riffChunk("fmt ", fmtBody(2, 1, 4)), riffChunk("data", {1, 2, 3, 4})})));
     SamplePreview preview(*f.song);
     preview.select(path);
-    EXPECT_FALSE(f.song->previewPlaying);
+    EXPECT_FALSE(f.song->playback.previewPlaying);
     EXPECT_TRUE(f.messages.messages.empty());
 }
 
@@ -226,7 +226,7 @@ TEST(WaveLoadCommand, ReleasesThePreviewSlotAndLoadsByExtension) {
     f.song->startPreview();
 
     EXPECT_TRUE(loadWaveCommand(*f.song, 3, 2, wav));
-    EXPECT_FALSE(f.song->previewPlaying);
+    EXPECT_FALSE(f.song->playback.previewPlaying);
     EXPECT_EQ(f.song->instruments[PREVIEW_INSTRUMENT].layers[0].length, 0u);
     EXPECT_FALSE(f.song->instruments[PREVIEW_INSTRUMENT].layers[0].dataLeft);
     EXPECT_EQ(f.song->instruments[3].layers[2].length, 10u);

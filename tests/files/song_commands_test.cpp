@@ -23,13 +23,13 @@ TEST(SongCommands, SaveThenOpenTakesTheFileNameAndShowsTheSongLoadedMessage) {
     FileFixture f;
     std::strcpy(f.song->title, "Tune");
     ASSERT_TRUE(saveSong(*f.song, dir.file("tune.vnt")));
-    EXPECT_TRUE(f.song->hasFile);
+    EXPECT_TRUE(f.song->editing.hasFile);
     EXPECT_EQ(test::readFile(dir.file("tune.vnt")).size(), 51593u);
 
     FileFixture g(48000);
     ASSERT_TRUE(openSong(*g.song, *g.player, dir.file("tune.vnt")));
-    EXPECT_TRUE(g.song->hasFile);
-    EXPECT_STREQ(g.song->fileName, "tune.vnt");
+    EXPECT_TRUE(g.song->editing.hasFile);
+    EXPECT_STREQ(g.song->editing.fileName, "tune.vnt");
     EXPECT_EQ(g.song->samplesPerTick, 5760);  // recomputed at the output rate
     ASSERT_EQ(g.messages.messages.size(), 1u);
     EXPECT_EQ(g.messages.messages[0].text, "'Tune'\n\nUnnamed\n\nNo Comments");
@@ -41,10 +41,10 @@ TEST(SongCommands, FailedOpenShowsErrorReadingFileAndChangesNothing) {
     writeBytes(dir.file("bad.vnt"), "VNT2SONG and then nothing sensible");
     for (const std::string& path : {dir.file("missing.vnt"), dir.path(), dir.file("bad.vnt")}) {
         FileFixture f;
-        std::strcpy(f.song->fileName, "mine.vnt");
+        std::strcpy(f.song->editing.fileName, "mine.vnt");
         EXPECT_FALSE(openSong(*f.song, *f.player, path));
-        EXPECT_STREQ(f.song->fileName, "mine.vnt");
-        EXPECT_FALSE(f.song->hasFile);
+        EXPECT_STREQ(f.song->editing.fileName, "mine.vnt");
+        EXPECT_FALSE(f.song->editing.hasFile);
         ASSERT_EQ(f.messages.messages.size(), 1u);
         if (path != dir.file("bad.vnt")) {
             EXPECT_EQ(f.messages.messages[0].text, "Error reading file");
@@ -58,7 +58,7 @@ TEST(SongCommands, UncreatableFileShowsErrorCreatingFile) {
     writeBytes(dir.file("plain"), "x");
     FileFixture f;
     EXPECT_FALSE(saveSong(*f.song, dir.file("plain") + "/song.vnt"));
-    EXPECT_FALSE(f.song->hasFile);
+    EXPECT_FALSE(f.song->editing.hasFile);
     ASSERT_EQ(f.messages.messages.size(), 1u);
     EXPECT_EQ(f.messages.messages[0].text, "Error creating file");
 }
@@ -80,7 +80,7 @@ TEST(SongCommands, FailedWriteShowsErrorSavingFileAndKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_FALSE(ok);
-    EXPECT_FALSE(f.song->hasFile);
+    EXPECT_FALSE(f.song->editing.hasFile);
     ASSERT_EQ(f.messages.messages.size(), 1u);
     EXPECT_EQ(f.messages.messages[0].text, "Error saving file");
     EXPECT_EQ(f.messages.messages[0].caption, "Error");

@@ -15,16 +15,16 @@ using Bytes = std::vector<uint8_t>;
 void makeUsersSong(FileFixture& f) {
     std::strcpy(f.song->title, "Mine");
     f.addDummy("Kept");
-    std::strcpy(f.song->fileName, "mine.vnt");
-    f.song->hasFile = true;
+    std::strcpy(f.song->editing.fileName, "mine.vnt");
+    f.song->editing.hasFile = true;
 }
 
 void expectUsersSong(FileFixture& f) {
     EXPECT_STREQ(f.song->title, "Mine");
     EXPECT_TRUE(f.song->isActive(1));
     EXPECT_STREQ(f.song->machines[1]->name, "Kept");
-    EXPECT_STREQ(f.song->fileName, "mine.vnt");
-    EXPECT_TRUE(f.song->hasFile);
+    EXPECT_STREQ(f.song->editing.fileName, "mine.vnt");
+    EXPECT_TRUE(f.song->editing.hasFile);
 }
 
 TEST(SongFileDamage, RefusedFilesLeaveTheSongItsFileNameAndHasFileUntouched) {

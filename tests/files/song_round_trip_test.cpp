@@ -196,7 +196,7 @@ TEST(SongFile, APlayedSongSavesTheSameBytesAsBeforePlaying) {
     song.patternLines[0] = 1;
     const std::vector<uint8_t> before = f.save();
     test::renderBytes(f, 4 * 44100);
-    EXPECT_EQ(std::tie(song.playingBpm, song.playingTicksPerBeat), std::make_tuple(1, 32)) << "the commands played";
+    EXPECT_EQ(std::tie(song.playback.playingBpm, song.playback.playingTicksPerBeat), std::make_tuple(1, 32)) << "the commands played";
     EXPECT_TRUE(f.save() == before);
     FileFixture g;
     ASSERT_TRUE(g.load(before));

@@ -27,7 +27,7 @@ struct Lv2Fixture : Lv2WorldHolder, FileFixture {
     // Places a machine of the plug-in; -1 when it does not load.
     int32_t add(int32_t type, const std::string& uri, int32_t x = 0, int32_t y = 0) {
         if (!song->createMachine(type, x, y, uri.c_str())) return -1;
-        return song->selectedMachine;
+        return song->editing.selectedMachine;
     }
     Lv2Machine& lv2(int32_t slot) { return dynamic_cast<Lv2Machine&>(*song->machines[slot]); }
     Lv2Plugin& plugin(int32_t slot) { return lv2(slot).plugin(); }

@@ -21,7 +21,7 @@ TEST(MachineConformance, EveryBuiltInTypeLivesThroughASong) {
         f.factory = factory;
         Song& song = *f.song;
         ASSERT_TRUE(song.createMachine(type, 10, 20, nullptr)) << type;
-        const int32_t slot = song.selectedMachine;
+        const int32_t slot = song.editing.selectedMachine;
         Machine& m = *song.machines[slot];
         EXPECT_EQ(m.type, type);
         const bool generator = m.isGenerator();

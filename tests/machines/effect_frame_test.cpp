@@ -19,7 +19,7 @@ struct EffectInSong {
         f.factory = studioMachineFactory();
         generator = f.addGenerator(1000.0f);
         EXPECT_TRUE(f.song->createMachine(type, 0, 0, nullptr));
-        slot = f.song->selectedMachine;
+        slot = f.song->editing.selectedMachine;
         EXPECT_TRUE(f.song->connect(generator, slot));
     }
     BuiltinEffect& fx() { return f.at<BuiltinEffect>(slot); }

@@ -19,7 +19,7 @@ TEST(BuiltinEffectsInTheSongFile, EveryParameterSurvivesASaveAndLoad) {
     int32_t previous = -1;
     for (int32_t type : types) {
         ASSERT_TRUE(song.createMachine(type, 50 * type, 10, nullptr));
-        const int32_t slot = song.selectedMachine;
+        const int32_t slot = song.editing.selectedMachine;
         Machine& m = *song.machines[slot];
         m.dryLevel = 100 + type;
         m.wetLevel = 200 + type;

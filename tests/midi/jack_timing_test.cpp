@@ -63,7 +63,7 @@ TEST(JackTiming, AKeyboardWithoutProgramChangePlaysTheSelectedMachineAndItsNoteO
     Song& song = *studio.f.song;
     song.generatorBus[3] = song.generatorBus[0];
     song.generatorBus[0] = 255;  // a program change to bus 0 would find nothing
-    song.selectedGeneratorBus = 3;
+    song.editing.selectedGeneratorBus = 3;
     studio.midi.playsSelectedGenerator = true;
     studio.midi.noteOffsAlways = true;
     studio.midi.velocityPlayed = true;

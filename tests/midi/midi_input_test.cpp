@@ -73,13 +73,13 @@ TEST(MidiInput, ChannelsWithoutAProgramPlayTheSelectedGeneratorWithVelocityAndNo
     const int32_t later = r.f.addGenerator();
     r.f.song->generatorBus[4] = static_cast<uint8_t>(selected);
     r.f.song->generatorBus[5] = static_cast<uint8_t>(later);
-    r.f.song->selectedGeneratorBus = 4;
+    r.f.song->editing.selectedGeneratorBus = 4;
     r.f.song->currentInstrument = 6;
     r.route(1, routed, 9);
     r.send(0x90, 60, 100);
     r.send(0x90, 62, 127);
     r.send(0x80, 60, 0);  // released under 62: nothing
-    r.f.song->selectedGeneratorBus = 5;
+    r.f.song->editing.selectedGeneratorBus = 5;
     r.send(0x90, 62, 0);  // stops 62 where it sounds, whatever is selected now
     r.send(0x91, 50, 1);  // a programmed channel keeps its machine
     r.send(0x81, 50, 0);
@@ -131,7 +131,7 @@ TEST(MidiInput, NativePluginTweaksCoverTheDeclaredRange) {
     song.newSong();
     r.midi.attach(&song, nullptr);
     ASSERT_TRUE(song.createMachine(MACHINE_PLUGIN, 0, 0, library.c_str())) << library;
-    const int32_t slot = song.selectedMachine;
+    const int32_t slot = song.editing.selectedMachine;
     auto& plugin = static_cast<PluginMachine&>(*song.machines[slot]);
     ASSERT_EQ(plugin.description().parameters[3].minValue, -100);  // "Osc 2 detune"
     song.generatorBus[0] = static_cast<uint8_t>(slot);

@@ -41,7 +41,7 @@ struct VstSong : test::PluginFixture {
     }
     int32_t addVst(int32_t type, const std::string& path, int32_t x, int32_t y) {
         if (!song->createMachine(type, x, y, path.c_str())) return -1;
-        return song->selectedMachine;
+        return song->editing.selectedMachine;
     }
     VstPlugin& vst(int32_t slot) { return static_cast<VstMachine&>(*song->machines[slot]).plugin(); }
 };

@@ -24,7 +24,7 @@ struct PluginFixture : FileFixture {
     // Places a plug-in machine of the library at `path`; -1 when it does not load.
     int32_t addPlugin(const std::string& path, int32_t x = 0, int32_t y = 0) {
         if (!song->createMachine(MACHINE_PLUGIN, x, y, path.c_str())) return -1;
-        return song->selectedMachine;
+        return song->editing.selectedMachine;
     }
     PluginMachine& plugin(int32_t slot) { return static_cast<PluginMachine&>(*song->machines[slot]); }
 

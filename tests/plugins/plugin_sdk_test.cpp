@@ -79,8 +79,8 @@ TEST(PluginSdk, HostCallbacksAnswerInTheirSlots) {
     test::SongFixture f(48000);
     PluginHost host(f.settings, f.messages);
     host.attachSong(f.song.get());
-    f.song->playingBpm = 140;
-    f.song->playingSamplesPerTick = 5142;
+    f.song->playback.playingBpm = 140;
+    f.song->playback.playingSamplesPerTick = 5142;
     HostCallbacks* callbacks = host.callbacks();
     void* const* table = tableOf(callbacks);
     using Query = int32_t (*)(HostCallbacks*);

@@ -42,7 +42,7 @@ struct PluginUndoFixture : test::PluginFixture {
     static std::string testVst(const std::string& name) { return std::string(VANTOR_TEST_VST_DIR) + "/" + name; }
     int32_t addVst(const std::string& name) {
         if (!song->createMachine(MACHINE_VST_EFFECT, 200, 60, testVst(name).c_str())) return -1;
-        return song->selectedMachine;
+        return song->editing.selectedMachine;
     }
     VstPlugin& vst(int32_t vstSlot) { return static_cast<VstMachine&>(*song->machines[vstSlot]).plugin(); }
     UndoHistory history;
@@ -186,7 +186,7 @@ TEST(PluginUndo, ACreatedVstMachineIsTakenOutAndPutBackAsTheSameObject) {
     const std::vector<uint8_t> before = f.saved();
     const int32_t opened = open.count();
     view.addMachine();
-    const int32_t vst = f.song->selectedMachine;
+    const int32_t vst = f.song->editing.selectedMachine;
     ASSERT_TRUE(f.song->isActive(vst) && f.song->machine(vst)->isVst());
     const Machine* object = f.song->machine(vst);
     const std::vector<uint8_t> after = f.saved();

@@ -173,13 +173,13 @@ TEST(RealtimeSafety, EveryBuiltInMachineAndTheExamplePlugInsPlay) {
     for (const BuiltinMachine& m : BUILTIN_MACHINES) {
         ASSERT_TRUE(rig.song.createMachine(m.type, x, 300, nullptr)) << m.name;
         x += 60;
-        ASSERT_TRUE(rig.song.connect(rig.song.selectedMachine, 0)) << m.name;
+        ASSERT_TRUE(rig.song.connect(rig.song.editing.selectedMachine, 0)) << m.name;
     }
     for (const char* name : {"ember_synth.so", "hall_reverb.so", "ensemble_chorus.so"}) {
         const std::string library = std::string(VANTOR_PLUGIN_OUTPUT_DIR) + "/" + name;
         ASSERT_TRUE(rig.song.createMachine(MACHINE_PLUGIN, x, 400, library.c_str())) << library;
         x += 60;
-        ASSERT_TRUE(rig.song.connect(rig.song.selectedMachine, 0)) << name;
+        ASSERT_TRUE(rig.song.connect(rig.song.editing.selectedMachine, 0)) << name;
     }
     playAndStopRecording(rig, "built-in machines and native plug-ins");
 }
@@ -192,8 +192,8 @@ TEST(RealtimeSafety, VstInstrumentsAndEffectsPlay) {
     const auto add = [&](int32_t type, const char* name, int32_t destination) {
         const std::string library = std::string(VANTOR_TEST_VST_DIR) + "/" + name;
         EXPECT_TRUE(song.createMachine(type, 40, 40, library.c_str())) << library;
-        EXPECT_TRUE(song.connect(song.selectedMachine, destination)) << name;
-        return song.selectedMachine;
+        EXPECT_TRUE(song.connect(song.editing.selectedMachine, destination)) << name;
+        return song.editing.selectedMachine;
     };
     const int32_t mono = add(MACHINE_VST_EFFECT, "mono_fx_without_name.so", 0);
     const int32_t chunks = add(MACHINE_VST_EFFECT, "vst_chunks.so", mono);
@@ -221,8 +221,8 @@ TEST(RealtimeSafety, Lv2InstrumentsAndEffectsPlay) {
         world.addBundle(uri, std::string(VANTOR_TEST_LV2_DIR) + "/vantor-test.lv2");
     const auto add = [&](int32_t type, const char* uri, int32_t destination) {
         EXPECT_TRUE(song.createMachine(type, 40, 40, uri)) << uri;
-        EXPECT_TRUE(song.connect(song.selectedMachine, destination)) << uri;
-        return song.selectedMachine;
+        EXPECT_TRUE(song.connect(song.editing.selectedMachine, destination)) << uri;
+        return song.editing.selectedMachine;
     };
     const int32_t gain = add(MACHINE_LV2_EFFECT, "urn:vantor:test:gain", 0);
     const int32_t tone = add(MACHINE_LV2_INSTRUMENT, "urn:vantor:test:tone", gain);

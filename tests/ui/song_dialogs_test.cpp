@@ -80,7 +80,7 @@ TEST(SongFileDialogs, SaveAsAndOpenThroughTheFileDialog) {
     s.editor.copyBlock();
     // A song with its file proposes that file, which Qt's dialog selects only once it has read the
     // folder; an answer scripted at once races that, so the block goes from a song without a file.
-    s.f.song->hasFile = false;
+    s.f.song->editing.hasFile = false;
     {
         FileDialogAnswer answer(QString::fromStdString(dir.file("riff.VNB")), 1);
         s.commands.saveAs();
@@ -93,7 +93,7 @@ TEST(SongFileDialogs, SaveAsAndOpenThroughTheFileDialog) {
         s.commands.open();
     }
     EXPECT_STREQ(s.f.song->title, "Groove");
-    EXPECT_STREQ(s.f.song->fileName, "groove.vnt");
+    EXPECT_STREQ(s.f.song->editing.fileName, "groove.vnt");
 }
 
 TEST(SongFileDialogs, CancellingTheDiskRecordDialogRecordsNothing) {

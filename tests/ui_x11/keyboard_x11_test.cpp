@@ -75,7 +75,7 @@ protected:
         PatternEntry& cell = song.cell(view->editor().currentPattern(), 0, 0);
         cell = PatternEntry();
         song.octave = 0;
-        song.cursorTrack = 0;
+        song.editing.cursorTrack = 0;
         view->editor().cursorLine = 0;
         view->editor().cursorColumn = 0;
         if (!sendKey(keycode)) return -1;
@@ -137,13 +137,13 @@ TEST_F(KeyboardOnX11, ShiftWithANoteKeyMovesToTheNextTrack) {
         useLayout(c.layout, c.mode);
         Song& song = studio.song();
         song.octave = 0;
-        song.cursorTrack = 0;
+        song.editing.cursorTrack = 0;
         view->editor().cursorLine = 0;
         view->editor().cursorColumn = 0;
         song.cell(view->editor().currentPattern(), 0, 0) = PatternEntry();
         ASSERT_TRUE(sendKey(c.keycode, true));
         EXPECT_EQ(song.cell(view->editor().currentPattern(), 0, 0).note, c.note) << c.layout;
-        EXPECT_EQ(song.cursorTrack, 1) << c.layout;
+        EXPECT_EQ(song.editing.cursorTrack, 1) << c.layout;
         EXPECT_EQ(view->editor().cursorLine, 0) << c.layout;
     }
 }

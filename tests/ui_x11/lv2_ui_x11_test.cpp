@@ -39,12 +39,12 @@ TEST(Lv2UiOnX11, APluginsOwnUiOpensInsideTheWindowIsKeptInStepAndClosesCleanly) 
     int32_t slot = -1;
     for (const CatalogueEntry& e : studio.catalogue().entries()) {
         if (!isLv2Type(e.type) || !song.createMachine(e.type, 40, 30, e.uri.c_str())) continue;
-        auto& m = static_cast<Lv2Machine&>(*song.machine(song.selectedMachine));
+        auto& m = static_cast<Lv2Machine&>(*song.machine(song.editing.selectedMachine));
         if (!Lv2Ui(m.plugin()).embeddableUi().empty() && m.plugin().controlCount() > 0) {
-            slot = song.selectedMachine;
+            slot = song.editing.selectedMachine;
             break;
         }
-        song.deleteMachine(song.selectedMachine);
+        song.deleteMachine(song.editing.selectedMachine);
     }
     if (slot < 0) GTEST_SKIP() << "no installed LV2 plug-in has a UI to embed (x42-plugins has some)";
     auto& machine = static_cast<Lv2Machine&>(*song.machine(slot));

@@ -99,9 +99,9 @@ TEST_F(PatternEditorOnX11, AHeldNoteOnEmberSoundsAndItsReleaseLeavesSilence) {
     Song& song = studio.song();
     const std::string ember = std::string(VANTOR_PLUGIN_OUTPUT_DIR) + "/ember_synth.so";
     ASSERT_TRUE(song.createMachine(MACHINE_PLUGIN, 40, 60, ember.c_str())) << ember;
-    const int32_t slot = song.selectedMachine;
+    const int32_t slot = song.editing.selectedMachine;
     song.generatorBus[0] = static_cast<uint8_t>(slot);
-    song.selectedGeneratorBus = 0;
+    song.editing.selectedGeneratorBus = 0;
     const int32_t pattern = view->editor().currentPattern();
 
     ASSERT_TRUE(pressed({"keydown", QString::number(KEY_Q)}));
@@ -129,7 +129,7 @@ TEST_F(PatternEditorOnX11, ShiftDownSelectsTheLinesItPassesAndTheWheelScrolls) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     PatternEditor& e = view->editor();
     e.cursorLine = 2;
-    studio.song().cursorTrack = 1;
+    studio.song().editing.cursorTrack = 1;
     ASSERT_TRUE(pressed({"keydown", QString::number(KEY_SHIFT), "key", QString::number(KEY_DOWN), "key",
                          QString::number(KEY_DOWN), "key", QString::number(KEY_DOWN), "keyup",
                          QString::number(KEY_SHIFT)},
@@ -149,5 +149,5 @@ TEST_F(PatternEditorOnX11, ShiftDownSelectsTheLinesItPassesAndTheWheelScrolls) {
     EXPECT_EQ(e.cursorLine, 5 + lines);
     ASSERT_TRUE(wheeled(QStringList{"keydown", QString::number(KEY_SHIFT), "click", "5", "keyup",
                                     QString::number(KEY_SHIFT)}));
-    EXPECT_EQ(studio.song().cursorTrack, 2);
+    EXPECT_EQ(studio.song().editing.cursorTrack, 2);
 }

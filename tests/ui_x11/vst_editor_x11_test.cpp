@@ -50,7 +50,7 @@ protected:
 
     int32_t addMachine(const std::string& library, int32_t type = MACHINE_VST_EFFECT) {
         if (!song().createMachine(type, 40, 30, library.c_str())) return -1;
-        return song().selectedMachine;
+        return song().editing.selectedMachine;
     }
     VstPlugin& plugin(int32_t slot) { return static_cast<VstMachine&>(*song().machine(slot)).plugin(); }
     QPointer<CVstEditorDlg> open(int32_t slot) {

@@ -30,7 +30,7 @@ struct Rig : test::FileFixture {
                 host.pathMap().add(path, path == ember ? PluginKind::Native : PluginKind::Vst);
     }
     int32_t add(int32_t type, const std::string& path, int32_t x) {
-        return song->createMachine(type, x, 2 * x, path.c_str()) ? song->selectedMachine : -1;
+        return song->createMachine(type, x, 2 * x, path.c_str()) ? song->editing.selectedMachine : -1;
     }
     VstPlugin& vst(int32_t slot) { return dynamic_cast<VstMachine&>(at(slot)).plugin(); }
     PluginHost host;

@@ -24,7 +24,7 @@ struct VstFixture : FileFixture {
     // Places a VST machine of the library; -1 when it does not load.
     int32_t addVst(int32_t type, const std::string& name, int32_t x = 0, int32_t y = 0) {
         if (!song->createMachine(type, x, y, testVst(name).c_str())) return -1;
-        return song->selectedMachine;
+        return song->editing.selectedMachine;
     }
     VstMachine& vst(int32_t slot) { return dynamic_cast<VstMachine&>(*song->machines[slot]); }
 

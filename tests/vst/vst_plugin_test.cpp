@@ -122,7 +122,7 @@ TEST(VstPluginTexts, LongAnswersAreCutToTheHostsFieldsAndFailuresSayWhy) {
 TEST(VstHostCallback, AnswersTheRequestsOfThePublishedInterface) {
     VstFixture f;
     f.settings.samplesPerSec = 44100;
-    f.song->playingBpm = 140;
+    f.song->playback.playingBpm = 140;
     VstPlugin plugin(f.host.vst());
     ASSERT_EQ(plugin.load(testVst("vst_gain.so")), VstPlugin::LOADED);
     vst::Effect* e = plugin.effect();

@@ -12,7 +12,7 @@ namespace {
 template <typename T>
 T& place(Song& song, int32_t type, const char* name, int x, int y) {
     song.createMachine(type, x, y, nullptr);
-    Machine& m = *song.machines[song.selectedMachine];
+    Machine& m = *song.machines[song.editing.selectedMachine];
     setText(m.name, name);
     return static_cast<T&>(m);
 }
@@ -20,14 +20,14 @@ T& place(Song& song, int32_t type, const char* name, int x, int y) {
 Sampler& placeSampler(Song& song, int bus, const char* name, int y) {
     Sampler& s = place<Sampler>(song, MACHINE_SAMPLER, name, 30, y);
     s.resampler.setQuality(2);  // spline
-    song.generatorBus[bus] = static_cast<uint8_t>(song.selectedMachine);
+    song.generatorBus[bus] = static_cast<uint8_t>(song.editing.selectedMachine);
     return s;
 }
 
 template <typename T>
 T& placeEffect(Song& song, int32_t type, int bus, const char* name, int x, int y) {
     T& fx = place<T>(song, type, name, x, y);
-    song.effectBus[bus] = static_cast<uint8_t>(song.selectedMachine);
+    song.effectBus[bus] = static_cast<uint8_t>(song.editing.selectedMachine);
     return fx;
 }
 

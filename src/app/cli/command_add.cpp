@@ -157,7 +157,7 @@ int runAdd(const std::vector<std::string>& args) {
         edited.messages().show("Machine Creation Failed", "Error!");
         return EXIT_FAILED;
     }
-    const int32_t slot = song.selectedMachine;
+    const int32_t slot = song.editing.selectedMachine;
     if (!song.connect(slot, static_cast<int32_t>(destination))) {
         reportError("the new machine cannot be wired to slot " + std::to_string(destination) +
                     "; the song is left as it was");
@@ -167,7 +167,7 @@ int runAdd(const std::vector<std::string>& args) {
     const int32_t bus = generator ? song.firstFreeGeneratorBus() : song.firstFreeEffectBus();
     if (bus >= 0) {
         (generator ? song.generatorBus : song.effectBus)[bus] = static_cast<uint8_t>(slot);
-        if (generator) song.selectedGeneratorBus = bus;
+        if (generator) song.editing.selectedGeneratorBus = bus;
     }
     if (!edited.save()) return EXIT_FAILED;
     std::printf("Added \"%s\" in slot %d, wired to slot %d", std::string(textOf(song.machine(slot)->name)).c_str(),

@@ -162,7 +162,7 @@ int runPlay(const std::vector<std::string>& args) {
     // The player starts, and the recording opens, once the driver runs at the rate it really has
     // (a JACK server's own) and before its first callback, so the device's first frame is the song's
     // first. The recording replaces an existing file only when the run ends well.
-    song.editPosition = 0;
+    song.editing.editPosition = 0;
     bool recordingOpened = record.empty();
     driver.starting = [&, follow = driver.starting](int32_t rate) {
         if (follow) follow(rate);

@@ -293,8 +293,8 @@ int runRender(const std::vector<std::string>& args) {
 
     // As the studio's disk recording: one tick of silence, then the lines of positions from..to
     // (played as a block, so that each loop starts again at `from`).
-    song.editPosition = from;
-    for (int32_t p = 0; p < MAX_SEQUENCE; ++p) song.playOrderSelected[p] = p >= from && p <= to;
+    song.editing.editPosition = from;
+    for (int32_t p = 0; p < MAX_SEQUENCE; ++p) song.editing.playOrderSelected[p] = p >= from && p <= to;
     player.start(0);
     player.playBlock = true;
     player.setLineLimit(rangeLines);

@@ -86,7 +86,7 @@ bool setField(Song& song, const std::string& field, const std::vector<std::strin
         std::lock_guard guard(song.songLock);
         std::copy_n(order, values.size(), song.playOrder);
         song.playLength = static_cast<int32_t>(values.size());
-        song.editPosition = std::min<int32_t>(song.editPosition, song.playLength - 1);
+        song.editing.editPosition = std::min<int32_t>(song.editing.editPosition, song.playLength - 1);
         return true;
     }
     if (field == "pattern-name" || field == "pattern-lines") {

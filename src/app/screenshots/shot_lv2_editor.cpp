@@ -29,7 +29,7 @@ vantor::CLv2EditorDlg* openWindow(ShotContext& context, vantor::ParameterWindowT
         std::fprintf(stderr, "vantor-screenshots: %s does not load (package %s)\n", uri, package);
         return nullptr;
     }
-    const int32_t slot = song.selectedMachine;
+    const int32_t slot = song.editing.selectedMachine;
     auto& machine = static_cast<vantor::Lv2Machine&>(*song.machine(slot));
     auto* window = new vantor::CLv2EditorDlg(song, context.studio().configuration(), slot, machine, table.edits());
     table.add(slot, window);

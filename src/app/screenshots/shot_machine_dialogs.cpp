@@ -18,7 +18,7 @@ QImage shotOf(ShotContext& context, int32_t type, Prepare prepare) {
     int32_t slot = 0;
     if (type != vantor::MACHINE_MASTER) {
         if (!song.createMachine(type, 200, 150, "")) return {};
-        slot = song.selectedMachine;
+        slot = song.editing.selectedMachine;
     }
     prepare(*song.machine(slot));
     std::unique_ptr<vantor::CBuiltinMachineDlg> dialog = vantor::createBuiltinDialog(type, slot, song, nullptr);

@@ -85,10 +85,10 @@ VANTOR_SCREENSHOT(mainWindowBlock, "main-window-block-selected") {
     showDemo(frame, context);
     vantor::PatternEditor& e = frame.editor();
     e.cursorLine = 4;
-    context.studio().song().cursorTrack = 1;
+    context.studio().song().editing.cursorTrack = 1;
     e.markBlockStart();
     e.cursorLine = 11;
-    context.studio().song().cursorTrack = 3;
+    context.studio().song().editing.cursorTrack = 3;
     e.markBlockEnd();
     return grabFrame(frame);
 }
@@ -99,7 +99,7 @@ VANTOR_SCREENSHOT(mainWindowEditOff, "main-window-edit-off") {
     showDemo(frame, context);
     vantor::PatternEditor& e = frame.editor();
     e.cursorLine = 6;
-    context.studio().song().cursorTrack = 1;
+    context.studio().song().editing.cursorTrack = 1;
     e.keyDown(vantor::VK_SPACE, false, false);
     for (int i = 0; i < 3; ++i) e.keyDown(vantor::VK_DOWN, true, false);
     return grabFrame(frame);

@@ -42,9 +42,9 @@ VANTOR_SCREENSHOT(patternEditorBlock, "pattern-editor-block") {
     editor.blockSelected = true;
     editor.blockStartLine = 4, editor.blockEndLine = 11, editor.blockStartTrack = 1, editor.blockEndTrack = 2;
     editor.cursorLine = 11;
-    context.studio().song().cursorTrack = 2;
+    context.studio().song().editing.cursorTrack = 2;
     editor.cursorColumn = 3;
-    context.studio().song().trackMuted[3] = 1;
+    context.studio().song().editing.trackMuted[3] = 1;
     return vantor::screenshots::grabWindow(*view);
 }
 
@@ -52,7 +52,7 @@ VANTOR_SCREENSHOT(patternEditorPlaying, "pattern-editor-playing") {
     auto view = demoView(context);
     vantor::Player& player = context.studio().player();
     player.playing = true;
-    player.position = context.studio().song().editPosition;
+    player.position = context.studio().song().editing.editPosition;
     player.line = 9;
     view->editor().followSong = true;
     view->requestRedraw(vantor::RedrawKind::Full);

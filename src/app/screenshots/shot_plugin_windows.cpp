@@ -23,7 +23,7 @@ vantor::PluginMachine* ember(ShotContext& context, int32_t& slot) {
     song.newSong();
     const std::string path = std::string(VANTOR_PLUGIN_OUTPUT_DIR) + "/ember_synth.so";
     if (!song.createMachine(vantor::MACHINE_PLUGIN, 200, 150, path.c_str())) return nullptr;
-    slot = song.selectedMachine;
+    slot = song.editing.selectedMachine;
     auto* machine = static_cast<vantor::PluginMachine*>(song.machine(slot));
     for (auto [parameter, value] : {std::pair{1, 2}, {3, -12}, {5, 96}, {6, 64}, {7, -30}, {13, 0}, {17, 40}})
         machine->setParameter(parameter, value);

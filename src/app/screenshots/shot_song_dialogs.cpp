@@ -53,7 +53,7 @@ VANTOR_SCREENSHOT(cpuMonitor, "cpu-monitor") {
     const int32_t costs[] = {31, 118, 42, 27, 9, 15};
     for (int32_t slot = 0, k = 0; slot < vantor::MAX_MACHINES; ++slot)
         if (vantor::Machine* m = song.machine(slot)) m->cpu = costs[k++ % 6];
-    song.cpuTotal = 480;
+    song.playback.cpuTotal = 480;
     vantor::CCpuMonitorDlg monitor(song, nullptr, {fixedMemory, fixedMhz});
     monitor.resize(560, 420);
     return grabWindow(monitor);

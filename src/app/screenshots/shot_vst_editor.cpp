@@ -26,7 +26,7 @@ vantor::CVstEditorDlg* openWindow(ShotContext& context, vantor::ParameterWindowT
         std::fprintf(stderr, "vantor-screenshots: %s does not load (package dpf-plugins-vst)\n", DPF_PLUGIN);
         return nullptr;
     }
-    const int32_t slot = song.selectedMachine;
+    const int32_t slot = song.editing.selectedMachine;
     auto& machine = static_cast<vantor::VstMachine&>(*song.machine(slot));
     machine.plugin().setParameter(0, 0.7f);
     auto* window = new vantor::CVstEditorDlg(song, context.studio().configuration(), slot, machine.plugin(),

@@ -30,9 +30,9 @@ Autosave::Outcome Autosave::tick(Clock::time_point now, bool modalOpen) {
     dueAt_.reset();
 
     AutosaveInfo info;
-    info.fileName = std::string(textOf(song_.fileName));
+    info.fileName = std::string(textOf(song_.editing.fileName));
     info.directory = configuration_.currentDirectory(Configuration::SONGS).value_or("");
-    info.hasFile = song_.hasFile;
+    info.hasFile = song_.editing.hasFile;
     info.title = std::string(textOf(song_.title));
     int error = 0;
     if (!store_.write(song_, info, error)) {

@@ -179,7 +179,7 @@ void recordFlags(UndoStep& step, Song& song) {
                 append<uint8_t>(out, m ? uint8_t(m->mute ? 1 : 0) : uint8_t(255));
                 append<uint8_t>(out, m ? uint8_t(m->bypass ? 1 : 0) : uint8_t(255));
             }
-            append<int32_t>(out, song.soloMachine);
+            append<int32_t>(out, song.editing.soloMachine);
             return out;
         },
         [&song](std::span<const uint8_t> state) {
@@ -193,7 +193,7 @@ void recordFlags(UndoStep& step, Song& song) {
                 m->vu = 0;
             }
             int32_t solo = 0;
-            if (take(state, solo)) song.soloMachine = solo;
+            if (take(state, solo)) song.editing.soloMachine = solo;
         },
         UNDO_REFRESH_MACHINES);
 }

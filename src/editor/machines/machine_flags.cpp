@@ -22,7 +22,7 @@ void setMachineSolo(Song& song, int32_t slot, bool solo) {
     Machine* soloed = song.machine(slot);
     if (!soloed) return;
     if (!solo) {
-        song.soloMachine = 0;
+        song.editing.soloMachine = 0;
         song.forEachActiveMachine([](Machine& m) {
             if (m.isGenerator()) m.mute = false;
         });
@@ -34,7 +34,7 @@ void setMachineSolo(Song& song, int32_t slot, bool solo) {
         m.vu = 0;
     });
     soloed->mute = false;
-    song.soloMachine = slot;
+    song.editing.soloMachine = slot;
 }
 
 } // namespace vantor

@@ -34,7 +34,7 @@ bool MachineProperties::bypass() const {
     return m && m->bypass;
 }
 
-bool MachineProperties::solo() const { return song_->soloMachine == slot_; }
+bool MachineProperties::solo() const { return song_->editing.soloMachine == slot_; }
 
 bool MachineProperties::showsBypass() const {
     const Machine* m = song_->machine(slot_);
@@ -99,7 +99,7 @@ void MachineProperties::finish(bool accepted) {
             recordBuses(step, *song_);
             recordFlags(step, *song_);
             // A new machine in this slot must not come up soloed.
-            if (song_->soloMachine == slot_) song_->soloMachine = 0;
+            if (song_->editing.soloMachine == slot_) song_->editing.soloMachine = 0;
             if (rebuildable) {
                 song_->deleteMachine(slot_);
             } else {

@@ -98,7 +98,7 @@ void MachineView::pointerDown(int32_t x, int32_t y, bool shift) {
         if (m.isGenerator() && machine_zone::inSoloButton(grabDy_)) {
             UndoStep step(history_, "Solo");
             recordFlags(step, song_);
-            setMachineSolo(song_, slot, song_.soloMachine != slot);
+            setMachineSolo(song_, slot, song_.editing.soloMachine != slot);
             listener_->redrawFull();
             return;
         }
@@ -214,7 +214,7 @@ void MachineView::createChosenMachine(int32_t x, int32_t y, bool selectAnyBus) {
         created =
             bus >= 0 && song_.createMachine(choice->type, x, y, choice->path.empty() ? nullptr : choice->path.c_str());
         if (created) {
-            const int32_t slot = song_.selectedMachine;
+            const int32_t slot = song_.editing.selectedMachine;
             {
                 std::lock_guard guard(song_.songLock);
                 (choice->generator ? song_.generatorBus : song_.effectBus)[bus] = static_cast<uint8_t>(slot);
@@ -224,7 +224,7 @@ void MachineView::createChosenMachine(int32_t x, int32_t y, bool selectAnyBus) {
                     (made->isGenerator() || made->isEffectKind()))
                     song_.connect(slot, 0);
             }
-            if (choice->generator || selectAnyBus) song_.selectedGeneratorBus = bus;
+            if (choice->generator || selectAnyBus) song_.editing.selectedGeneratorBus = bus;
         }
     }
     if (!created) song_.messages().show("Machine Creation Failed", "Error!", MessageStyle::Ok, MessageIcon::Error);

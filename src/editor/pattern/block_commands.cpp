@@ -104,7 +104,7 @@ void PatternEditor::transposeBlock(int32_t delta) {
 }
 
 void PatternEditor::changeBlockGenerator() {
-    const auto machine = static_cast<uint8_t>(std::clamp<int32_t>(song_.selectedGeneratorBus, 0, MAX_BUSES - 1));
+    const auto machine = static_cast<uint8_t>(std::clamp<int32_t>(song_.editing.selectedGeneratorBus, 0, MAX_BUSES - 1));
     rewriteBlock("Change Generator",
                  [machine](PatternRows rows, const BlockRange& r) { setMachines(rows, r, machine); });
 }

@@ -37,7 +37,7 @@ bool PatternEditor::noteColumnKey(int32_t key, bool shift) {
         PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
         storeRelaxed(e.note, value);
         storeRelaxed(e.instrument, NO_INSTRUMENT);
-        storeRelaxed(e.machine, song_.selectedGeneratorBus);
+        storeRelaxed(e.machine, song_.editing.selectedGeneratorBus);
     } else if (value == KEY_VALUE_PLAY_CELL) {
         playCell();
     } else if (value == KEY_VALUE_PLAY_LINE) {
@@ -64,7 +64,7 @@ void PatternEditor::enterNote(int32_t note, bool shift, int32_t key, int32_t vel
         PatternEntry& e = cell(cursorLineIndex(), cursorTrackIndex());
         storeRelaxed(e.note, NOTE_OFF);
         storeRelaxed(e.instrument, song_.currentInstrument);
-        storeRelaxed(e.machine, song_.selectedGeneratorBus);
+        storeRelaxed(e.machine, song_.editing.selectedGeneratorBus);
     } else if (note >= 0 && note <= NOTE_MAX) {
         writeNote(step, note, configuration_.option(MIDI_VELOCITY_WRITTEN) ? velocity : 0);
     } else {
@@ -101,7 +101,7 @@ void PatternEditor::writeNote(UndoStep& step, int32_t note, int32_t velocity) {
     PatternEntry& e = cell(line, track);
     storeRelaxed(e.note, note);
     storeRelaxed(e.instrument, song_.currentInstrument);
-    storeRelaxed(e.machine, song_.selectedGeneratorBus);
+    storeRelaxed(e.machine, song_.editing.selectedGeneratorBus);
     if (velocity > 0) {
         storeRelaxed(e.command, MidiInput::VELOCITY_COMMAND);
         storeRelaxed(e.parameter, MidiInput::velocityParameter(static_cast<uint8_t>(std::min(velocity, 127))));
@@ -113,7 +113,7 @@ void PatternEditor::writeNote(UndoStep& step, int32_t note, int32_t velocity) {
 void PatternEditor::previewOnly(int32_t note, int32_t velocity) {
     PatternEntry preview = cell(cursorLineIndex(), cursorTrackIndex());
     preview.note = static_cast<uint8_t>(note);
-    preview.machine = static_cast<uint8_t>(std::clamp<int32_t>(song_.selectedGeneratorBus, 0, MAX_BUSES - 1));
+    preview.machine = static_cast<uint8_t>(std::clamp<int32_t>(song_.editing.selectedGeneratorBus, 0, MAX_BUSES - 1));
     if (velocity > 0 && configuration_.option(MIDI_VELOCITY)) {
         preview.command = MidiInput::VELOCITY_COMMAND;
         preview.parameter = MidiInput::velocityParameter(static_cast<uint8_t>(std::min(velocity, 127)));
@@ -130,22 +130,22 @@ void PatternEditor::afterNoteEntry(bool shift, int32_t value) {
 }
 
 void PatternEditor::applyLiveChordRule() {
-    if (chordCount > 0 && ++song_.cursorTrack >= tracks()) song_.cursorTrack = 0;
+    if (chordCount > 0 && ++song_.editing.cursorTrack >= tracks()) song_.editing.cursorTrack = 0;
     ++chordCount;
 }
 
 void PatternEditor::restoreChordTrack() {
-    if (song_.cursorTrack < chordCount - 1) {
+    if (song_.editing.cursorTrack < chordCount - 1) {
         // The chord wrapped past the last track.
-        chordCount = chordCount - song_.cursorTrack - 1;
-        song_.cursorTrack = tracks() - 1;
+        chordCount = chordCount - song_.editing.cursorTrack - 1;
+        song_.editing.cursorTrack = tracks() - 1;
     }
-    if (chordCount > 1) song_.cursorTrack -= chordCount - 1;
+    if (chordCount > 1) song_.editing.cursorTrack -= chordCount - 1;
     chordCount = 0;
 }
 
 void PatternEditor::previewNote(const PatternEntry& written, int32_t track) {
-    const int32_t bus = song_.selectedGeneratorBus;
+    const int32_t bus = song_.editing.selectedGeneratorBus;
     if (bus < 0 || bus >= MAX_BUSES) return;
     const int32_t slot = song_.generatorBus[bus];
     Machine* machine = song_.machine(slot);
@@ -177,7 +177,7 @@ void PatternEditor::playCell() { tickCell(cell(cursorLineIndex(), cursorTrackInd
 
 void PatternEditor::playLine() {
     for (int32_t t = 0; t < tracks(); ++t)
-        if (!song_.trackMuted[t]) tickCell(cell(cursorLineIndex(), t), t);
+        if (!song_.editing.trackMuted[t]) tickCell(cell(cursorLineIndex(), t), t);
 }
 
 bool PatternEditor::hexColumnKey(int32_t key) {

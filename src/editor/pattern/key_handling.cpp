@@ -46,7 +46,7 @@ void PatternEditor::stopPreview(int32_t slot, int32_t track) {
     if (!machine) return;
     PatternEntry off;
     off.note = NOTE_OFF;
-    off.machine = static_cast<uint8_t>(std::clamp<int32_t>(song_.selectedGeneratorBus, 0, MAX_BUSES - 1));
+    off.machine = static_cast<uint8_t>(std::clamp<int32_t>(song_.editing.selectedGeneratorBus, 0, MAX_BUSES - 1));
     std::lock_guard guard(song_.songLock);
     machine->Tick(track, off);
 }
@@ -68,25 +68,25 @@ void PatternEditor::scrollLines(int32_t lines) {
 
 void PatternEditor::scrollTracks(int32_t count) {
     if (!inPatternView() || count == 0) return;
-    song_.cursorTrack = std::clamp(cursorTrackIndex() + count, 0, tracks() - 1);
+    song_.editing.cursorTrack = std::clamp(cursorTrackIndex() + count, 0, tracks() - 1);
     cursorColumn = 0;
     redraw(RedrawKind::Edit);
 }
 
 bool PatternEditor::keyInBothViews(int32_t key, bool shift, bool ctrl) {
     if (key == VK_RETURN && shift && !ctrl) {
-        const int32_t bus = song_.selectedGeneratorBus;
+        const int32_t bus = song_.editing.selectedGeneratorBus;
         if (bus >= 0 && bus < MAX_BUSES) {
-            const int32_t slot = song_.genMode ? song_.generatorBus[bus] : song_.effectBus[bus];
+            const int32_t slot = song_.editing.genMode ? song_.generatorBus[bus] : song_.effectBus[bus];
             if (song_.isActive(slot)) listener_->openParameterWindow(slot);
         }
         return true;
     }
     if (!ctrl) return false;
     if (key == VK_LEFT || key == VK_RIGHT) {
-        const int32_t bus = song_.selectedGeneratorBus + (key == VK_LEFT ? -1 : 1);
+        const int32_t bus = song_.editing.selectedGeneratorBus + (key == VK_LEFT ? -1 : 1);
         if (bus >= 0 && bus < MAX_BUSES) {
-            song_.selectedGeneratorBus = bus;
+            song_.editing.selectedGeneratorBus = bus;
             listener_->machineSelectionChanged();
         }
         return true;
@@ -195,17 +195,17 @@ void PatternEditor::changeOctave(int32_t delta) {
 }
 
 void PatternEditor::stepEditPosition(int32_t delta) {
-    const int32_t position = song_.editPosition + delta;
+    const int32_t position = song_.editing.editPosition + delta;
     if (position < 0 || position >= MAX_SEQUENCE) return;
-    song_.editPosition = position;
-    std::fill(std::begin(song_.playOrderSelected), std::end(song_.playOrderSelected), uint8_t(0));
-    song_.playOrderSelected[position] = 1;
+    song_.editing.editPosition = position;
+    std::fill(std::begin(song_.editing.playOrderSelected), std::end(song_.editing.playOrderSelected), uint8_t(0));
+    song_.editing.playOrderSelected[position] = 1;
     listener_->sequencerChanged();
     redraw(RedrawKind::Full);
 }
 
 void PatternEditor::stepPattern(int32_t delta) {
-    const int32_t position = std::clamp<int32_t>(song_.editPosition, 0, MAX_SEQUENCE - 1);
+    const int32_t position = std::clamp<int32_t>(song_.editing.editPosition, 0, MAX_SEQUENCE - 1);
     const int32_t pattern = song_.playOrder[position] + delta;
     if (pattern < 0 || pattern >= MAX_PATTERNS) return;
     UndoStep step(history_, delta > 0 ? "Next Pattern" : "Previous Pattern");

@@ -11,8 +11,8 @@ namespace vantor {
 
 PatternEditor::PatternEditor(Song& song, Player& player, Configuration& configuration)
     : song_(song), player_(player), configuration_(configuration) {
-    song_.cursorTrack = 0;
-    song_.selectedGeneratorBus = 0;
+    song_.editing.cursorTrack = 0;
+    song_.editing.selectedGeneratorBus = 0;
 }
 
 void PatternEditor::setListener(PatternEditorListener* listener) {
@@ -23,7 +23,7 @@ void PatternEditor::showPatternEditor() {
     viewMode = PATTERN_VIEW;
     // Only a playing player's position is worth following: once stopped, Stop has already put the
     // edit position back where playing began.
-    if (livePlaying()) song_.editPosition = std::clamp<int32_t>(player_.position, 0, MAX_SEQUENCE - 1);
+    if (livePlaying()) song_.editing.editPosition = std::clamp<int32_t>(player_.position, 0, MAX_SEQUENCE - 1);
     listener_->viewModeChanged();
     redraw(RedrawKind::Full);
 }
@@ -42,7 +42,7 @@ void PatternEditor::setClientSize(int32_t width, int32_t height) {
 int32_t PatternEditor::visibleTracks() const { return vantor::visibleTracks(clientWidth_); }
 int32_t PatternEditor::visibleLines() const { return vantor::visibleLines(clientHeight_); }
 int32_t PatternEditor::firstShownTrack() const {
-    return vantor::firstShownTrack(song_.cursorTrack, tracks(), visibleTracks());
+    return vantor::firstShownTrack(song_.editing.cursorTrack, tracks(), visibleTracks());
 }
 
 RedrawKind PatternEditor::prepareRedraw(RedrawKind requested) {
@@ -54,13 +54,13 @@ RedrawKind PatternEditor::prepareRedraw(RedrawKind requested) {
 }
 
 bool PatternEditor::playingEditedPosition() const {
-    return player_.playing && player_.position == song_.editPosition;
+    return player_.playing && player_.position == song_.editing.editPosition;
 }
 
 int32_t PatternEditor::playingLine() const { return std::clamp<int32_t>(player_.line, 0, patternLength() - 1); }
 
 int32_t PatternEditor::currentPattern() const {
-    const int32_t position = std::clamp<int32_t>(song_.editPosition, 0, MAX_SEQUENCE - 1);
+    const int32_t position = std::clamp<int32_t>(song_.editing.editPosition, 0, MAX_SEQUENCE - 1);
     return std::min<int32_t>(song_.playOrder[position], MAX_PATTERNS - 1);
 }
 
@@ -74,7 +74,7 @@ PatternEntry& PatternEditor::cell(int32_t line, int32_t track) {
 
 // The cursor's cell, kept inside the pattern even before the next redraw has applied the scrolling
 // rule (the pattern or the track count may have shrunk since the cursor was placed).
-int32_t PatternEditor::cursorTrackIndex() const { return std::clamp(song_.cursorTrack, 0, tracks() - 1); }
+int32_t PatternEditor::cursorTrackIndex() const { return std::clamp(song_.editing.cursorTrack, 0, tracks() - 1); }
 int32_t PatternEditor::cursorLineIndex() const { return std::clamp(cursorLine, 0, patternLength() - 1); }
 int32_t PatternEditor::tracks() const { return std::clamp<int32_t>(song_.tracks, MIN_TRACKS, MAX_TRACKS); }
 bool PatternEditor::wrapAround() const { return configuration_.wrapAround; }
@@ -107,20 +107,20 @@ void PatternEditor::retreat(int32_t step, bool wrap) {
 
 void PatternEditor::nextTrack() {
     cursorColumn = 0;
-    if (++song_.cursorTrack >= tracks()) song_.cursorTrack = 0;
+    if (++song_.editing.cursorTrack >= tracks()) song_.editing.cursorTrack = 0;
 }
 
 void PatternEditor::prevTrack() {
     cursorColumn = 0;
-    if (--song_.cursorTrack < 0) song_.cursorTrack = tracks() - 1;
+    if (--song_.editing.cursorTrack < 0) song_.editing.cursorTrack = tracks() - 1;
 }
 
 void PatternEditor::moveLeft() {
     if (--cursorColumn >= 0) return;
-    if (song_.cursorTrack > 0) {
-        --song_.cursorTrack;
+    if (song_.editing.cursorTrack > 0) {
+        --song_.editing.cursorTrack;
     } else if (wrapAround()) {
-        song_.cursorTrack = tracks() - 1;
+        song_.editing.cursorTrack = tracks() - 1;
     } else {
         cursorColumn = 0;
         return;
@@ -130,10 +130,10 @@ void PatternEditor::moveLeft() {
 
 void PatternEditor::moveRight() {
     if (++cursorColumn <= 8) return;
-    if (song_.cursorTrack < tracks() - 1) {
-        ++song_.cursorTrack;
+    if (song_.editing.cursorTrack < tracks() - 1) {
+        ++song_.editing.cursorTrack;
     } else if (wrapAround()) {
-        song_.cursorTrack = 0;
+        song_.editing.cursorTrack = 0;
     } else {
         cursorColumn = 8;
         return;
@@ -144,8 +144,8 @@ void PatternEditor::moveRight() {
 void PatternEditor::home() {
     if (cursorColumn != 0) {
         cursorColumn = 0;
-    } else if (song_.cursorTrack != 0) {
-        song_.cursorTrack = 0;
+    } else if (song_.editing.cursorTrack != 0) {
+        song_.editing.cursorTrack = 0;
     } else {
         cursorLine = 0;
     }
@@ -154,8 +154,8 @@ void PatternEditor::home() {
 void PatternEditor::end() {
     if (cursorColumn != 8) {
         cursorColumn = 8;
-    } else if (song_.cursorTrack != tracks() - 1) {
-        song_.cursorTrack = tracks() - 1;
+    } else if (song_.editing.cursorTrack != tracks() - 1) {
+        song_.editing.cursorTrack = tracks() - 1;
     } else {
         cursorLine = patternLength() - 1;
     }

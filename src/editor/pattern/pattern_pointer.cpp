@@ -15,7 +15,7 @@ PatternEditor::CellAt PatternEditor::cellAt(int32_t x, int32_t y) const {
 
 void PatternEditor::moveCursorTo(int32_t x, int32_t y) {
     const CellAt at = cellAt(x, y);
-    song_.cursorTrack = std::clamp(at.track, 0, tracks() - 1);
+    song_.editing.cursorTrack = std::clamp(at.track, 0, tracks() - 1);
     cursorLine = std::clamp(at.line, 0, patternLength() - 1);
     cursorColumn = at.column;
 }
@@ -49,15 +49,15 @@ void PatternEditor::pressHeader(int32_t x) {
     const int32_t o = offsetInTrack(x);
     // The player reads the mutes as it plays each line: single relaxed stores.
     if (o >= HEADER_MUTE_FIRST && o <= HEADER_MUTE_LAST) {
-        storeRelaxed(song_.trackMuted[track], !song_.trackMuted[track]);
+        storeRelaxed(song_.editing.trackMuted[track], !song_.editing.trackMuted[track]);
     } else if (o >= HEADER_SOLO_FIRST && o <= HEADER_SOLO_LAST) {
-        const bool unsolo = song_.soloTrack == track;
-        for (uint8_t& muted : song_.trackMuted) storeRelaxed(muted, unsolo ? 0 : 1);
+        const bool unsolo = song_.editing.soloTrack == track;
+        for (uint8_t& muted : song_.editing.trackMuted) storeRelaxed(muted, unsolo ? 0 : 1);
         if (unsolo) {
-            song_.soloTrack = -1;
+            song_.editing.soloTrack = -1;
         } else {
-            storeRelaxed(song_.trackMuted[track], 0);
-            song_.soloTrack = track;
+            storeRelaxed(song_.editing.trackMuted[track], 0);
+            song_.editing.soloTrack = track;
         }
     } else {
         return;
@@ -93,10 +93,10 @@ void PatternEditor::dragTo(int32_t x, int32_t y) {
     int32_t track = trackAtX(x, first);
     if (x < PATTERN_GRID_LEFT) {
         track = first - 1;
-        song_.cursorTrack = std::max(0, song_.cursorTrack - 1);
+        song_.editing.cursorTrack = std::max(0, song_.editing.cursorTrack - 1);
     } else if (track >= first + visibleTracks()) {
         track = first + visibleTracks();
-        song_.cursorTrack = std::min(tracks() - 1, song_.cursorTrack + 1);
+        song_.editing.cursorTrack = std::min(tracks() - 1, song_.editing.cursorTrack + 1);
     }
     track = std::clamp(track, 0, tracks() - 1);
 

@@ -24,10 +24,10 @@ std::string cutText(std::string_view text, size_t limit) {
 } // namespace
 
 PatternPropertiesForm openPatternProperties(Song& song, int32_t patternLines) {
-    if (song.lastPatternLines == -1) song.lastPatternLines = patternLines;
+    if (song.editing.lastPatternLines == -1) song.editing.lastPatternLines = patternLines;
     PatternPropertiesForm form;
-    form.name = cutText(textOf(song.lastPatternName), PatternPropertiesForm::NAME_LIMIT);
-    form.lines = std::to_string(song.lastPatternLines);
+    form.name = cutText(textOf(song.editing.lastPatternName), PatternPropertiesForm::NAME_LIMIT);
+    form.lines = std::to_string(song.editing.lastPatternLines);
     return form;
 }
 
@@ -47,8 +47,8 @@ void applyPatternProperties(Song& song, int32_t pattern, const PatternProperties
     const int32_t lines = patternLinesFromText(form.lines);
     const std::string name = cutText(form.name, PatternPropertiesForm::NAME_LIMIT);
     song.resizePattern(pattern, name.c_str(), lines, form.adapt);
-    song.lastPatternLines = lines;
-    setText(song.lastPatternName, name);
+    song.editing.lastPatternLines = lines;
+    setText(song.editing.lastPatternName, name);
 }
 
 PatternPropertiesForm PatternEditor::patternProperties() { return openPatternProperties(song_, patternLength()); }
@@ -62,8 +62,9 @@ void PatternEditor::acceptPatternProperties(const PatternPropertiesForm& form) {
         step.field(song_.patternLines[pattern], UNDO_REFRESH_PATTERN | UNDO_REFRESH_SEQUENCE, lock);
         step.record<BytesChange>(song_.patternName[pattern], sizeof song_.patternName[pattern], UNDO_REFRESH_PATTERN,
                                  lock);
-        step.field(song_.lastPatternLines, UNDO_REFRESH_NOTHING, lock);
-        step.record<BytesChange>(song_.lastPatternName, sizeof song_.lastPatternName, UNDO_REFRESH_NOTHING, lock);
+        step.field(song_.editing.lastPatternLines, UNDO_REFRESH_NOTHING, lock);
+        step.record<BytesChange>(song_.editing.lastPatternName, sizeof song_.editing.lastPatternName,
+                                 UNDO_REFRESH_NOTHING, lock);
         std::lock_guard guard(song_.songLock);
         applyPatternProperties(song_, currentPattern(), form);
     }

@@ -51,7 +51,7 @@ void KeyboardPlay::send(uint8_t note) {
     PatternEntry entry;
     entry.note = note;
     entry.instrument = 0;
-    entry.machine = static_cast<uint8_t>(song_->selectedGeneratorBus);
+    entry.machine = static_cast<uint8_t>(song_->editing.selectedGeneratorBus);
     entry.command = 0;
     entry.parameter = 0;
     std::lock_guard guard(song_->songLock);

@@ -65,7 +65,7 @@ CpuFigures cpuFigures(const Song& song, const std::vector<CpuMonitorRow>& rows) 
         machines += value;
         f.rowCpu.push_back(percent(value));
     }
-    const double total = song.cpuTotal * 0.1 + master;
+    const double total = song.playback.cpuTotal * 0.1 + master;
     f.machines = percent(machines);
     f.total = percent(total);
     f.routing = percent(total - machines);

@@ -15,7 +15,7 @@ namespace vantor {
 void makeStarterSong(Song& song) {
     song.newSong();
     if (!song.createMachine(MACHINE_SAMPLER, STARTER_SAMPLER_X, STARTER_SAMPLER_Y, nullptr)) return;
-    const int32_t sampler = song.selectedMachine;
+    const int32_t sampler = song.editing.selectedMachine;
     std::lock_guard guard(song.songLock);
     song.generatorBus[0] = static_cast<uint8_t>(sampler);
     song.connect(sampler, 0);
@@ -29,9 +29,9 @@ void makeTemplateSong(Song& song, const std::string& templatePath) {
             song.messages().showWithDetail("Error reading file", templatePath + ": " + fileErrorText(file.error()),
                                            "Error");
         else if (readSong(song, file)) {
-            setText(song.fileName, "Untitled.vnt");
-            song.hasFile = false;
-            song.editPosition = 0;
+            setText(song.editing.fileName, "Untitled.vnt");
+            song.editing.hasFile = false;
+            song.editing.editPosition = 0;
             return;
         }
     }

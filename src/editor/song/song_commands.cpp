@@ -110,7 +110,7 @@ void SongCommands::quietSwitchOver(const std::function<void()>& replace) {
     parts_.audio.disable();
     pause(SWITCH_PAUSE_MS);
     replace();
-    parts_.song.selectedGeneratorBus = 0;
+    parts_.song.editing.selectedGeneratorBus = 0;
     parts_.audio.resume(wasEnabled);
     parts_.window.redrawFull();
     parts_.window.songReplaced();
@@ -120,7 +120,7 @@ bool SongCommands::settleChanges(bool* asked) {
     if (asked) *asked = false;
     if (!parts_.history || !parts_.history->modified()) return true;
     if (asked) *asked = true;
-    const std::string question = "Save changes to " + std::string(textOf(parts_.song.fileName)) + "?";
+    const std::string question = "Save changes to " + std::string(textOf(parts_.song.editing.fileName)) + "?";
     switch (parts_.song.messages().show(question, "Vantor", MessageStyle::SaveDiscardCancel, MessageIcon::Warning)) {
     case MessageButton::Save: return save();
     case MessageButton::Discard: return true;
@@ -165,7 +165,7 @@ void SongCommands::startWithNewSong() {
         quietSwitchOver([this] { makeNewSong(); });
     } else {
         makeNewSong();
-        parts_.song.selectedGeneratorBus = 0;
+        parts_.song.editing.selectedGeneratorBus = 0;
         parts_.window.redrawFull();
         parts_.window.songReplaced();
     }
@@ -197,7 +197,7 @@ bool SongCommands::openSong(const std::string& chosen) {
         loaded = loadSong(song, path, parts_.configuration.showSongInformation);
         if (loaded) {
             const PathParts parts = splitPath(path);
-            setText(song.fileName, parts.name);
+            setText(song.editing.fileName, parts.name);
             if (parts.hasDirectory) parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
             noteOnDisk();
         }
@@ -219,8 +219,8 @@ bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info
             song.messages().showWithDetail("Error reading file", path + ": " + fileErrorText(file.error()), "Error");
         } else if (readSong(song, file)) {
             loaded = true;
-            setText(song.fileName, info.fileName);
-            song.hasFile = info.hasFile;
+            setText(song.editing.fileName, info.fileName);
+            song.editing.hasFile = info.hasFile;
             if (!info.directory.empty()) parts_.configuration.setCurrentDirectory(Configuration::SONGS, info.directory);
         }
         song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
@@ -234,7 +234,7 @@ bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info
     return loaded;
 }
 
-std::string SongCommands::songPath() const { return joinPath(songDirectory(), textOf(parts_.song.fileName)); }
+std::string SongCommands::songPath() const { return joinPath(songDirectory(), textOf(parts_.song.editing.fileName)); }
 
 void SongCommands::noteOnDisk() {
     notedPath_ = songPath();
@@ -250,7 +250,7 @@ bool SongCommands::mayReplace(const std::string& path) {
     if (path != notedPath_ || !noted_) return true;
     const std::optional<FileStamp> now = fileStamp(path);
     if (!now || *now == *noted_) return true;  // a file that is gone loses nothing
-    const std::string question = std::string(textOf(parts_.song.fileName)) +
+    const std::string question = std::string(textOf(parts_.song.editing.fileName)) +
                                  " has changed on disk since it was opened or saved.\n"
                                  "Save anyway and replace those changes?";
     return parts_.song.messages().show(question, "Vantor", MessageStyle::YesNo, MessageIcon::Warning) ==
@@ -259,7 +259,7 @@ bool SongCommands::mayReplace(const std::string& path) {
 
 bool SongCommands::save() {
     Song& song = parts_.song;
-    if (!song.hasFile) return saveAs();
+    if (!song.editing.hasFile) return saveAs();
     const std::string path = songPath();
     if (!mayReplace(path)) return false;
     if (!saveSong(song, path)) return false;
@@ -278,9 +278,9 @@ bool SongCommands::saveAsTemplate() {
     const std::string& path = parts_.templatePath;
     if (path.empty()) return false;
     ensureDirectory(splitPath(path).directory);
-    const bool hadFile = song.hasFile;  // the song stays the file it was
+    const bool hadFile = song.editing.hasFile;  // the song stays the file it was
     const bool saved = saveSong(song, path);
-    song.hasFile = hadFile;
+    song.editing.hasFile = hadFile;
     if (saved) parts_.window.showStatus("Template saved: New starts from this song");
     return saved;
 }
@@ -293,7 +293,8 @@ bool SongCommands::saveAs() {
     request.directory = songDirectory();
     // A song that has its file proposes that file, so Save as can rewrite it under its own name.
     request.proposedName =
-        song.hasFile ? std::string(textOf(song.fileName)) : proposedSongName(textOf(song.title), textOf(song.fileName));
+        song.editing.hasFile ? std::string(textOf(song.editing.fileName))
+                             : proposedSongName(textOf(song.title), textOf(song.editing.fileName));
     const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
     if (!choice) return false;
     bool saved = false;
@@ -303,7 +304,7 @@ bool SongCommands::saveAs() {
         const std::string path = withExtension(absolutePath(choice->path), ".vnt");
         const PathParts parts = splitPath(path);
         parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
-        setText(song.fileName, parts.name);
+        setText(song.editing.fileName, parts.name);
         saved = saveSong(song, path);
         if (saved) noteOnDisk();
         if (saved && parts_.history) parts_.history->markSaved();

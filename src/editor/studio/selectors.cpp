@@ -31,7 +31,7 @@ std::string instrumentSelectorText(const Song& song, int32_t index) {
 
 bool selectMachine(Song& song, int32_t index) {
     if (index < 0 || index >= MACHINE_SELECTOR_ITEMS) return false;
-    song.selectedGeneratorBus = index;
+    song.editing.selectedGeneratorBus = index;
     return true;
 }
 
@@ -46,14 +46,14 @@ bool chooseTracks(Song& song, int32_t item, UndoHistory* history) {
     UndoStep step(history, "Tracks");
     step.field(song.tracks, UNDO_REFRESH_SONG);
     song.tracks = item + MIN_TRACKS;
-    song.cursorTrack = 0;
+    song.editing.cursorTrack = 0;
     return true;
 }
 
 int32_t tracksItem(const Song& song) { return song.tracks - MIN_TRACKS; }
 
-void chooseMachineKind(Song& song, int32_t item) { song.genMode = item == 0; }
+void chooseMachineKind(Song& song, int32_t item) { song.editing.genMode = item == 0; }
 
-int32_t machineKindItem(const Song& song) { return song.genMode ? 0 : 1; }
+int32_t machineKindItem(const Song& song) { return song.editing.genMode ? 0 : 1; }
 
 } // namespace vantor

@@ -16,7 +16,7 @@ constexpr int32_t LAST_PATTERN = MAX_PATTERNS - 1;
 
 Sequencer::Sequencer(Song& song) : song_(song) { showFlags(); }
 
-uint8_t& Sequencer::editedPattern() { return song_.playOrder[std::clamp<int32_t>(song_.editPosition, 0, LAST)]; }
+uint8_t& Sequencer::editedPattern() { return song_.playOrder[std::clamp<int32_t>(song_.editing.editPosition, 0, LAST)]; }
 
 // The play order and its length, recorded as one undo step around `edit`.
 template <typename Edit>
@@ -50,7 +50,7 @@ uint32_t Sequencer::patternDown() {
 
 uint32_t Sequencer::insert() {
     return recorded("Insert Position", [&] {
-        const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
+        const int32_t at = std::clamp<int32_t>(song_.editing.editPosition, 0, LAST);
         std::copy_backward(song_.playOrder + at, song_.playOrder + LAST, song_.playOrder + MAX_SEQUENCE);
         song_.playOrder[at] = 0;
         return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
@@ -59,7 +59,7 @@ uint32_t Sequencer::insert() {
 
 uint32_t Sequencer::remove() {
     return recorded("Delete Position", [&] {
-        const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
+        const int32_t at = std::clamp<int32_t>(song_.editing.editPosition, 0, LAST);
         std::copy(song_.playOrder + at + 1, song_.playOrder + MAX_SEQUENCE, song_.playOrder + at);
         song_.playOrder[LAST] = 0;
         return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
@@ -75,7 +75,7 @@ uint32_t Sequencer::clear() {
 
 uint32_t Sequencer::spread() {
     return recorded("Spread Sequence", [&] {
-        const int32_t at = std::clamp<int32_t>(song_.editPosition, 0, LAST);
+        const int32_t at = std::clamp<int32_t>(song_.editing.editPosition, 0, LAST);
         for (int32_t i = 0; i < at; ++i) song_.playOrder[i] = static_cast<uint8_t>(i);
         return refreshed(REFRESH_LIST | REFRESH_DISPLAYS | REFRESH_VIEW);
     });
@@ -83,20 +83,20 @@ uint32_t Sequencer::spread() {
 
 uint32_t Sequencer::lengthToHere() {
     return recorded("Sequence Length", [&] {
-        song_.playLength = std::clamp<int32_t>(song_.editPosition, 0, LAST) + 1;
+        song_.playLength = std::clamp<int32_t>(song_.editing.editPosition, 0, LAST) + 1;
         return refreshed(REFRESH_DISPLAYS);
     });
 }
 
 uint32_t Sequencer::setEditPosition(int32_t position) {
-    song_.editPosition = std::clamp(position, 0, LAST);
-    currentRow_ = song_.editPosition;
+    song_.editing.editPosition = std::clamp(position, 0, LAST);
+    currentRow_ = song_.editing.editPosition;
     return refreshed(REFRESH_ROW | REFRESH_DISPLAYS | REFRESH_VIEW);
 }
 
-uint32_t Sequencer::positionBack() { return setEditPosition(song_.editPosition - 1); }
+uint32_t Sequencer::positionBack() { return setEditPosition(song_.editing.editPosition - 1); }
 
-uint32_t Sequencer::positionForward() { return setEditPosition(song_.editPosition + 1); }
+uint32_t Sequencer::positionForward() { return setEditPosition(song_.editing.editPosition + 1); }
 
 uint32_t Sequencer::lengthDown() {
     return recorded("Sequence Length", [&] {
@@ -134,15 +134,15 @@ uint32_t Sequencer::selectionChanged(const std::array<bool, MAX_SEQUENCE>& selec
     int32_t count = 0;
     int32_t single = -1;
     for (int32_t i = 0; i < MAX_SEQUENCE; ++i) {
-        song_.playOrderSelected[i] = selected[i] ? 1 : 0;
+        song_.editing.playOrderSelected[i] = selected[i] ? 1 : 0;
         if (selected[i]) {
             ++count;
             single = i;
         }
     }
-    if (count != 1 || single == song_.editPosition) return REFRESH_NOTHING;
+    if (count != 1 || single == song_.editing.editPosition) return REFRESH_NOTHING;
     const uint8_t before = editedPattern();
-    song_.editPosition = single;
+    song_.editing.editPosition = single;
     currentRow_ = single;
     return REFRESH_DISPLAYS | (editedPattern() != before ? REFRESH_VIEW : REFRESH_NOTHING);
 }
@@ -165,8 +165,8 @@ uint32_t Sequencer::followSongChanged(bool followSong, bool playing, int32_t pla
     if (!followSong) return REFRESH_NOTHING;
     const int32_t at = std::clamp(playerPosition, 0, LAST);
     showOnly(at);
-    if (song_.editPosition == at) return REFRESH_NOTHING;
-    song_.editPosition = at;
+    if (song_.editing.editPosition == at) return REFRESH_NOTHING;
+    song_.editing.editPosition = at;
     return REFRESH_DISPLAYS | REFRESH_VIEW;
 }
 
@@ -178,10 +178,10 @@ void Sequencer::showOnly(int32_t row) {
 }
 
 void Sequencer::showFlags() {
-    for (int32_t i = 0; i < MAX_SEQUENCE; ++i) shown_[i] = song_.playOrderSelected[i] != 0;
+    for (int32_t i = 0; i < MAX_SEQUENCE; ++i) shown_[i] = song_.editing.playOrderSelected[i] != 0;
 }
 
-void Sequencer::showEditPosition() { currentRow_ = std::clamp<int32_t>(song_.editPosition, 0, LAST); }
+void Sequencer::showEditPosition() { currentRow_ = std::clamp<int32_t>(song_.editing.editPosition, 0, LAST); }
 
 std::string Sequencer::rowText(int32_t row) const {
     if (row < 0 || row > LAST) return {};
@@ -190,10 +190,10 @@ std::string Sequencer::rowText(int32_t row) const {
 
 int32_t Sequencer::rowsInSong() const { return std::clamp<int32_t>(song_.playLength, 0, MAX_SEQUENCE); }
 
-std::string Sequencer::positionText() const { return formatMessage("%.2X", song_.editPosition.load()); }
+std::string Sequencer::positionText() const { return formatMessage("%.2X", song_.editing.editPosition.load()); }
 
 std::string Sequencer::patternText() const {
-    return formatMessage("%.2X", song_.playOrder[std::clamp<int32_t>(song_.editPosition, 0, LAST)]);
+    return formatMessage("%.2X", song_.playOrder[std::clamp<int32_t>(song_.editing.editPosition, 0, LAST)]);
 }
 
 std::string Sequencer::lengthText() const { return formatMessage("%.2X", song_.playLength.load()); }

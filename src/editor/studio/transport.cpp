@@ -9,25 +9,25 @@ namespace vantor {
 void Transport::play() {
     if (auto* master = dynamic_cast<Master*>(song_.machine(0))) master->clipped = false;
     player_.start(0);
-    playStartPosition_ = song_.editPosition;
+    playStartPosition_ = song_.editing.editPosition;
 }
 
 bool Transport::stop(bool followSong) {
     player_.stop();
-    if (!followSong || song_.editPosition == playStartPosition_) return false;
-    song_.editPosition = playStartPosition_;
+    if (!followSong || song_.editing.editPosition == playStartPosition_) return false;
+    song_.editing.editPosition = playStartPosition_;
     return true;
 }
 
 void Transport::playBlock() {
     player_.stop();
     player_.start(0);
-    playStartPosition_ = song_.editPosition;
+    playStartPosition_ = song_.editing.editPosition;
     int32_t first = 0;
-    while (first < MAX_SEQUENCE && !song_.playOrderSelected[first]) ++first;
+    while (first < MAX_SEQUENCE && !song_.editing.playOrderSelected[first]) ++first;
     if (first == MAX_SEQUENCE) {
-        first = song_.editPosition;
-        song_.playOrderSelected[first] = 1;
+        first = song_.editing.editPosition;
+        song_.editing.playOrderSelected[first] = 1;
     }
     player_.position = first;
     player_.pattern = song_.playOrder[first];

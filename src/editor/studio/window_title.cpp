@@ -7,7 +7,7 @@
 namespace vantor {
 
 std::string mainWindowTitle(const Song& song, bool modified) {
-    const std::string name(song.fileName, strnlen(song.fileName, sizeof song.fileName));
+    const std::string name(song.editing.fileName, strnlen(song.editing.fileName, sizeof song.editing.fileName));
     return (modified ? "*[" : "[") + name + "] Vantor Modular Music Creation Studio";
 }
 

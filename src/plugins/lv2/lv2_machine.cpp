@@ -52,16 +52,16 @@ void Lv2Machine::sendTransport() {
     if (!plugin_.followsTime()) return;
     Lv2Transport t;
     const Song& s = song();
-    t.rolling = s.transportRolling;
-    t.beatsPerMinute = static_cast<float>(s.playingBpm.load());
-    const int32_t ticksPerBeat = s.playingTicksPerBeat > 0 ? s.playingTicksPerBeat.load() : 4;
+    t.rolling = s.playback.transportRolling;
+    t.beatsPerMinute = static_cast<float>(s.playback.playingBpm.load());
+    const int32_t ticksPerBeat = s.playback.playingTicksPerBeat > 0 ? s.playback.playingTicksPerBeat.load() : 4;
     // The line being played: executed lines less the one that starts this chunk's span.
-    const int64_t line = std::max<int64_t>(s.transportLine - 1, 0);
+    const int64_t line = std::max<int64_t>(s.playback.transportLine - 1, 0);
     t.beatsPerBar = 4;
     const int64_t beat = line / ticksPerBeat;
     t.bar = beat / t.beatsPerBar;
     t.barBeat = static_cast<float>(beat % t.beatsPerBar) + static_cast<float>(line % ticksPerBeat) / ticksPerBeat;
-    t.frame = line * s.playingSamplesPerTick;
+    t.frame = line * s.playback.playingSamplesPerTick;
     plugin_.setTransport(t);
 }
 

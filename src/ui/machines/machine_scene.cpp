@@ -73,7 +73,7 @@ void MachineScene::drawBox(QPainter& painter, int32_t slot, const Machine& m) {
     s_.atlas.draw(painter, QPoint(m.x, m.y), boxImage(m));
     if (m.mute)
         s_.atlas.draw(painter, QPoint(m.x + machine_box::LAMP_X, m.y + machine_box::MUTE_LAMP_Y), atlas::MUTE_LAMP);
-    else if (s_.song.soloMachine > 0 && s_.song.soloMachine == slot)
+    else if (s_.song.editing.soloMachine > 0 && s_.song.editing.soloMachine == slot)
         s_.atlas.draw(painter, QPoint(m.x + machine_box::LAMP_X, m.y + machine_box::SOLO_LAMP_Y), atlas::SOLO_LAMP);
     if (m.bypass)
         s_.atlas.draw(painter, QPoint(m.x + machine_box::LAMP_X, m.y + machine_box::SOLO_LAMP_Y), atlas::BYPASS_LAMP);

@@ -51,7 +51,7 @@ void CMainFrame::connectBars() {
     });
     connect(selectorBar_, &CSelectorBar::machineChosen, this, [this](int i) { selectMachine(i); });
     connect(selectorBar_, &CSelectorBar::machineStep, this,
-            [this, &song](int d) { selectMachine(song.selectedGeneratorBus + d); });
+            [this, &song](int d) { selectMachine(song.editing.selectedGeneratorBus + d); });
     connect(selectorBar_, &CSelectorBar::instrumentChosen, this, [this](int i) { selectInstrument(i); });
     connect(selectorBar_, &CSelectorBar::instrumentStep, this,
             [this, &song](int d) { selectInstrument(song.currentInstrument + d); });
@@ -81,7 +81,7 @@ void CMainFrame::connectBars() {
 void CMainFrame::applySequencer(uint32_t refresh) {
     if (refresh & REFRESH_LIST) refillSequenceList();
     if (refresh & REFRESH_ROW) {
-        const int32_t at = context_.song.editPosition;
+        const int32_t at = context_.song.editing.editPosition;
         sequencerBar_->rewriteRow(at, QString::fromStdString(sequencer_.rowText(at)));
     }
     if (refresh & (REFRESH_DISPLAYS | REFRESH_LIST)) {
@@ -110,10 +110,10 @@ void CMainFrame::refillSequenceList() {
 
 void CMainFrame::refillMachineSelector() {
     QStringList items;
-    const bool generators = context_.song.genMode;
+    const bool generators = context_.song.editing.genMode;
     for (int32_t i = 0; i < MACHINE_SELECTOR_ITEMS; ++i)
         items << QString::fromStdString(machineSelectorText(context_.song, generators, i));
-    selectorBar_->fillMachines(items, context_.song.selectedGeneratorBus);
+    selectorBar_->fillMachines(items, context_.song.editing.selectedGeneratorBus);
     selectorBar_->showKindItem(machineKindItem(context_.song));
 }
 
@@ -181,7 +181,7 @@ void CMainFrame::showWaveEditor() {
     waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, true);
 }
 
-void CMainFrame::machineSelectionChanged() { selectorBar_->showMachine(context_.song.selectedGeneratorBus); }
+void CMainFrame::machineSelectionChanged() { selectorBar_->showMachine(context_.song.editing.selectedGeneratorBus); }
 
 void CMainFrame::instrumentSelectionChanged() {
     selectorBar_->showInstrument(context_.song.currentInstrument);

@@ -86,7 +86,7 @@ void CMainFrame::periodicUpdate() {
     refreshTempo();
     if (act.clearLineChanged) player.lineChanged = false;
     if (act.moveEditPosition) {
-        song.editPosition = in.position;
+        song.editing.editPosition = in.position;
         applySequencer(REFRESH_DISPLAYS);
     }
     if (act.redraw == PatternRedraw::FullPattern) view_->requestRedraw(RedrawKind::FullPattern);

@@ -106,9 +106,9 @@ void PatternPainter::trackHeaders(QPainter& painter) const {
         s_.atlas.draw(painter, QPoint(left, PATTERN_HEADER_TOP), atlas::TRACK_HEADER);
         s_.atlas.draw(painter, QPoint(left + HEADER_DIGIT_X[0], HEADER_DIGIT_Y), atlas::digit(t / 10 % 10));
         s_.atlas.draw(painter, QPoint(left + HEADER_DIGIT_X[1], HEADER_DIGIT_Y), atlas::digit(t % 10));
-        if (s_.song.trackMuted[t])
+        if (s_.song.editing.trackMuted[t])
             s_.atlas.draw(painter, QPoint(left + HEADER_MUTE_LAMP_X, HEADER_LAMP_Y), atlas::MUTE_LAMP);
-        if (t == s_.song.soloTrack)
+        if (t == s_.song.editing.soloTrack)
             s_.atlas.draw(painter, QPoint(left + HEADER_SOLO_LAMP_X, HEADER_LAMP_Y), atlas::SOLO_LAMP);
     }
 }
@@ -177,7 +177,7 @@ void PatternPainter::rowCells(QPainter& painter, int32_t r) const {
         const int32_t left = trackLeft(k);
         const uint32_t colour =
             playing ? pattern_colours::playingCellColour(s_.configuration.playingLineColour, t)
-                    : pattern_colours::cellColour(d, s_.song.ticksPerBeat, t, inBlock, s_.song.trackMuted[t] != 0);
+                    : pattern_colours::cellColour(d, s_.song.ticksPerBeat, t, inBlock, s_.song.editing.trackMuted[t] != 0);
         box(painter, left, y, CELL_WIDTH, TEXT_HEIGHT, colour);
         queueCell(s_.text, left, y, s_.song.cell(pattern, d, t));
     }
@@ -195,7 +195,7 @@ QRect PatternPainter::cursorRect() const {
     const int32_t row = e.cursorLine - e.topLine;
     if (row < 0 || row >= shownRows()) return {};
     const ColumnSpan span = cursorColumnSpan(e.cursorColumn);
-    const int32_t k = s_.song.cursorTrack - e.firstShownTrack();
+    const int32_t k = s_.song.editing.cursorTrack - e.firstShownTrack();
     return QRect(trackLeft(k) + span.offset, rowTop(row), span.width, TEXT_HEIGHT);
 }
 

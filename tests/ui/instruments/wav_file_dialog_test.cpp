@@ -80,7 +80,7 @@ TEST(CWavFileDlg, PreviewsEachFileSelectedOnceAndFreesThePreviewSlot) {
     studio.configuration().setCurrentDirectory(Configuration::INSTRUMENTS, dir.path());
 
     Listener listener(studio);
-    auto heardOut = [&song] { return QTest::qWaitFor([&song] { return !song.previewPlaying; }, test::LONG_WAIT_MS); };
+    auto heardOut = [&song] { return QTest::qWaitFor([&song] { return !song.playback.previewPlaying; }, test::LONG_WAIT_MS); };
     QStringList filters;
     QString directory;
     test::DialogAnswer<CWavFileDlg> answer([&](CWavFileDlg* d) {
@@ -102,7 +102,7 @@ TEST(CWavFileDlg, PreviewsEachFileSelectedOnceAndFreesThePreviewSlot) {
         EXPECT_TRUE(heardOut());
         click(dir.file("more"));       // a folder: nothing to hear
         click(dir.file("snare.wav"));  // the file last heard: not again
-        EXPECT_FALSE(song.previewPlaying);
+        EXPECT_FALSE(song.playback.previewPlaying);
         d->reject();
     });
     const SampleDialog dialog = [](const FileDialogRequest& request, const std::function<void(const std::string&)>& preview) {
@@ -115,7 +115,7 @@ TEST(CWavFileDlg, PreviewsEachFileSelectedOnceAndFreesThePreviewSlot) {
     EXPECT_EQ(directory.toStdString(), dir.path());
     EXPECT_EQ(listener.framesOf(1000), 800);
     EXPECT_EQ(listener.framesOf(3000), 600);
-    EXPECT_FALSE(song.previewPlaying);
+    EXPECT_FALSE(song.playback.previewPlaying);
     EXPECT_EQ(song.instruments[PREVIEW_INSTRUMENT].layers[0].length, 0u);
     EXPECT_FALSE(song.instruments[PREVIEW_INSTRUMENT].layers[0].dataLeft);
 }

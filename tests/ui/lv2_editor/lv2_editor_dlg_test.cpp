@@ -28,7 +28,7 @@ TEST(Lv2EditorDlg, APluginsOwnWindowOpensBesideTheKnobPanelIsIdledAndReopensAfte
     studio.pluginHost().lv2().addBundle("urn:vantor:test:gain", VANTOR_TEST_LV2_DIR "/vantor-test.lv2");
     Song& song = studio.song();
     ASSERT_TRUE(song.createMachine(MACHINE_LV2_EFFECT, 40, 30, "urn:vantor:test:gain"));
-    const int32_t slot = song.selectedMachine;
+    const int32_t slot = song.editing.selectedMachine;
     auto& machine = static_cast<Lv2Machine&>(*song.machine(slot));
     ParameterEdits edits;
     auto window = std::make_unique<CLv2EditorDlg>(song, studio.configuration(), slot, machine, edits);

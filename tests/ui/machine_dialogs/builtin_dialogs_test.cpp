@@ -229,7 +229,7 @@ TEST(BuiltinDialogs, TheMainWindowOpensThemForItsParameterWindows) {
     Studio studio{messages, std::make_unique<MemorySettings>()};
     CMainFrame frame(StudioContext{studio.song(), studio.player(), studio.configuration(), messages});
     ASSERT_TRUE(studio.song().createMachine(MACHINE_FILTER_2P, 100, 100, ""));
-    const int32_t filter = studio.song().selectedMachine;
+    const int32_t filter = studio.song().editing.selectedMachine;
     std::strcpy(studio.song().machines[filter]->name, "Sweep");
     QString title;
     test::DialogAnswer<CBuiltinMachineDlg> answer([&](CBuiltinMachineDlg* d) {

@@ -38,17 +38,17 @@ protected:
 };
 
 TEST_F(MachineViewInFrame, F9AddsTheChosenMachineAndADoubleClickOpensItsDialog) {
-    song().selectedGeneratorBus = 4;
+    song().editing.selectedGeneratorBus = 4;
     DialogAnswer<CNewMachineDlg> choose([](CNewMachineDlg* d) {
         d->tree()->setCurrentItem(d->findItem("Gainer"));
         d->accept();
     });
     frame->action(ID_NEW_MACHINE)->trigger();
-    const int32_t made = song().selectedMachine;
+    const int32_t made = song().editing.selectedMachine;
     ASSERT_GT(made, 0);
     EXPECT_EQ(song().machine(made)->type, MACHINE_GAINER);
     EXPECT_EQ(song().effectBus[0], made);
-    EXPECT_EQ(song().selectedGeneratorBus, 0);  // F9 selects the effect's bus index
+    EXPECT_EQ(song().editing.selectedGeneratorBus, 0);  // F9 selects the effect's bus index
     EXPECT_TRUE(messages.messages.empty());
 
     song().machine(made)->x = 100;

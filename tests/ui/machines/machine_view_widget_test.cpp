@@ -47,8 +47,8 @@ protected:
     Machine& at(int32_t slot) { return *song().machine(slot); }
     int32_t place(int32_t type, const char* name, int32_t x, int32_t y) {
         EXPECT_TRUE(song().createMachine(type, x, y, nullptr));
-        setText(at(song().selectedMachine).name, name);
-        return song().selectedMachine;
+        setText(at(song().editing.selectedMachine).name, name);
+        return song().editing.selectedMachine;
     }
     QPoint centre(int32_t slot) { return QPoint(at(slot).x + 74, at(slot).y + 24); }
     QImage picture() {
@@ -171,18 +171,18 @@ TEST_F(MachineViewWidget, RightClickOpensPropertiesOnMachinesOnlyAndTheirFlagsAc
 }
 
 TEST_F(MachineViewWidget, DoubleClickOnEmptySpaceCreatesTheMachineChosenInTheDialog) {
-    song().selectedGeneratorBus = 9;
+    song().editing.selectedGeneratorBus = 9;
     DialogAnswer<CNewMachineDlg> answer([](CNewMachineDlg* d) {
         d->tree()->setCurrentItem(d->findItem("Gainer"));
         EXPECT_EQ(d->field("Description"), "Volume Gainer");
         d->accept();
     });
     QTest::mouseDClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(500, 250));
-    const int32_t made = song().selectedMachine;
+    const int32_t made = song().editing.selectedMachine;
     ASSERT_GT(made, gain);
     EXPECT_EQ(at(made).type, MACHINE_GAINER);
     EXPECT_EQ(at(made).x, 500);
-    EXPECT_EQ(song().selectedGeneratorBus, 9);
+    EXPECT_EQ(song().editing.selectedGeneratorBus, 9);
 }
 
 TEST(ConnectionDialog, SliderShowsTheLevelAndStoresItAtOnce) {

@@ -97,16 +97,16 @@ TEST_F(MainFrameTest, TitleMenusAndTheirAccelerators) {
 }
 
 TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
-    song().editPosition = 2;
+    song().editing.editPosition = 2;
     key(Qt::Key_F5);
     EXPECT_TRUE(player().playing);
     EXPECT_EQ(player().position, 2);
     EXPECT_TRUE(frame->action(ID_PLAY)->isChecked());
     frame->editor().followSong = true;
-    song().editPosition = 4;
+    song().editing.editPosition = 4;
     key(Qt::Key_F8);
     EXPECT_FALSE(player().playing);
-    EXPECT_EQ(song().editPosition, 2);  // back where play started
+    EXPECT_EQ(song().editing.editPosition, 2);  // back where play started
     EXPECT_EQ(control<QLabel>(1178).text(), "02");
     frame->periodicUpdate();
     EXPECT_FALSE(frame->action(ID_PLAY)->isChecked());
@@ -130,13 +130,13 @@ TEST_F(MainFrameTest, TempoButtonsStepAndShowTheTempo) {
 }
 
 TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
-    song().cursorTrack = 5;
+    song().editing.cursorTrack = 5;
     key(Qt::Key_T, Qt::AltModifier);  // "Tracks"
     QWidget* tracks = QApplication::focusWidget();
     ASSERT_EQ(tracks, frame->findChild<QWidget*>("control1143"));
     QTest::keyClick(tracks, Qt::Key_Down);
     EXPECT_EQ(song().tracks, 17);
-    EXPECT_EQ(song().cursorTrack, 0);
+    EXPECT_EQ(song().editing.cursorTrack, 0);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));  // back to the view
 
     key(Qt::Key_Q, Qt::AltModifier);  // "Edit Quantize"
@@ -144,10 +144,10 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
     EXPECT_EQ(frame->editor().editStep, 2);
 
     control(1166).click();  // next machine
-    EXPECT_EQ(song().selectedGeneratorBus, 1);
+    EXPECT_EQ(song().editing.selectedGeneratorBus, 1);
     control(1165).click();
     control(1165).click();  // stays at the first
-    EXPECT_EQ(song().selectedGeneratorBus, 0);
+    EXPECT_EQ(song().editing.selectedGeneratorBus, 0);
     control(1168).click();  // next instrument
     EXPECT_EQ(song().currentInstrument, 1);
 }
@@ -189,14 +189,14 @@ TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     EXPECT_EQ(control<QLabel>(1179).text(), "01");
 
     list.setCurrentRow(1, QItemSelectionModel::ClearAndSelect);  // the user picks position 1
-    EXPECT_EQ(song().editPosition, 1);
+    EXPECT_EQ(song().editing.editPosition, 1);
     EXPECT_EQ(control<QLabel>(1178).text(), "01");
-    EXPECT_EQ(song().playOrderSelected[0], 0);
-    EXPECT_EQ(song().playOrderSelected[1], 1);
+    EXPECT_EQ(song().editing.playOrderSelected[0], 0);
+    EXPECT_EQ(song().editing.playOrderSelected[1], 1);
 
     key(Qt::Key_F3);
     key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);  // the next position, alone selected
-    EXPECT_EQ(song().editPosition, 2);
+    EXPECT_EQ(song().editing.editPosition, 2);
     EXPECT_EQ(control<QLabel>(1178).text(), "02");
     EXPECT_TRUE(list.item(2)->isSelected());
     EXPECT_FALSE(list.item(1)->isSelected());
@@ -252,7 +252,7 @@ TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
 }
 
 TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
-    std::fill(std::begin(song().playOrderSelected), std::end(song().playOrderSelected), 0);
+    std::fill(std::begin(song().editing.playOrderSelected), std::end(song().editing.playOrderSelected), 0);
     song().playLength = 3;
     song().patternLines[0] = 4;
     key(Qt::Key_F3);
@@ -264,7 +264,7 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
     EXPECT_EQ(frame->statusText().toStdString(),
               "[Playing] Pos: 01   Pat: 00   Lin: " + std::to_string(player().line));
     EXPECT_FALSE(player().lineChanged);
-    EXPECT_EQ(song().editPosition, 1);
+    EXPECT_EQ(song().editing.editPosition, 1);
     EXPECT_EQ(control<QLabel>(1178).text(), "01");
     EXPECT_TRUE(control<QListWidget>(1171).item(1)->isSelected());
     EXPECT_FALSE(control<QListWidget>(1171).item(0)->isSelected());
@@ -318,12 +318,12 @@ TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
     EXPECT_TRUE(frame->editor().followSong);
     key(Qt::Key_F5);
     frame->periodicUpdate();  // the first line
-    song().cursorTrack = 2;
+    song().editing.cursorTrack = 2;
     for (Qt::Key k : {Qt::Key_Z, Qt::Key_X, Qt::Key_C}) key(k);
-    EXPECT_EQ(song().cursorTrack, 4);  // the chord went over tracks 2, 3 and 4
+    EXPECT_EQ(song().editing.cursorTrack, 4);  // the chord went over tracks 2, 3 and 4
     player().render(song().samplesPerTick + 1);  // the player moves on a line
     frame->periodicUpdate();
-    EXPECT_EQ(song().cursorTrack, 2);
+    EXPECT_EQ(song().editing.cursorTrack, 2);
     EXPECT_EQ(frame->editor().chordCount, 0);
 }
 
@@ -340,7 +340,7 @@ TEST_F(MainFrameTest, MidiNotesGoIntoThePatternEditorWhileItIsShown) {
     key(Qt::Key_F3);
     EXPECT_EQ(midi.inputMode, 1);
     frame->editor().cursorLine = 3;
-    song().cursorTrack = 1;
+    song().editing.cursorTrack = 1;
     keys.send(0x90, 60, 100, 0);  // a note-on from the keyboard's thread
     frame->periodicUpdate();
     const PatternEntry& cell = song().cell(frame->editor().currentPattern(), 3, 1);
@@ -381,7 +381,7 @@ TEST_F(MainFrameTest, SongCommandsRunFromTheMenusAndKeys) {
     EXPECT_TRUE(frame->action(ID_AUTOSTOP)->isChecked());
 
     song().bpm = 150;
-    std::snprintf(song().fileName, sizeof song().fileName, "old.vnt");
+    std::snprintf(song().editing.fileName, sizeof song().editing.fileName, "old.vnt");
     frame->updateTitle();
     key(Qt::Key_N, Qt::ControlModifier);  // New; the recorder answers Yes
     EXPECT_EQ(messages.messages.back().caption, "New song");

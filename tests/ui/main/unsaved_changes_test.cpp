@@ -99,8 +99,8 @@ TEST_F(UnsavedChangesTest, TheTitleMarksThemAndQuittingAsksToSaveThemFirst) {
 
 TEST_F(UnsavedChangesTest, SaveInTheQuestionWritesTheSongBeforeNewReplacesIt) {
     test::TempDir dir;
-    std::strcpy(studio.song().fileName, "tune.vnt");
-    studio.song().hasFile = true;
+    std::strcpy(studio.song().editing.fileName, "tune.vnt");
+    studio.song().editing.hasFile = true;
     studio.configuration().setCurrentDirectory(Configuration::SONGS, dir.path());
     typeNote();
 

@@ -40,9 +40,9 @@ TEST_F(EditorViewTest, HexDigitsMovementAndTabReachTheModel) {
     QTest::keyClick(view.get(), Qt::Key_5, Qt::KeypadModifier);
     EXPECT_EQ(cell(1, 0).instrument, 0x05);
     QTest::keyClick(view.get(), Qt::Key_Tab);
-    EXPECT_EQ(song().cursorTrack, 1);
+    EXPECT_EQ(song().editing.cursorTrack, 1);
     QTest::keyClick(view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(song().cursorTrack, 0);
+    EXPECT_EQ(song().editing.cursorTrack, 0);
     EXPECT_EQ(view->focusWidget(), view.get());  // Tab never moved the focus away
     QTest::keyClick(view.get(), Qt::Key_Asterisk, Qt::KeypadModifier);
     EXPECT_EQ(song().octave, 5);

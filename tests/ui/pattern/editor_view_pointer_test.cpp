@@ -21,11 +21,11 @@ QPoint gridPoint(int column, int offset, int row) { return QPoint(44 + 111 * col
 
 TEST_F(EditorViewTest, PressesPlaceTheCursorOnCellAndColumn) {
     click(gridPoint(1, 30, 2));  // instrument high digit
-    EXPECT_EQ(song().cursorTrack, 1);
+    EXPECT_EQ(song().editing.cursorTrack, 1);
     EXPECT_EQ(editor().cursorLine, 2);
     EXPECT_EQ(editor().cursorColumn, 1);
     click(gridPoint(2, 105, 4));
-    EXPECT_EQ(song().cursorTrack, 2);
+    EXPECT_EQ(song().editing.cursorTrack, 2);
     EXPECT_EQ(editor().cursorColumn, 8);
     EXPECT_FALSE(editor().blockSelected);
 }
@@ -44,29 +44,29 @@ TEST_F(EditorViewTest, DragSelectsABlockAndLeavesTheCursor) {
     EXPECT_EQ(editor().blockStartLine, 1);
     EXPECT_EQ(editor().blockEndLine, 4);
     EXPECT_EQ(editor().cursorLine, 0);
-    EXPECT_EQ(song().cursorTrack, 0);
+    EXPECT_EQ(song().editing.cursorTrack, 0);
 }
 
 TEST_F(EditorViewTest, HeaderButtonsToggleMuteAndSolo) {
     const QPoint mute(44 + 111 + 60, 25), solo(44 + 111 + 90, 25);
     click(mute);
-    EXPECT_TRUE(song().trackMuted[1]);
+    EXPECT_TRUE(song().editing.trackMuted[1]);
     click(mute);
-    EXPECT_FALSE(song().trackMuted[1]);
+    EXPECT_FALSE(song().editing.trackMuted[1]);
     click(solo);
-    EXPECT_EQ(song().soloTrack, 1);
-    EXPECT_TRUE(song().trackMuted[0]);
-    EXPECT_FALSE(song().trackMuted[1]);
+    EXPECT_EQ(song().editing.soloTrack, 1);
+    EXPECT_TRUE(song().editing.trackMuted[0]);
+    EXPECT_FALSE(song().editing.trackMuted[1]);
     click(solo);
-    EXPECT_EQ(song().soloTrack, -1);
-    EXPECT_FALSE(song().trackMuted[0]);
+    EXPECT_EQ(song().editing.soloTrack, -1);
+    EXPECT_FALSE(song().editing.trackMuted[0]);
     click(QPoint(44 + 111 + 20, 25));  // the header's label: nothing
-    EXPECT_FALSE(song().trackMuted[1]);
+    EXPECT_FALSE(song().editing.trackMuted[1]);
 }
 
 TEST_F(EditorViewTest, RightPressMovesTheCursorAndOpensTheContextMenu) {
     mouse(QEvent::MouseButtonPress, gridPoint(1, 2, 3), Qt::RightButton, Qt::RightButton);
-    EXPECT_EQ(song().cursorTrack, 1);
+    EXPECT_EQ(song().editing.cursorTrack, 1);
     EXPECT_EQ(editor().cursorLine, 3);
     QMenu* menu = view->contextMenu();
     ASSERT_NE(menu, nullptr);
@@ -89,7 +89,7 @@ TEST_F(EditorViewTest, RightPressMovesTheCursorAndOpensTheContextMenu) {
 
 TEST_F(EditorViewTest, MenuKeyOpensTheContextMenuAtTheCursor) {
     editor().cursorLine = 2;
-    song().cursorTrack = 1;
+    song().editing.cursorTrack = 1;
     view->requestRedraw(RedrawKind::Edit);
     view->repaint();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), view->mapToGlobal(QPoint(0, 0)));
@@ -98,7 +98,7 @@ TEST_F(EditorViewTest, MenuKeyOpensTheContextMenuAtTheCursor) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->pos(), view->mapToGlobal(QPoint(44 + 111, 37 + 13 * 2 + 12)));  // under the cursor
     menu->close();
-    EXPECT_EQ(song().cursorTrack, 1);  // the cursor stays where it was
+    EXPECT_EQ(song().editing.cursorTrack, 1);  // the cursor stays where it was
 }
 
 TEST_F(EditorViewTest, PatternPropertiesDialogResizesAndRenamesOnOkOnly) {

@@ -26,7 +26,7 @@ protected:
     QRgb at(QPoint p) { return scene().pixel(p); }
     void playAt(int32_t line) {
         studio.player().playing = true;
-        studio.player().position = song().editPosition;
+        studio.player().position = song().editing.editPosition;
         studio.player().line = line;
     }
 };
@@ -34,7 +34,7 @@ protected:
 } // namespace
 
 TEST_F(PatternDrawingTest, FullRedrawLaysOutTitleFrameHeadersAndRows) {
-    song().trackMuted[2] = 1;
+    song().editing.trackMuted[2] = 1;
     editor().blockSelected = true;
     editor().blockStartLine = 1, editor().blockEndLine = 2, editor().blockStartTrack = 1, editor().blockEndTrack = 1;
     view->requestRedraw(RedrawKind::Full);
@@ -119,7 +119,7 @@ TEST_F(PatternDrawingTest, EachRedrawKindRepaintsOnlyItsPart) {
     EXPECT_NE(scene().copy(0, 0, 400, 18), title);
 
     // Once the player has left the edited position, one more playing-line redraw clears its shading.
-    studio.player().position = song().editPosition + 1;
+    studio.player().position = song().editing.editPosition + 1;
     view->redrawPlayingLine();
     EXPECT_EQ(at(lineNumberPixel(3)), rgbOf(pattern_colours::lineNumberColour(3, 4, false)));
 }

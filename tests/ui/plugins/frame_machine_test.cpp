@@ -45,7 +45,7 @@ protected:
         frame->audio().setPause([](int) {});
         ASSERT_TRUE(studio.song().createMachine(MACHINE_PLUGIN, 40, 60,
                                                 (std::string(VANTOR_PLUGIN_OUTPUT_DIR) + "/ember_synth.so").c_str()));
-        slot = studio.song().selectedMachine;
+        slot = studio.song().editing.selectedMachine;
     }
     PluginMachine& ember() { return static_cast<PluginMachine&>(*studio.song().machine(slot)); }
     CFrameMachine* open() {

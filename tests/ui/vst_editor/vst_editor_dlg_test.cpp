@@ -45,7 +45,7 @@ protected:
     // A new VST machine of `type` holding the test plug-in `library`; its slot.
     int32_t addMachine(const char* library, int32_t type = MACHINE_VST_EFFECT) {
         EXPECT_TRUE(song().createMachine(type, 40, 30, testVst(library).c_str()));
-        return song().selectedMachine;
+        return song().editing.selectedMachine;
     }
     VstPlugin& plugin(int32_t slot) { return static_cast<VstMachine&>(*song().machine(slot)).plugin(); }
     std::unique_ptr<CVstEditorDlg> open(int32_t slot) {
@@ -169,7 +169,7 @@ TEST_F(VstEditorDlgTest, PresetsDialogSavesTheParametersAndUseSendsThemBack) {
     const std::string library = dir.file("knobs_4.so");
     std::filesystem::copy_file(testVst("knobs_4.so"), library);
     ASSERT_TRUE(song().createMachine(MACHINE_VST_EFFECT, 40, 30, library.c_str()));
-    const int32_t slot = song().selectedMachine;
+    const int32_t slot = song().editing.selectedMachine;
     plugin(slot).setParameter(0, 1.0f);
     const auto window = open(slot);
     {
