@@ -65,7 +65,7 @@ void fillInstrument(Song& song, int32_t index, FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     Song& song = fuzzSong();
-    song.setTempo(in.ConsumeIntegralInRange<int32_t>(1, 255), in.ConsumeIntegralInRange<int32_t>(1, 32), 44100);
+    song.setTempo(in.ConsumeIntegralInRange<int32_t>(1, 255), in.ConsumeIntegralInRange<int32_t>(1, 32));
     for (int32_t i = 0; i < INSTRUMENTS; ++i) fillInstrument(song, i, in);
     auto sampler = std::make_unique<Sampler>(song);
     sampler->Init();

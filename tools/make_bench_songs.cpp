@@ -59,7 +59,7 @@ void fillSaw(WaveLayer& layer, int32_t ch) {
 bool writeBenchSong(Studio& studio, int32_t voices, InterpolationMode mode, const std::string& path) {
     Song& song = studio.song();
     song.newSong();
-    song.setTempo(125, 4, 44100);
+    song.setTempo(125, 4);
     const int32_t samplers = voices / 16;
     for (int32_t s = 0; s < samplers; ++s) {
         if (!song.createMachine(MACHINE_SAMPLER, 100 + 120 * s, 80, nullptr)) return false;

@@ -89,7 +89,8 @@ void Player::abandonRecording() {
 
 void Player::outputStarting(int32_t rate) {
     std::lock_guard guard(song_.songLock);
-    song_.setTempo(song_.bpm, song_.ticksPerBeat, rate);
+    // A tempo command's tempo plays on at the new rate.
+    song_.retime(rate);
     for (int32_t i = 0; i < MAX_MACHINES; ++i)
         if (Machine* m = song_.machine(i)) m->outputRateChanged(rate);
     if (recording && recorder.rate() != rate) {
@@ -158,10 +159,10 @@ void Player::executeCommand(const PatternEntry& e) {
     switch (e.command) {
     // A parameter of 0 plays as 1; the pattern and the song's set tempo stay as they are.
     case CMD_SET_BPM:
-        song_.setPlayingTempo(std::max<int32_t>(e.parameter, 1), song_.playback.playingTicksPerBeat, song_.outputRate());
+        song_.setPlayingTempo(std::max<int32_t>(e.parameter, 1), song_.playback.playingTicksPerBeat);
         break;
     case CMD_SET_TPB:
-        song_.setPlayingTempo(song_.playback.playingBpm, std::max<int32_t>(e.parameter, 1), song_.outputRate());
+        song_.setPlayingTempo(song_.playback.playingBpm, std::max<int32_t>(e.parameter, 1));
         break;
     case CMD_WIRE_VOLUME:
         if (e.machine == NO_MACHINE) {

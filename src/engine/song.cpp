@@ -263,17 +263,22 @@ int32_t lineLength(int32_t bpm, int32_t ticksPerBeat, int32_t sampleRate) {
 
 } // namespace
 
-void Song::setTempo(int32_t newBpm, int32_t newTicksPerBeat, int32_t sampleRate) {
+void Song::setTempo(int32_t newBpm, int32_t newTicksPerBeat) {
     bpm = newBpm;
     ticksPerBeat = newTicksPerBeat;
-    samplesPerTick = lineLength(newBpm, newTicksPerBeat, sampleRate);
+    samplesPerTick = lineLength(newBpm, newTicksPerBeat, outputRate());
     resetPlayingTempo();
 }
 
-void Song::setPlayingTempo(int32_t newBpm, int32_t newTicksPerBeat, int32_t sampleRate) {
+void Song::setPlayingTempo(int32_t newBpm, int32_t newTicksPerBeat) {
     playback.playingBpm = newBpm;
     playback.playingTicksPerBeat = newTicksPerBeat;
-    playback.playingSamplesPerTick = lineLength(newBpm, newTicksPerBeat, sampleRate);
+    playback.playingSamplesPerTick = lineLength(newBpm, newTicksPerBeat, outputRate());
+}
+
+void Song::retime(int32_t sampleRate) {
+    samplesPerTick = lineLength(bpm, ticksPerBeat, sampleRate);
+    playback.playingSamplesPerTick = lineLength(playback.playingBpm, playback.playingTicksPerBeat, sampleRate);
 }
 
 void Song::resetPlayingTempo() {
@@ -331,7 +336,7 @@ void Song::newSong() {
     setText(author, "Unnamed");
     setText(comments, "No Comments");
     octave = 4;
-    setTempo(125, 4, outputRate());
+    setTempo(125, 4);
     reserved = Reserved{};
     deleteAllMachines();
     resetAllInstruments();

@@ -84,14 +84,17 @@ public:
         return patterns_.get() + pattern * PATTERN_CELLS + size_t(line) * MAX_TRACKS;
     }
     bool resizePattern(int32_t pattern, const char* name, int32_t lines, bool adapt);
-    // The song's tempo as the user sets it (and the file stores it); it also becomes the tempo that
-    // plays.
-    void setTempo(int32_t bpm, int32_t ticksPerBeat, int32_t sampleRate);
+    // The tempo as the user sets it (and the file stores it), timed at the output rate; it also
+    // becomes the tempo that plays. The one place samplesPerTick is computed, with setPlayingTempo
+    // and retime.
+    void setTempo(int32_t bpm, int32_t ticksPerBeat);
     // The tempo that plays, as the tempo commands change it while the song plays; the set tempo and
     // what Save writes stay as they were. Audio thread.
-    void setPlayingTempo(int32_t bpm, int32_t ticksPerBeat, int32_t sampleRate);
+    void setPlayingTempo(int32_t bpm, int32_t ticksPerBeat);
     // Playback starts at the set tempo.
     void resetPlayingTempo();
+    // Times the set and the playing tempo at the rate the output starts at, keeping both as they are.
+    void retime(int32_t sampleRate);
     int32_t usedPatternCount() const;
 
     void newSong();
@@ -132,7 +135,7 @@ public:
     char comments[256] = {};
     Relaxed<int32_t> bpm{125};
     Relaxed<int32_t> ticksPerBeat{4};
-    Relaxed<int32_t> samplesPerTick{5292};  // output samples a line at this tempo: setTempo
+    Relaxed<int32_t> samplesPerTick{5292};  // output samples a line at this tempo
     uint8_t octave = 4;                     // base octave of note entry
     uint8_t generatorBus[MAX_BUSES];        // bus number to machine slot, EMPTY_BUS none
     uint8_t effectBus[MAX_BUSES];

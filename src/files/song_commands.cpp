@@ -77,7 +77,6 @@ bool loadSong(Song& song, const std::string& path, bool showInformation) {
 bool openSong(Song& song, Player& player, const std::string& path) {
     player.stop();
     if (!loadSong(song, path)) return false;
-    song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     const size_t slash = path.find_last_of('/');
     setText(song.editing.fileName, slash == std::string::npos ? path : path.substr(slash + 1));
     return true;

@@ -31,8 +31,8 @@ bool saveSong(Song& song, const std::string& path);
 bool loadSong(Song& song, const std::string& path, bool showInformation = true);
 
 // What the Open command does around loadSong with the audio output already off: stops the player,
-// loads, recomputes the tempo at the current output rate and takes the file name (without directory)
-// into `fileName` when the load succeeded.
+// loads (the loaded tempo is timed at the current output rate) and takes the file name (without
+// directory) into `fileName` when the load succeeded.
 bool openSong(Song& song, Player& player, const std::string& path);
 
 } // namespace vantor

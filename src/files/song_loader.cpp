@@ -61,17 +61,9 @@ void SongLoader::header(const StoredHeader& h) {
     // A damaged tempo is repaired rather than divided by: a positive tempo up to 999 BPM, 1..32 ticks
     // per beat, at least one sample a line.
     const int32_t bpm = h.bpm <= 0 ? 125 : std::min(h.bpm, 999);
-    song_.bpm = bpm;
     const int64_t s = h.tickLength;
-    if (s > 0) {
-        song_.ticksPerBeat = static_cast<int32_t>(std::clamp<int64_t>(2646000 / (s * bpm), 1, 32));
-        song_.samplesPerTick =
-            static_cast<int32_t>(std::clamp<int64_t>(s * song_.outputRate() / TICK_LENGTH_RATE, 1, INT32_MAX));
-    } else {
-        song_.ticksPerBeat = 4;
-        song_.samplesPerTick = 4315;
-    }
-    song_.resetPlayingTempo();
+    const int64_t ticksPerBeat = s > 0 ? std::clamp<int64_t>(int64_t(TICK_LENGTH_RATE) * 60 / (s * bpm), 1, 32) : 4;
+    song_.setTempo(bpm, static_cast<int32_t>(ticksPerBeat));
     song_.octave = h.octave;
     std::memcpy(song_.generatorBus, h.generatorBus, sizeof song_.generatorBus);
     for (int32_t i = 0; i < MAX_SEQUENCE; ++i) song_.playOrder[i] = h.playOrder[i] < MAX_PATTERNS ? h.playOrder[i] : 0;

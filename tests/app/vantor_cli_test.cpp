@@ -52,7 +52,7 @@ std::string writeShortSong(const test::TempDir& dir) {
     Song& s = *f.song;
     std::strcpy(s.title, "say \"hi\"\\ \xC3\xA9 \xE9\t");
     s.resizePattern(0, "Intro", 4, false);
-    s.setTempo(125, 4, 22050);
+    s.setTempo(125, 4);
     std::strcpy(s.instruments[2].name, "Pad");
     WaveLayer& w = s.instruments[2].layers[1];
     w.dataLeft.reset(new int16_t[3]());
@@ -150,7 +150,7 @@ std::string writeLongSong(const test::TempDir& dir) {
     f.factory = studioMachineFactory();
     Song& s = *f.song;
     s.resizePattern(0, "Long", 128, false);
-    s.setTempo(32, 1, 44100);
+    s.setTempo(32, 1);
     s.playLength = 128;
     EXPECT_TRUE(saveSong(s, dir.file("long.vnt")));
     return dir.file("long.vnt");

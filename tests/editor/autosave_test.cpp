@@ -32,7 +32,7 @@ std::vector<uint8_t> songBytes(const Song& song) {
 // Edits that reach the song file: a title and the tempo, then a note typed into the history.
 void editSong(test::CommandsFixture& f, uint8_t note) {
     setText(f.song->title, "Work in progress");
-    f.song->setTempo(140, f.song->ticksPerBeat, f.song->outputRate());
+    f.song->setTempo(140, f.song->ticksPerBeat);
     test::typeNote(f.history, *f.song, note);
 }
 

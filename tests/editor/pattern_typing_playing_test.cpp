@@ -15,7 +15,7 @@ TEST(EditsWhilePlaying, EveryKindOfCellTypedIntoThePlayingPatternNeverRacesTheAu
     PatternEditorFixture f;
     f.generatorOnBus(0);
     f.song.patternLines[f.editor.currentPattern()] = 4;
-    f.song.setTempo(999, 32, 44100);  // a line every few chunks
+    f.song.setTempo(999, 32);  // a line every few chunks
     f.player.start(0);
     AudioThread audio(f.player);
     // The hexadecimal columns as typed: instrument, machine (bus 0), command (pan and wire volume),

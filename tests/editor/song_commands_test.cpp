@@ -157,7 +157,7 @@ TEST(SongCommands, OpenReplacesTheSongQuietly) {
     test::TempDir dir;
     CommandsFixture f;
     std::strcpy(f.song->title, "Loaded");
-    f.song->setTempo(140, 4, 44100);
+    f.song->setTempo(140, 4);
     ASSERT_TRUE(saveSong(*f.song, dir.file("b.vnt")));
     f.commands->newSong();  // a fresh song, and Yes to "Are you sure?"
     f.window.calls.clear();
@@ -255,11 +255,11 @@ TEST(SongCommands, NewStartsFromTheTemplate) {
 
     // The song as it stands becomes the template; the song keeps its own name.
     std::strcpy(f.song->title, "My Start");
-    f.song->setTempo(90, 4, 44100);
+    f.song->setTempo(90, 4);
     EXPECT_TRUE(f.commands->run(ID_FILE_SAVE_TEMPLATE));
     EXPECT_FALSE(f.song->editing.hasFile);
     EXPECT_STREQ(f.song->editing.fileName, "Untitled.vnt");
-    f.song->setTempo(125, 4, 44100);
+    f.song->setTempo(125, 4);
     f.commands->newSong();
     EXPECT_STREQ(f.song->title, "My Start");
     EXPECT_EQ(f.song->bpm, 90);

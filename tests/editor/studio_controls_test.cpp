@@ -27,7 +27,7 @@ TEST(TempoControl, StepsStayWithinTheirLimits) {
 TEST(TempoControl, ChangesRecomputeTheSongsTiming) {
     test::SongFixture f(44100);
     Song& song = *f.song;
-    song.setTempo(125, 4, 44100);
+    song.setTempo(125, 4);
     changeTempo(song, 10);
     EXPECT_EQ(song.bpm, 135);
     EXPECT_EQ(song.samplesPerTick, 44100 * 60 / (135 * 4));

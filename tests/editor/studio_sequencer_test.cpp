@@ -80,7 +80,7 @@ TEST_F(SequencerTest, PositionAndLengthLimits) {
 }
 
 TEST_F(SequencerTest, PlayingTime) {
-    song.setTempo(120, 4, 44100);
+    song.setTempo(120, 4);
     for (int32_t i = 0; i < 4; ++i) song.playOrder[i] = static_cast<uint8_t>(i);
     song.patternLines[0] = 64;  // 8 s at 120 bpm, 4 ticks per beat
     song.patternLines[1] = 64;

@@ -19,7 +19,7 @@ TEST(Concurrency, RenderingSurvivesEditsOnAnotherThread) {
     for (int l = 0; l < 4; ++l) s.patternLines[l] = 2;
     s.playLength = 4;
     for (int p = 0; p < 4; ++p) s.playOrder[p] = static_cast<uint8_t>(p);
-    s.setTempo(999, 32, 44100);
+    s.setTempo(999, 32);
     f.player->start(0);
 
     std::atomic<bool> done{false};

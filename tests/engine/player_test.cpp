@@ -131,6 +131,18 @@ TEST(Player, TempoCommandsChangeWhatPlaysNotThePatternOrTheSetTempo) {
     EXPECT_EQ(set.f.player->samplesToNextLine, 5292);
 }
 
+// The output restarting at another rate while a tempo command's tempo plays: both tempos are timed
+// at the new rate and the command's tempo plays on.
+TEST(Player, TheTempoACommandSetOutlivesAnOutputRestartAtAnotherRate) {
+    LineRun run({{0, PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_BPM, 150}}});
+    Song& song = *run.f.song;
+    run.f.settings.samplesPerSec = 48000;
+    run.f.player->outputStarting(48000);
+    EXPECT_EQ(std::tie(song.playback.playingBpm, song.playback.playingTicksPerBeat), std::make_tuple(150, 4));
+    EXPECT_EQ(song.playback.playingSamplesPerTick, 48000 * 60 / 600);
+    EXPECT_EQ(std::tie(song.bpm, song.samplesPerTick), std::make_tuple(125, 5760));
+}
+
 TEST(Player, WireVolumeAndPanCommands) {
     LineRun master({{0, PatternEntry{NOTE_EMPTY, 255, NO_MACHINE, CMD_WIRE_VOLUME, 128}}});
     EXPECT_EQ(master.f.song->machines[0]->dryLevel, 128);

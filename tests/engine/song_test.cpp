@@ -200,8 +200,8 @@ TEST(Song, SetTempoComputesSamplesPerTick) {
     };
     for (const Case c : {Case{125, 4, 44100, 5292}, Case{125, 4, 48000, 5760}, Case{999, 32, 96000, 180},
                          Case{1, 1, 22050, 1323000}, Case{0, 4, 44100, 1}}) {
-        SongFixture f;
-        f.song->setTempo(c.bpm, c.tpb, c.rate);
+        SongFixture f(c.rate);
+        f.song->setTempo(c.bpm, c.tpb);
         EXPECT_EQ(f.song->samplesPerTick, c.expected) << c.bpm << "/" << c.tpb << "@" << c.rate;
         EXPECT_EQ(f.song->bpm, c.bpm);
         EXPECT_EQ(f.song->ticksPerBeat, c.tpb);

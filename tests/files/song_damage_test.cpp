@@ -138,7 +138,7 @@ TEST(SongFileDamage, OutOfRangeValuesAreRepaired) {
         {"bpm -7", [](Bytes& b) { test::setI32At(b, test::AT_BPM, -7); },
          [](const Song& s) { EXPECT_EQ(s.bpm, 125); }},
         {"tick length 1", [](Bytes& b) { test::setI32At(b, test::AT_TICK_LENGTH, 1); },
-         [](const Song& s) { EXPECT_EQ(std::make_pair(s.ticksPerBeat.load(), s.samplesPerTick.load()), std::make_pair(32, 1)); }},
+         [](const Song& s) { EXPECT_EQ(std::make_pair(s.ticksPerBeat.load(), s.samplesPerTick.load()), std::make_pair(32, 661)); }},
         {"pattern number 200", [](Bytes& b) { b[test::AT_PLAY_ORDER + 3] = 200; },
          [](const Song& s) { EXPECT_EQ(s.playOrder[3], 0); }},
         {"unterminated pattern name", [](Bytes& b) { std::memset(&b[test::AT_FIRST_PATTERN + 4], 'N', 32); },

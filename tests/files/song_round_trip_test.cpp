@@ -30,18 +30,19 @@ TEST(SongFile, NewSongIs51593BytesWithTickLength5292AndReadsBackWithFourTicksPer
     EXPECT_TRUE(g.messages.messages.empty());
 }
 
-TEST(SongFile, TickLengthIsStoredAt44100AndConvertedToTheReadingRate) {
+// The stored tick length gives the ticks per beat; the line is timed from the tempo at the reading rate.
+TEST(SongFile, TickLengthIsStoredAt44100AndTheTempoIsTimedAtTheReadingRate) {
     struct Case {
         int32_t saveRate, bpm, ticksPerBeat, storedTickLength, readRate, readTicksPerBeat, readSamplesPerTick;
     } cases[] = {
         {44100, 125, 4, 5292, 44100, 4, 5292},
         {48000, 125, 4, 5292, 22050, 4, 2646},  // 5760 × 44100 ÷ 48000
         {96000, 140, 8, 2362, 44100, 8, 2362},
-        {22050, 33, 1, 80180, 48000, 1, 87270},
+        {22050, 33, 1, 80180, 48000, 1, 87272},
     };
     for (const Case& c : cases) {
         FileFixture f(c.saveRate);
-        f.song->setTempo(c.bpm, c.ticksPerBeat, c.saveRate);
+        f.song->setTempo(c.bpm, c.ticksPerBeat);
         const auto bytes = f.save();
         EXPECT_EQ(test::i32At(bytes, test::AT_TICK_LENGTH), c.storedTickLength) << c.saveRate;
         FileFixture g(c.readRate);
@@ -55,7 +56,7 @@ TEST(SongFile, TickLengthIsStoredAt44100AndConvertedToTheReadingRate) {
     test::setI32At(bytes, test::AT_TICK_LENGTH, 0);
     ASSERT_TRUE(f.load(bytes));
     EXPECT_EQ(f.song->ticksPerBeat, 4);
-    EXPECT_EQ(f.song->samplesPerTick, 4315);
+    EXPECT_EQ(f.song->samplesPerTick, 5292);
 }
 
 // A song that uses every section: long texts, a pattern referenced only beyond playLength, an
@@ -76,7 +77,7 @@ struct RichSong : FileFixture {
         s.resizePattern(3, "Far away", 16, false);
         s.cell(3, 15, 31) = PatternEntry{60, 2, 0, 0x0C, 0x40};
         s.cell(0, 0, 0) = PatternEntry{NOTE_OFF, 255, 1, 0, 0};
-        s.setTempo(140, 6, 44100);
+        s.setTempo(140, 6);
         s.octave = 5;
         s.currentInstrument = 3;
         s.currentLayer = 2;
@@ -190,7 +191,7 @@ TEST(SongFile, RoundTripKeepsEveryStoredFieldAndRewritesTheSameBytes) {
 TEST(SongFile, APlayedSongSavesTheSameBytesAsBeforePlaying) {
     FileFixture f;
     Song& song = *f.song;
-    song.setTempo(140, 6, 44100);
+    song.setTempo(140, 6);
     song.cell(0, 0, 0) = PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_BPM, 0};  // plays as 1 BPM
     song.cell(0, 0, 1) = PatternEntry{NOTE_EMPTY, 255, 255, CMD_SET_TPB, 32};  // a line of 82687 frames
     song.patternLines[0] = 1;

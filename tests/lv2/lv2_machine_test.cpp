@@ -59,7 +59,7 @@ TEST(Lv2Machine, APluginThatFollowsTheSongHearsItsTempoAsItPlays) {
     ASSERT_GT(tone, 0);
     ASSERT_TRUE(f.plugin(tone).followsTime());
     ASSERT_TRUE(song.connect(tone, 0));
-    song.setTempo(140, 4, 44100);
+    song.setTempo(140, 4);
     f.player->start(0);
     f.player->render(2048);
     EXPECT_EQ(f.plugin(tone).portValue(6), 140.0f);  // the plug-in's tempo output
@@ -166,7 +166,7 @@ TEST(Lv2Machine, TheWorkerAndTheInterfaceThreadMeetTheAudioThreadOnlyThroughItsR
         song.cell(0, line, 0) = PatternEntry{uint8_t(line % 100), 0, 0, 0, 0};
         song.cell(0, line, 1) = PatternEntry{uint8_t(30 + line % 12), 0, 1, 0, 0};
     }
-    song.setTempo(125, 32, 44100);  // short lines: many notes, many requests
+    song.setTempo(125, 32);  // short lines: many notes, many requests
     f.player->start(0);
     std::thread audio([&] {
         for (int pass = 0; pass < 400; ++pass) f.player->render(512);

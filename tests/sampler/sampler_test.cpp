@@ -45,7 +45,7 @@ TEST(Sampler, TempoSyncLastsSyncLines) {
     f.fillFlat(0, test::ramp(10000));
     f.instrument(0).tempoSync = true;
     f.instrument(0).syncLines = 2;
-    f.song->setTempo(125, 4, 44100);  // 5292 samples a line
+    f.song->setTempo(125, 4);  // 5292 samples a line
     f.tick(0, 72, 0);                // the note does not matter
     Voice& v = f.started(0);
     int32_t rendered = 0;

@@ -62,10 +62,10 @@ bool setField(Song& song, const std::string& field, const std::vector<std::strin
         }
         if (field == "bpm") {
             if (!numberIn(field, values[0], MIN_BPM, MAX_BPM, n)) return false;
-            song.setTempo(static_cast<int32_t>(n), song.ticksPerBeat, song.outputRate());
+            song.setTempo(static_cast<int32_t>(n), song.ticksPerBeat);
         } else if (field == "ticks-per-beat") {
             if (!numberIn(field, values[0], MIN_TICKS_PER_BEAT, MAX_TICKS_PER_BEAT, n)) return false;
-            song.setTempo(song.bpm, static_cast<int32_t>(n), song.outputRate());
+            song.setTempo(song.bpm, static_cast<int32_t>(n));
         } else {
             if (!numberIn(field, values[0], MIN_TRACKS, MAX_TRACKS, n)) return false;
             chooseTracks(song, static_cast<int32_t>(n - MIN_TRACKS));

@@ -201,7 +201,6 @@ bool SongCommands::openSong(const std::string& chosen) {
             if (parts.hasDirectory) parts_.configuration.setCurrentDirectory(Configuration::SONGS, parts.directory);
             noteOnDisk();
         }
-        song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
     // A failed load leaves the song as it was, and its history with it.
     if (loaded && parts_.history) parts_.history->clear();
@@ -223,7 +222,6 @@ bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info
             song.editing.hasFile = info.hasFile;
             if (!info.directory.empty()) parts_.configuration.setCurrentDirectory(Configuration::SONGS, info.directory);
         }
-        song.setTempo(song.bpm, song.ticksPerBeat, song.outputRate());
     });
     if (loaded) forgetOnDisk();  // what the file held when the copy was made is not known
     if (loaded && parts_.history) {

@@ -22,7 +22,7 @@ void recordTempo(UndoStep& step, Song& song) {
             int32_t pair[2];
             if (state.size() != sizeof pair) return;
             std::memcpy(pair, state.data(), sizeof pair);
-            song.setTempo(pair[0], pair[1], song.outputRate());
+            song.setTempo(pair[0], pair[1]);
         },
         UNDO_REFRESH_TEMPO);
 }
@@ -40,13 +40,13 @@ int32_t steppedTicksPerBeat(int32_t ticksPerBeat, int32_t step) { return std::cl
 void changeTempo(Song& song, int32_t step, UndoHistory* history) {
     UndoStep undo(history, "Tempo");
     recordTempo(undo, song);
-    song.setTempo(steppedTempo(song.bpm, step), song.ticksPerBeat, song.outputRate());
+    song.setTempo(steppedTempo(song.bpm, step), song.ticksPerBeat);
 }
 
 void changeTicksPerBeat(Song& song, int32_t step, UndoHistory* history) {
     UndoStep undo(history, "Ticks per Beat");
     recordTempo(undo, song);
-    song.setTempo(song.bpm, steppedTicksPerBeat(song.ticksPerBeat, step), song.outputRate());
+    song.setTempo(song.bpm, steppedTicksPerBeat(song.ticksPerBeat, step));
 }
 
 } // namespace vantor

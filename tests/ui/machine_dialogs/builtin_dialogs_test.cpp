@@ -150,7 +150,7 @@ TEST(BuiltinDialogs, OpeningTheSamplerDialogCutsTheNotes) {
 
 TEST(BuiltinDialogs, DelayX6AtElevenThousandSamplesPerTick) {
     test::SongFixture f;
-    f.song->setTempo(60, 4, 44100);
+    f.song->setTempo(60, 4);
     ASSERT_EQ(f.song->samplesPerTick, 11025);
     Delay& delay = f.at<Delay>(add<Delay>(f));
     auto d = shown(*f.song, 1);

@@ -120,7 +120,7 @@ TEST_F(MainFrameTest, TempoButtonsStepAndShowTheTempo) {
     control(1012).click();
     EXPECT_EQ(song().bpm, 135);
     EXPECT_EQ(control<QLabel>(1025).text(), "135");
-    song().setTempo(995, 4, 44100);
+    song().setTempo(995, 4);
     control(1012).click();
     EXPECT_EQ(song().bpm, 999);
     control(1213).click();
