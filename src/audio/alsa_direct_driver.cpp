@@ -59,7 +59,7 @@ void AlsaDirectDriver::writeSettings() {
                                      : store_->writeText(key, "DeviceGuid", s.deviceName));
     ok = ok && store_->writeByteFlag(key, "Dither", s.dither) && store_->writeByteFlag(key, "Exclusive", s.exclusive) &&
          store_->writeInt(key, "SamplesPerSec", s.samplesPerSec) && store_->commit();
-    if (!ok) show("Unable to write configuration to the registry");
+    if (!ok) show(SETTINGS_NOT_WRITTEN);
 }
 
 std::string AlsaDirectDriver::deviceName() const {

@@ -54,7 +54,7 @@ void AlsaOutputDriver::writeSettings() {
                     store_->writeInt(key, "BlockSize", s.blockSize) && store_->writeInt(key, "DeviceID", s.deviceId) &&
                     store_->writeInt(key, "PollSleep", s.pollSleep) && store_->writeInt(key, "Dither", s.dither) &&
                     store_->writeInt(key, "SamplesPerSec", s.samplesPerSec) && store_->commit();
-    if (!ok) show("Unable to write configuration to the registry");
+    if (!ok) show(SETTINGS_NOT_WRITTEN);
 }
 
 std::string AlsaOutputDriver::deviceName() const {

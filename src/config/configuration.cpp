@@ -220,7 +220,7 @@ void Configuration::writeSettings() {
         ok = store_->writeByteFlag(key, studioOptionValueName(static_cast<StudioOption>(o)), options_[o]);
     for (int d = 0; d < DIRECTORY_COUNT && ok; ++d)
         if (directories_[d] && chosen_[d]) ok = store_->writeText(key, DIRECTORY_VALUES[d], *directories_[d]);
-    if (!ok || !store_->commit()) messages_->show("Unable to write configuration to the registry", "Vantor");
+    if (!ok || !store_->commit()) messages_->show(SETTINGS_NOT_WRITTEN, "Vantor");
 }
 
 } // namespace vantor

@@ -56,6 +56,9 @@ public:
     }
 };
 
+// Shown when the settings could not be written; they stay in memory only.
+inline constexpr const char* SETTINGS_NOT_WRITTEN = "Unable to write configuration to the settings file";
+
 // The studio's key and the subkeys of the audio drivers.
 inline constexpr std::string_view SETTINGS_ROOT_KEY = "Software\\Zarvo\\Vantor";
 inline constexpr std::string_view SETTINGS_KEY = "Software\\Zarvo\\Vantor\\CurrentVersion";

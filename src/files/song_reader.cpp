@@ -51,7 +51,7 @@ bool readSong(Song& song, FileStream& file) {
         song.messages().show(formatMessage("The song file is damaged: %s", damage), "Error");
         return false;
     }
-    // The sample memory is taken before the song is reset: a song too large for the memory there is
+    // The sample memory is taken before the song is reset: a song whose samples do not fit in memory
     // leaves the current one as it was.
     if (!check.waves.allocate()) {
         song.messages().show("There is not enough memory to load this song.", "Error");

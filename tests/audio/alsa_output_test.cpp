@@ -184,7 +184,7 @@ TEST(AlsaOutputDriver, UnwritableStoreIsReported) {
     rig.store.failCommits = true;
     rig.driver.writeSettings();
     ASSERT_EQ(rig.messages.messages.size(), 1u);
-    EXPECT_EQ(rig.messages.messages[0].text, "Unable to write configuration to the registry");
+    EXPECT_EQ(rig.messages.messages[0].text, "Unable to write configuration to the settings file");
 }
 
 } // namespace

@@ -279,7 +279,7 @@ TEST(Configuration, StoreFailures) {
         f.store.failCommits = !failKeys;
         f.config->writeSettings();
         ASSERT_EQ(f.messages.messages.size(), 1u);
-        EXPECT_EQ(f.messages.messages[0].text, "Unable to write configuration to the registry");
+        EXPECT_EQ(f.messages.messages[0].text, "Unable to write configuration to the settings file");
         EXPECT_EQ(f.messages.messages[0].caption, "Vantor");
     }
 }

@@ -32,7 +32,7 @@ public:
     void record(Args&&... args) {
         if (history_ && history_->recording()) history_->record(std::make_unique<C>(std::forward<Args>(args)...));
     }
-    // A field by value: record(song.bpm, UNDO_REFRESH_TEMPO).
+    // A field by value, e.g. field(song.tracks, UNDO_REFRESH_SONG).
     template <typename Field>
     void field(Field& value, uint32_t refresh, std::mutex* lock = nullptr) {
         record<FieldChange<Field>>(value, refresh, lock);
