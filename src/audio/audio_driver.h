@@ -14,26 +14,28 @@ using RenderCallback = const float* (*)(void* context, int32_t& count);
 // thread is the only caller of the render callback.
 class AudioDriver {
 public:
-    // The twelve operations in slot order.
+    // The twelve operations in slot order; the capitalised names are the driver interface's own.
     virtual ~AudioDriver() = default;
+    // Takes the render callback and reads the driver's settings; starts nothing.
     virtual void Initialize(void* window, RenderCallback callback, void* context) {
         (void)window;
         (void)callback;
         (void)context;
     }
-    virtual void Reset() {}
+    virtual void Reset() {}  // stops the output if it runs
+    // On: opens the device and starts feeding it, true once the output runs; off: stops it.
     virtual bool Enable(bool on) {
         (void)on;
         return false;
     }
-    virtual int32_t GetWritePos() { return 0; }
-    virtual int32_t GetPlayPos() { return 0; }
-    virtual int32_t GetNumBuffers() { return 0; }
-    virtual int32_t GetBufferSize() { return 0; }
-    virtual void Configure() {}
-    virtual bool Initialized() { return true; }
-    virtual bool Configured() { return true; }
-    virtual const char* GetDriverInfo() { return "Silent"; }
+    virtual int32_t GetWritePos() { return 0; }  // frames written to the device so far (wrapping)
+    virtual int32_t GetPlayPos() { return 0; }  // frames the device has played so far (wrapping)
+    virtual int32_t GetNumBuffers() { return 0; }  // device blocks
+    virtual int32_t GetBufferSize() { return 0; }  // bytes a device block holds
+    virtual void Configure() {}  // the driver's settings dialog, applied when accepted
+    virtual bool Initialized() { return true; }  // Initialize has run
+    virtual bool Configured() { return true; }  // settings were chosen, so Enable needs no Configure first
+    virtual const char* GetDriverInfo() { return "Silent"; }  // the driver's name
 
     Relaxed<int32_t> samplesPerSec{44100};  // the system's output rate while this driver is current
     bool initialized = false;

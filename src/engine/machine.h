@@ -38,17 +38,20 @@ public:
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    // The twelve operations in slot order.
+    // The twelve operations in slot order; the capitalised names are the machine interface's own.
     virtual ~Machine();
+    // Resets the common fields to a new machine's and centres the pan; classes reset their own after.
     virtual void Init();
-    virtual void SetPan(int32_t pan) final;
+    virtual void SetPan(int32_t pan) final;  // 0 left .. 64 centre .. 128 right, held to that range
+    // The volume (1/256 steps) of the wire from sourceIndex's outputSlot, as a pattern command sets it.
     virtual void SetWireVolume(int32_t sourceIndex, int32_t outputSlot, int32_t value) final;
+    // One cell addressed to this machine: a note, a tweak or a command (the Player, previews, MIDI).
     virtual void Tick(int32_t track, PatternEntry& entry);
-    virtual void LineTick();
-    virtual void PreWork(int32_t count) final;
-    virtual void Work(int32_t count);
-    virtual void Stop();
-    virtual const char* GetName() const = 0;
+    virtual void LineTick();  // a new line begins, before its Tick calls
+    virtual void PreWork(int32_t count) final;  // a chunk begins: buffers cleared, not yet worked
+    virtual void Work(int32_t count);  // renders the chunk into the buffers, pulling the inputs first
+    virtual void Stop();  // the Player stopped: instruments end their notes
+    virtual const char* GetName() const = 0;  // the class's name, as the machine view shows it
     // Reads the common machine record that follows the header (x, y, type) the loader has read.
     virtual bool LoadData(FileStream& file);
     // Writes the common record after the header. `wireVolumes` are the stored volumes before this
