@@ -113,7 +113,6 @@ bool AlsaDirectDriver::openDevice() {
     bufferPlaying_ = false;
     committed_ = 0;
     committedShared_ = 0;
-    blocksWritten_ = 0;
     return true;
 }
 
@@ -169,7 +168,6 @@ bool AlsaDirectDriver::writeBlock() {
         committed_ += frames;
     }
     committedShared_.store(committed_, std::memory_order_relaxed);
-    blocksWritten_.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 

@@ -22,7 +22,6 @@ struct AlsaDirectSettings {
     static int32_t fitBufferCount(int32_t n);
     static int32_t fitBufferSize(int32_t n);
     std::string validate() const;
-    int32_t latencyMs() const { return ringLatencyMs(bufferCount, bufferSize, samplesPerSec); }
 };
 
 // Whether a play cursor lies strictly inside the block from playStart to playEnd (a range with
@@ -44,11 +43,8 @@ public:
 
     void writeSettings() override;
 
-
     std::string deviceName() const;
     int32_t totalBytes() const { return totalBytes_; }
-    // Blocks written since start (feeding thread counter).
-    uint64_t blocksWritten() const { return blocksWritten_.load(std::memory_order_relaxed); }
 
 private:
     Stored loadStored(AlsaDirectSettings& s) const override;
@@ -69,7 +65,6 @@ private:
     int32_t writeOffset_ = 0, playStart_ = 0, playEnd_ = 0, blocksDue_ = 0;
     uint64_t committed_ = 0;  // frames handed to the device since start
     std::atomic<uint64_t> committedShared_{0};
-    std::atomic<uint64_t> blocksWritten_{0};
 };
 
 } // namespace vantor

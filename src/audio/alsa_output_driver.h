@@ -24,7 +24,6 @@ struct AlsaOutputSettings {
     static int32_t fitBlockSize(int32_t n);
     // Empty when both fields lie within range, else the range message for the first that does not.
     std::string validate() const;
-    int32_t latencyMs() const { return ringLatencyMs(blockCount, blockSize, samplesPerSec); }
 };
 
 // The back end that plays through an ALSA PCM by writing whole blocks: the ring of `blockCount`

@@ -28,8 +28,8 @@ public:
         (void)on;
         return false;
     }
-    virtual int32_t GetWritePos() { return 0; }  // frames written to the device so far (wrapping)
-    virtual int32_t GetPlayPos() { return 0; }  // frames the device has played so far (wrapping)
+    virtual int32_t GetWritePos() { return 0; }  // how far the driver has written, in its own unit
+    virtual int32_t GetPlayPos() { return 0; }  // how far the device has played, in the same unit
     virtual int32_t GetNumBuffers() { return 0; }  // device blocks
     virtual int32_t GetBufferSize() { return 0; }  // bytes a device block holds
     virtual void Configure() {}  // the driver's settings dialog, applied when accepted

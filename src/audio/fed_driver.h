@@ -35,7 +35,6 @@ public:
     uint32_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
     // The device to open instead of the stored one; empty: the stored one.
     void setDeviceOverride(std::string name) { deviceOverride_ = std::move(name); }
-    const std::string& deviceOverride() const { return deviceOverride_; }
 
     virtual void readSettings() = 0;
     virtual void writeSettings() = 0;

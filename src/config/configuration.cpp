@@ -109,8 +109,6 @@ void Configuration::setDirectory(Directory d, const std::string& path) {
     chosen_[d] = true;
 }
 
-const char* directoryValueName(Configuration::Directory d) { return DIRECTORY_VALUES[d]; }
-
 void Configuration::setCurrentDirectory(Directory d, const std::string& path) { currentDirectories_[d] = path; }
 
 const std::string& Configuration::currentPluginDir() const {

@@ -139,7 +139,4 @@ private:
     std::array<bool, STUDIO_OPTION_COUNT> options_;
 };
 
-// The settings value naming a directory: "InstrumentDir", "SongDir", "PluginDir", "VstDir".
-const char* directoryValueName(Configuration::Directory d);
-
 } // namespace vantor

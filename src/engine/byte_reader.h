@@ -78,7 +78,6 @@ public:
         std::memcpy(&v, &bits, 4);
         return ok;
     }
-    uint16_t readBE16(bool& ok) { uint8_t b[2]; ok = read(b, 2) && ok; return uint16_t(b[0] << 8 | b[1]); }
     uint32_t readBE32(bool& ok) {
         uint8_t b[4];
         ok = read(b, 4) && ok;

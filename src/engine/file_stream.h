@@ -29,7 +29,6 @@ public:
     bool close();                                  // flush, then close (and rename into place)
     void abandon();                                // drop a file being written, keeping the old one
 
-    bool isReading() const { return mode_ == Mode::Reading; }
     bool isWriting() const { return mode_ == Mode::WritingFile || mode_ == Mode::WritingMemory; }
 
     // Writing fails once more than `bytes` were written in all (the reader's limit); see `limitReached`.

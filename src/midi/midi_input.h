@@ -134,7 +134,6 @@ public:
     Relaxed<bool> noteOffsAlways{false};
     Relaxed<bool> velocityPlayed{false};
     int32_t eventCount() const { return eventCount_.load(std::memory_order_acquire); }
-    int64_t renderedMs() const { return renderedMs_; }  // audio thread
 
 private:
     void store(int32_t channel, uint8_t note, uint8_t command, uint8_t parameter, uint32_t t);

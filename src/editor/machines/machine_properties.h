@@ -41,11 +41,9 @@ public:
     bool confirmDelete();
     // "Delete Machine" already confirmed (a command that names the machine).
     void requestDelete() { delete_ = true; }
-    bool deleteRequested() const { return delete_; }
 
     // The name edit's text (kept to 15 characters when it is stored).
     void setEditedName(std::string name) { edited_ = std::move(name); }
-    const std::string& editedName() const { return edited_; }
 
     // After the dialog closed: the edited name on OK, the deletion when it was confirmed.
     void finish(bool accepted);

@@ -52,7 +52,6 @@ public:
     ViewPoint rubberBandStart() const { return bandStart_; }
     ViewPoint rubberBandEnd() const { return pointer_; }
     int32_t grabbedMachine() const { return grabbed_; }
-    bool draggingPan() const { return panDrag_; }
 
 private:
     void clearGesture();

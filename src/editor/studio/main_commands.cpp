@@ -57,12 +57,6 @@ const int32_t TOOL_BAR[] = {
 
 std::span<const CommandSpec> mainCommands() { return COMMANDS; }
 
-const CommandSpec* findCommand(int32_t id) {
-    for (const CommandSpec& c : COMMANDS)
-        if (c.id == id) return &c;
-    return nullptr;
-}
-
 std::span<const int32_t> toolBarButtons() { return TOOL_BAR; }
 
 } // namespace vantor

@@ -63,7 +63,6 @@ struct CommandSpec {
 
 // Every command of the main window in menu order; commands shown only on the tool bar follow.
 std::span<const CommandSpec> mainCommands();
-const CommandSpec* findCommand(int32_t id);
 
 // The tool bar, left to right; 0 is a separator.
 std::span<const int32_t> toolBarButtons();

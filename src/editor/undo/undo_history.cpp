@@ -75,10 +75,6 @@ void UndoHistory::dropOldest() {
     }
 }
 
-void UndoHistory::seal() {
-    if (!steps_.empty()) steps_.back().sealed = true;
-}
-
 std::string UndoHistory::undoName() const { return canUndo() ? steps_[position_ - 1].name : std::string(); }
 std::string UndoHistory::redoName() const { return canRedo() ? steps_[position_].name : std::string(); }
 

@@ -59,8 +59,6 @@ public:
     void record(std::unique_ptr<Change> change);
     void end();
     bool recording() const { return depth_ > 0 && !applying_; }
-    // The step on top takes no more merged changes (the run of typing ends).
-    void seal();
 
     bool canUndo() const { return position_ > 0; }
     bool canRedo() const { return position_ < steps_.size(); }

@@ -141,13 +141,11 @@ public:
     void closeEditor();
     bool editorOpen() const { return editorOpen_; }
     void setEditorSink(VstEditorSink* sink) { editorSink_ = sink; }
-    VstEditorSink* editorSink() const { return editorSink_; }
 
     // Channel lists for processing: output 0 and 1 (and, for effects, input 0 and 1) are set by the
     // machine; every other channel reads and writes the spare buffer.
     float** inputList() { return inputs_.data(); }
     float** outputList() { return outputs_.data(); }
-    float* spareBuffer() { return spare_.data(); }
     // Runs the replacing function when the plug-in has one and `replacing` is asked, otherwise the
     // accumulating one (song's lock held). False when nothing ran: no plug-in, no process function,
     // or more channels than the lists hold.

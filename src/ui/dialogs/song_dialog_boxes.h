@@ -16,7 +16,6 @@ public:
     // `monitor` is the main window's CPU monitor (may be null until it exists).
     SongDialogBoxes(QWidget* parent, Song& song, CCpuMonitorDlg* monitor = nullptr)
         : parent_(parent), song_(&song), monitor_(monitor) {}
-    void setCpuMonitor(CCpuMonitorDlg* monitor) { monitor_ = monitor; }
 
     std::optional<FileChoice> chooseFile(const FileDialogRequest& request) override;
     void songProperties() override;

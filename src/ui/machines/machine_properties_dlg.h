@@ -19,7 +19,6 @@ public:
     QLineEdit* nameEdit() const { return name_; }
     QCheckBox* muteBox() const { return mute_; }
     QCheckBox* bypassBox() const { return bypass_; }
-    QCheckBox* soloBox() const { return solo_; }
 
 private:
     MachineProperties& properties_;

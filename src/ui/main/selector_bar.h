@@ -37,7 +37,6 @@ public:
     // Buttons whose windows belong to other parts of the studio stay disabled until they exist.
     void enableInstrumentButtons(bool load, bool edit, bool waveEditor);
 
-    CBarCombo& machineSelector() { return *machines_; }
     CBarCombo& instrumentSelector() { return *instruments_; }
 
 signals:

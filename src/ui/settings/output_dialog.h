@@ -18,7 +18,6 @@ public:
     COutputDlg(OutputPage& page, Configuration& configuration, QWidget* parent = nullptr);
     QComboBox* outputList() const { return output_; }
     QPushButton* configureButton() const { return configure_; }
-    QComboBox* midiSystemList() const { return system_; }
     QComboBox* inputList() const { return input_; }
     QComboBox* syncList() const { return sync_; }
     RangeSpinBox* headroomField() const { return headroom_; }
