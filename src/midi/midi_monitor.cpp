@@ -1,8 +1,8 @@
 #include "midi/midi_monitor.h"
 
-#include "engine/machine_type.h"
-#include "engine/messages.h"
-#include "engine/song.h"
+#include "engine/song/machine_type.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
 #include "midi/midi_input.h"
 
 namespace vantor {

@@ -4,9 +4,9 @@
 #include "audio/alsa_setup.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "editor/song/audio_switch.h"
-#include "editor/studio/audio_session.h"
-#include "editor/studio/lifecycle.h"
+#include "editor/main_window/audio_switch.h"
+#include "editor/main_window/audio_session.h"
+#include "editor/main_window/lifecycle.h"
 #include "support/test_song.h"
 
 namespace vantor {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "editor/studio/window_place.h"
+#include "editor/main_window/window_place.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "editor/studio/level_meter.h"
-#include "editor/studio/selectors.h"
-#include "editor/studio/tempo_control.h"
-#include "editor/studio/window_title.h"
+#include "editor/main_window/level_meter.h"
+#include "editor/main_window/selectors.h"
+#include "editor/main_window/tempo_control.h"
+#include "editor/main_window/window_title.h"
 #include "support/test_song.h"
 
 namespace vantor {

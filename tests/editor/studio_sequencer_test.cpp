@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "editor/studio/sequencer.h"
+#include "editor/main_window/sequencer.h"
 #include "support/test_song.h"
 
 namespace vantor {

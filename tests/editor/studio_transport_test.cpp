@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "editor/studio/periodic_update.h"
-#include "editor/studio/transport.h"
-#include "engine/master.h"
+#include "editor/main_window/periodic_update.h"
+#include "editor/main_window/transport.h"
+#include "engine/song/master.h"
 #include "support/test_song.h"
 
 namespace vantor {

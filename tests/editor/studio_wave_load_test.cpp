@@ -5,7 +5,7 @@
 
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "editor/studio/wave_load.h"
+#include "editor/main_window/wave_load.h"
 #include "support/sample_fixtures.h"
 #include "support/test_song.h"
 

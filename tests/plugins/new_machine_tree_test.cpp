@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/machine_type.h"
-#include "plugins/new_machine_tree.h"
+#include "engine/song/machine_type.h"
+#include "editor/machines/new_machine_tree.h"
 
 namespace vantor {
 namespace {

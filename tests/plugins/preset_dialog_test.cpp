@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/byte_reader.h"
-#include "plugins/preset_dialog_model.h"
-#include "plugins/preset_file.h"
-#include "plugins/preset_target.h"
+#include "engine/disk/byte_reader.h"
+#include "editor/plugin_windows/preset_dialog_model.h"
+#include "plugins/presets/preset_file.h"
+#include "plugins/presets/preset_target.h"
 #include "support/test_song.h"
 #include "support/writer_cases.h"
 

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "arrangement.h"
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "demo_graph.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "files/song_file.h"
 #include "instruments.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "plugins/plugin_host.h"
+#include "plugins/native/plugin_host.h"
 #include "plugins/vst/vst_plugin.h"
 
 namespace vantor {

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "editor/studio/main_commands.h"
-#include "engine/song.h"
+#include "editor/main_commands.h"
+#include "engine/song/song.h"
 #include "support/test_song.h"
 #include "ui/dialog_driver.h"
 #include "ui/editor_view.h"
