@@ -53,7 +53,7 @@ private:
     std::atomic<Song*> song_{nullptr};
     std::thread::id userInterfaceThread_;
     PluginPathMap pathMap_;
-    VstHost vst_{*this};
+    VstHost vst_{*this, pathMap_};
     Lv2World lv2_;
 };
 
