@@ -1,4 +1,4 @@
-#include "midi/midi_monitor.h"
+#include "editor/midi/midi_monitor.h"
 
 #include "engine/song/machine_type.h"
 #include "engine/system/messages.h"
