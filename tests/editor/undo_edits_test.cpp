@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/main_window/control_numbers.h"
 #include "editor/main_window/selectors.h"
 #include "editor/main_window/tempo_control.h"
 #include "song_commands_fixture.h"
@@ -112,15 +113,15 @@ const EditCase EDITS[] = {
          form.adapt = true;
          f.editor.acceptPatternProperties(form);
      }},
-    {"Next Pattern", nothing, button(1172)},
-    {"Previous Pattern", [](UndoFixture& f) { f.song.editing.editPosition = 1; }, button(1173)},
-    {"Insert Position", [](UndoFixture& f) { f.song.editing.editPosition = 1; }, button(1174)},
-    {"Delete Position", [](UndoFixture& f) { f.song.editing.editPosition = 1; }, button(1175)},
-    {"Clear Sequence", nothing, button(1176)},
-    {"Spread Sequence", [](UndoFixture& f) { f.song.editing.editPosition = 5; }, button(1177)},
-    {"Sequence Length", [](UndoFixture& f) { f.song.editing.editPosition = 9; }, button(1187)},
-    {"Sequence Length", nothing, button(1185)},
-    {"Sequence Length", nothing, button(1186)},
+    {"Next Pattern", nothing, button(CONTROL_PATTERN_UP)},
+    {"Previous Pattern", [](UndoFixture& f) { f.song.editing.editPosition = 1; }, button(CONTROL_PATTERN_DOWN)},
+    {"Insert Position", [](UndoFixture& f) { f.song.editing.editPosition = 1; }, button(CONTROL_INSERT_POSITION)},
+    {"Delete Position", [](UndoFixture& f) { f.song.editing.editPosition = 1; }, button(CONTROL_DELETE_POSITION)},
+    {"Clear Sequence", nothing, button(CONTROL_CLEAR_SEQUENCE)},
+    {"Spread Sequence", [](UndoFixture& f) { f.song.editing.editPosition = 5; }, button(CONTROL_SPREAD_SEQUENCE)},
+    {"Sequence Length", [](UndoFixture& f) { f.song.editing.editPosition = 9; }, button(CONTROL_LENGTH_TO_HERE)},
+    {"Sequence Length", nothing, button(CONTROL_LENGTH_BACK)},
+    {"Sequence Length", nothing, button(CONTROL_LENGTH_FORWARD)},
     {"Set Pattern", nothing, [](UndoFixture& f) { f.sequencer.doubleClicked(9); }},
     {"Next Pattern", nothing, [](UndoFixture& f) { f.key(VK_ADD); }},
     {"Tempo", nothing, [](UndoFixture& f) { changeTempo(f.song, 10, &f.history); }},
@@ -144,7 +145,7 @@ TEST(UndoEdits, CursorMovesAndCopiesAreNoSteps) {
     f.ctrlKey(VK_F4);  // copy pattern
     f.key(VK_DOWN);
     f.key(VK_TAB);
-    f.sequencer.pressButton(1181);  // the edit position
+    f.sequencer.pressButton(CONTROL_POSITION_FORWARD);  // the edit position
     f.place(0, 0, 0);
     f.key('4');  // plays the cell
     EXPECT_FALSE(f.history.canUndo());

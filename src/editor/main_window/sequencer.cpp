@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/main_window/control_numbers.h"
 #include "editor/undo/undo_step.h"
 #include "engine/system/messages.h"
 #include "engine/song/song.h"
@@ -114,17 +115,17 @@ uint32_t Sequencer::lengthUp() {
 
 uint32_t Sequencer::pressButton(int32_t control) {
     switch (control) {
-    case 1172: case 1184: return patternUp();
-    case 1173: case 1183: return patternDown();
-    case 1174: return insert();
-    case 1175: return remove();
-    case 1176: return clear();
-    case 1177: return spread();
-    case 1187: return lengthToHere();
-    case 1182: return positionBack();
-    case 1181: return positionForward();
-    case 1185: return lengthDown();
-    case 1186: return lengthUp();
+    case CONTROL_PATTERN_UP: case CONTROL_PATTERN_FORWARD: return patternUp();
+    case CONTROL_PATTERN_DOWN: case CONTROL_PATTERN_BACK: return patternDown();
+    case CONTROL_INSERT_POSITION: return insert();
+    case CONTROL_DELETE_POSITION: return remove();
+    case CONTROL_CLEAR_SEQUENCE: return clear();
+    case CONTROL_SPREAD_SEQUENCE: return spread();
+    case CONTROL_LENGTH_TO_HERE: return lengthToHere();
+    case CONTROL_POSITION_BACK: return positionBack();
+    case CONTROL_POSITION_FORWARD: return positionForward();
+    case CONTROL_LENGTH_BACK: return lengthDown();
+    case CONTROL_LENGTH_FORWARD: return lengthUp();
     default: return REFRESH_NOTHING;
     }
 }

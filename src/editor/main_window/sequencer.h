@@ -49,9 +49,8 @@ public:
     uint32_t lengthDown();
     uint32_t lengthUp();
 
-    // A button of the bar by its control number ("+" 1172, "-" 1173, "Ins" 1174, "Del" 1175, "Clr"
-    // 1176, "Sprd" 1177, "SLen" 1187, "Po." 1182/1181, "Pa." 1183/1184, "Ln." 1185/1186); other
-    // numbers do nothing.
+    // A button of the bar by its control number (the sequencer bar's CONTROL_ numbers,
+    // editor/main_window/control_numbers.h); other numbers do nothing.
     uint32_t pressButton(int32_t control);
 
     // The user changed the list's selection: the flags follow it; a single selected row other than

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "editor/main_window/control_numbers.h"
 #include "editor/main_window/selectors.h"
 #include "ui/main/bar_controls.h"
 
@@ -38,15 +39,15 @@ CSelectorBar::CSelectorBar(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(6, 2, 6, 2);
     row->setSpacing(2);
 
-    tracks_ = combo(1143, 2);
+    tracks_ = combo(CONTROL_TRACKS, 2);
     for (int i = 0; i < TRACK_CHOICES; ++i) tracks_->addItem(QString::number(i + 4));
-    editStep_ = combo(1142, 2);
+    editStep_ = combo(CONTROL_EDIT_STEP, 2);
     for (int i = 0; i < EDIT_STEP_CHOICES; ++i) editStep_->addItem(QString::number(i));
     editStep_->setCurrentIndex(1);
-    kind_ = combo(1221, 10);
+    kind_ = combo(CONTROL_MACHINE_KIND, 10);
     kind_->addItems({"Generators", "Effects"});
-    machines_ = combo(1144, 16);
-    instruments_ = combo(1145, 20);
+    machines_ = combo(CONTROL_MACHINES, 16);
+    instruments_ = combo(CONTROL_INSTRUMENTS, 20);
 
     connect(tracks_, &QComboBox::activated, this, [this](int i) { emit tracksChosen(i); emit done(); });
     connect(editStep_, &QComboBox::activated, this, [this](int i) { emit editStepChosen(i); emit done(); });
@@ -74,18 +75,18 @@ CSelectorBar::CSelectorBar(QWidget* parent) : QWidget(parent) {
     row->addWidget(editStep_);
     row->addSpacing(8);
     row->addWidget(kind_);
-    row->addWidget(button(arrowButton(this, 1165, false, false, "Previous machine"), [this] { emit machineStep(-1); }));
+    row->addWidget(button(arrowButton(this, CONTROL_MACHINE_BACK, false, false, "Previous machine"), [this] { emit machineStep(-1); }));
     row->addWidget(machines_);
-    row->addWidget(button(arrowButton(this, 1166, true, false, "Next machine"), [this] { emit machineStep(1); }));
+    row->addWidget(button(arrowButton(this, CONTROL_MACHINE_FORWARD, true, false, "Next machine"), [this] { emit machineStep(1); }));
     row->addSpacing(8);
     row->addWidget(label("&Wave", instruments_));
-    row->addWidget(button(arrowButton(this, 1167, false, false, "Previous instrument"), [this] { emit instrumentStep(-1); }));
+    row->addWidget(button(arrowButton(this, CONTROL_INSTRUMENT_BACK, false, false, "Previous instrument"), [this] { emit instrumentStep(-1); }));
     row->addWidget(instruments_);
-    row->addWidget(button(arrowButton(this, 1168, true, false, "Next instrument"), [this] { emit instrumentStep(1); }));
+    row->addWidget(button(arrowButton(this, CONTROL_INSTRUMENT_FORWARD, true, false, "Next instrument"), [this] { emit instrumentStep(1); }));
     row->addSpacing(4);
-    auto* load = button(textButton(this, 1162, "&Load", "Load a sample into the instrument"), [this] { emit loadWave(); });
-    auto* edit = button(textButton(this, 1163, "Edit", "Instrument editor"), [this] { emit editInstrument(); });
-    auto* wave = button(textButton(this, 1164, "Wave Ed", "Wave editor"), [this] { emit editWave(); });
+    auto* load = button(textButton(this, CONTROL_LOAD_WAVE, "&Load", "Load a sample into the instrument"), [this] { emit loadWave(); });
+    auto* edit = button(textButton(this, CONTROL_EDIT_INSTRUMENT, "Edit", "Instrument editor"), [this] { emit editInstrument(); });
+    auto* wave = button(textButton(this, CONTROL_WAVE_EDITOR, "Wave Ed", "Wave editor"), [this] { emit editWave(); });
     load_ = load;
     edit_ = edit;
     waveEditor_ = wave;

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editor/main_window/control_numbers.h"
 #include "ui/main/bar_controls.h"
 
 namespace vantor {
@@ -19,7 +20,7 @@ CSequencerBar::CSequencerBar(QWidget* parent) : QWidget(parent) {
     column->setSpacing(4);
 
     follow_ = new QCheckBox("Follow &song", this);
-    follow_->setObjectName(controlName(1216));
+    follow_->setObjectName(controlName(CONTROL_FOLLOW_SONG));
     follow_->setFocusPolicy(Qt::NoFocus);
     connect(follow_, &QCheckBox::clicked, this, [this](bool on) {
         emit followSongChanged(on);
@@ -30,9 +31,9 @@ CSequencerBar::CSequencerBar(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
     const struct { const char* label; int back, forward, display; QLabel** target; } steppers[] = {
-        {"Po.", 1182, 1181, 1178, &position_},
-        {"Pa.", 1183, 1184, 1179, &pattern_},
-        {"Ln.", 1185, 1186, 1180, &length_},
+        {"Po.", CONTROL_POSITION_BACK, CONTROL_POSITION_FORWARD, CONTROL_POSITION, &position_},
+        {"Pa.", CONTROL_PATTERN_BACK, CONTROL_PATTERN_FORWARD, CONTROL_PATTERN, &pattern_},
+        {"Ln.", CONTROL_LENGTH_BACK, CONTROL_LENGTH_FORWARD, CONTROL_LENGTH, &length_},
     };
     int r = 0;
     for (const auto& s : steppers) {
@@ -48,7 +49,7 @@ CSequencerBar::CSequencerBar(QWidget* parent) : QWidget(parent) {
         ++r;
     }
     grid->addWidget(new QLabel("Length", this), r, 0);
-    time_ = valueDisplay(this, 1215, "00:00");
+    time_ = valueDisplay(this, CONTROL_SONG_TIME, "00:00");
     grid->addWidget(time_, r, 1, 1, 3, Qt::AlignHCenter);
     grid->setColumnStretch(4, 1);
     column->addLayout(grid);
@@ -56,10 +57,13 @@ CSequencerBar::CSequencerBar(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QGridLayout;
     buttons->setSpacing(2);
     const struct { int number; const char* text; const char* tip; } edits[] = {
-        {1172, "+", "Next pattern at this position"}, {1173, "-", "Previous pattern at this position"},
-        {1174, "Ins", "Insert a position"},          {1175, "Del", "Delete the position"},
-        {1176, "Clr", "Clear the sequence"},         {1177, "Sprd", "Patterns 0, 1, 2, ... up to here"},
-        {1187, "SLen", "The sequence ends here"},
+        {CONTROL_PATTERN_UP, "+", "Next pattern at this position"},
+        {CONTROL_PATTERN_DOWN, "-", "Previous pattern at this position"},
+        {CONTROL_INSERT_POSITION, "Ins", "Insert a position"},
+        {CONTROL_DELETE_POSITION, "Del", "Delete the position"},
+        {CONTROL_CLEAR_SEQUENCE, "Clr", "Clear the sequence"},
+        {CONTROL_SPREAD_SEQUENCE, "Sprd", "Patterns 0, 1, 2, ... up to here"},
+        {CONTROL_LENGTH_TO_HERE, "SLen", "The sequence ends here"},
     };
     int i = 0;
     for (const auto& e : edits) {
@@ -72,7 +76,7 @@ CSequencerBar::CSequencerBar(QWidget* parent) : QWidget(parent) {
     column->addLayout(buttons);
 
     list_ = new QListWidget(this);
-    list_->setObjectName(controlName(1171));
+    list_->setObjectName(controlName(CONTROL_SEQUENCE));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setFocusPolicy(Qt::ClickFocus);
     list_->setUniformItemSizes(true);
@@ -99,10 +103,10 @@ CSequencerBar::CSequencerBar(QWidget* parent) : QWidget(parent) {
 bool CSequencerBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched != list_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Insert: emit button(1174); return true;
-    case Qt::Key_Delete: emit button(1175); return true;
-    case Qt::Key_Plus: emit button(1172); return true;
-    case Qt::Key_Minus: emit button(1173); return true;
+    case Qt::Key_Insert: emit button(CONTROL_INSERT_POSITION); return true;
+    case Qt::Key_Delete: emit button(CONTROL_DELETE_POSITION); return true;
+    case Qt::Key_Plus: emit button(CONTROL_PATTERN_UP); return true;
+    case Qt::Key_Minus: emit button(CONTROL_PATTERN_DOWN); return true;
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: emit done(); return true;
     default: return false;
     }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "editor/main_window/control_numbers.h"
 #include "ui/main/bar_controls.h"
 #include "ui/level_meter_widget.h"
 
@@ -16,8 +17,10 @@ CTempoBar::CTempoBar(QWidget* parent) : QWidget(parent) {
     row->setSpacing(2);
 
     const struct { int number, step; bool right, twice; const char* tip; } tempoButtons[] = {
-        {1014, -10, false, true, "Tempo -10"}, {1013, -1, false, false, "Tempo -1"},
-        {1011, 1, true, false, "Tempo +1"},    {1012, 10, true, true, "Tempo +10"},
+        {CONTROL_TEMPO_DOWN_10, -10, false, true, "Tempo -10"},
+        {CONTROL_TEMPO_DOWN, -1, false, false, "Tempo -1"},
+        {CONTROL_TEMPO_UP, 1, true, false, "Tempo +1"},
+        {CONTROL_TEMPO_UP_10, 10, true, true, "Tempo +10"},
     };
     // Alt with the underlined letter gives a display the keyboard (arrows, Page Up and Down).
     auto label = [this](const char* text, QWidget* buddy) {
@@ -25,13 +28,13 @@ CTempoBar::CTempoBar(QWidget* parent) : QWidget(parent) {
         l->setBuddy(buddy);
         return l;
     };
-    CStepDisplay* tempo = stepDisplay(this, 1025, "0000", 10);
+    CStepDisplay* tempo = stepDisplay(this, CONTROL_TEMPO, "0000", 10);
     tempo_ = tempo;
     connect(tempo, &CStepDisplay::step, this, &CTempoBar::tempoStep);
     connect(tempo, &CStepDisplay::done, this, &CTempoBar::done);
     row->addWidget(label("Te&mpo", tempo));
     for (const auto& b : tempoButtons) {
-        if (b.number == 1011) row->addWidget(tempo_);
+        if (b.number == CONTROL_TEMPO_UP) row->addWidget(tempo_);
         QToolButton* button = arrowButton(this, b.number, b.right, b.twice, b.tip);
         connect(button, &QToolButton::clicked, this, [this, step = b.step] {
             emit tempoStep(step);
@@ -41,13 +44,13 @@ CTempoBar::CTempoBar(QWidget* parent) : QWidget(parent) {
     }
 
     row->addSpacing(10);
-    CStepDisplay* ticks = stepDisplay(this, 1024, "000", 4);
+    CStepDisplay* ticks = stepDisplay(this, CONTROL_TICKS_PER_BEAT, "000", 4);
     ticks_ = ticks;
     connect(ticks, &CStepDisplay::step, this, &CTempoBar::ticksPerBeatStep);
     connect(ticks, &CStepDisplay::done, this, &CTempoBar::done);
     row->addWidget(label("Tic&ks per beat", ticks));
-    QToolButton* fewer = arrowButton(this, 1212, false, false, "Ticks per beat -1");
-    QToolButton* more = arrowButton(this, 1213, true, false, "Ticks per beat +1");
+    QToolButton* fewer = arrowButton(this, CONTROL_TICKS_PER_BEAT_DOWN, false, false, "Ticks per beat -1");
+    QToolButton* more = arrowButton(this, CONTROL_TICKS_PER_BEAT_UP, true, false, "Ticks per beat +1");
     connect(fewer, &QToolButton::clicked, this, [this] {
         emit ticksPerBeatStep(-1);
         emit done();
@@ -62,7 +65,7 @@ CTempoBar::CTempoBar(QWidget* parent) : QWidget(parent) {
 
     row->addSpacing(10);
     wrap_ = new QCheckBox("Wrap &Around", this);
-    wrap_->setObjectName(controlName(1222));
+    wrap_->setObjectName(controlName(CONTROL_WRAP_AROUND));
     wrap_->setFocusPolicy(Qt::NoFocus);
     connect(wrap_, &QCheckBox::clicked, this, [this](bool on) {
         emit wrapAroundChanged(on);
@@ -76,9 +79,9 @@ CTempoBar::CTempoBar(QWidget* parent) : QWidget(parent) {
     meter_->setObjectName("levelMeter");
     row->addWidget(meter_);
     lamp_ = new CClipLamp(this);
-    lamp_->setObjectName(controlName(1154));
+    lamp_->setObjectName(controlName(CONTROL_CLIP_LAMP));
     row->addWidget(lamp_);
-    QToolButton* reset = textButton(this, 1155, "Clip", "Clear the clip lamp");
+    QToolButton* reset = textButton(this, CONTROL_CLIP_RESET, "Clip", "Clear the clip lamp");
     connect(reset, &QToolButton::clicked, this, [this] {
         emit clipReset();
         emit done();

@@ -17,6 +17,7 @@
 #include "config/memory_settings.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/main_commands.h"
+#include "editor/main_window/control_numbers.h"
 #include "engine/song/master.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
@@ -107,7 +108,7 @@ TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
     key(Qt::Key_F8);
     EXPECT_FALSE(player().playing);
     EXPECT_EQ(song().editing.editPosition, 2);  // back where play started
-    EXPECT_EQ(control<QLabel>(1178).text(), "02");
+    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "02");
     frame->periodicUpdate();
     EXPECT_FALSE(frame->action(ID_PLAY)->isChecked());
 
@@ -117,15 +118,15 @@ TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
 }
 
 TEST_F(MainFrameTest, TempoButtonsStepAndShowTheTempo) {
-    control(1012).click();
+    control(CONTROL_TEMPO_UP_10).click();
     EXPECT_EQ(song().bpm, 135);
-    EXPECT_EQ(control<QLabel>(1025).text(), "135");
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "135");
     song().setTempo(995, 4);
-    control(1012).click();
+    control(CONTROL_TEMPO_UP_10).click();
     EXPECT_EQ(song().bpm, 999);
-    control(1213).click();
+    control(CONTROL_TICKS_PER_BEAT_UP).click();
     EXPECT_EQ(song().ticksPerBeat, 5);
-    EXPECT_EQ(control<QLabel>(1024).text(), "5");
+    EXPECT_EQ(control<QLabel>(CONTROL_TICKS_PER_BEAT).text(), "5");
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 }
 
@@ -143,12 +144,12 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(frame->editor().editStep, 2);
 
-    control(1166).click();  // next machine
+    control(CONTROL_MACHINE_FORWARD).click();  // next machine
     EXPECT_EQ(song().editing.selectedGeneratorBus, 1);
-    control(1165).click();
-    control(1165).click();  // stays at the first
+    control(CONTROL_MACHINE_BACK).click();
+    control(CONTROL_MACHINE_BACK).click();  // stays at the first
     EXPECT_EQ(song().editing.selectedGeneratorBus, 0);
-    control(1168).click();  // next instrument
+    control(CONTROL_INSTRUMENT_FORWARD).click();  // next instrument
     EXPECT_EQ(song().currentInstrument, 1);
 }
 
@@ -159,7 +160,7 @@ TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
     QTest::keyClick(tempo, Qt::Key_Up);
     QTest::keyClick(tempo, Qt::Key_PageUp);
     EXPECT_EQ(song().bpm, 136);
-    EXPECT_EQ(control<QLabel>(1025).text(), "136");
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "136");
     QTest::keyClick(tempo, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 
@@ -180,32 +181,32 @@ TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
 TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     song().playOrder[0] = 5;
     frame->refillSequenceList();
-    control(1174).click();  // Ins at position 0
-    auto& list = control<QListWidget>(1171);
+    control(CONTROL_INSERT_POSITION).click();  // Ins at position 0
+    auto& list = control<QListWidget>(CONTROL_SEQUENCE);
     EXPECT_EQ(list.item(0)->text(), "00: 00");
     EXPECT_EQ(list.item(1)->text(), "01: 05");
-    control(1172).click();  // "+"
+    control(CONTROL_PATTERN_UP).click();  // "+"
     EXPECT_EQ(list.item(0)->text(), "00: 01");
-    EXPECT_EQ(control<QLabel>(1179).text(), "01");
+    EXPECT_EQ(control<QLabel>(CONTROL_PATTERN).text(), "01");
 
     list.setCurrentRow(1, QItemSelectionModel::ClearAndSelect);  // the user picks position 1
     EXPECT_EQ(song().editing.editPosition, 1);
-    EXPECT_EQ(control<QLabel>(1178).text(), "01");
+    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "01");
     EXPECT_EQ(song().editing.playOrderSelected[0], 0);
     EXPECT_EQ(song().editing.playOrderSelected[1], 1);
 
     key(Qt::Key_F3);
     key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);  // the next position, alone selected
     EXPECT_EQ(song().editing.editPosition, 2);
-    EXPECT_EQ(control<QLabel>(1178).text(), "02");
+    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "02");
     EXPECT_TRUE(list.item(2)->isSelected());
     EXPECT_FALSE(list.item(1)->isSelected());
     key(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
 
-    control(1187).click();  // SLen
+    control(CONTROL_LENGTH_TO_HERE).click();  // SLen
     EXPECT_EQ(song().playLength, 2);
-    EXPECT_EQ(control<QLabel>(1180).text(), "02");
-    EXPECT_EQ(control<QLabel>(1215).text(), "00:16");  // two 64-line patterns at 125 bpm, 4 ticks
+    EXPECT_EQ(control<QLabel>(CONTROL_LENGTH).text(), "02");
+    EXPECT_EQ(control<QLabel>(CONTROL_SONG_TIME).text(), "00:16");  // two 64-line patterns at 125 bpm, 4 ticks
 }
 
 TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
@@ -238,16 +239,16 @@ TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(song().cell(0, 3, 0).note, 60);
 
-    auto& list = control<QListWidget>(1171);
-    control(1172).click();  // "+"
+    auto& list = control<QListWidget>(CONTROL_SEQUENCE);
+    control(CONTROL_PATTERN_UP).click();  // "+"
     EXPECT_EQ(list.item(0)->text(), "00: 01");
     shows(true, "Undo Next Pattern", false, "Redo");
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(list.item(0)->text(), "00: 00") << "the sequencer bar shows the undone sequence";
-    control(1012).click();  // tempo
-    EXPECT_EQ(control<QLabel>(1025).text(), "135");
+    control(CONTROL_TEMPO_UP_10).click();  // tempo
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "135");
     undo->trigger();
-    EXPECT_EQ(control<QLabel>(1025).text(), "125");
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "125");
     shows(true, "Undo Typing", true, "Redo Tempo");
 }
 
@@ -265,9 +266,9 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
               "[Playing] Pos: 01   Pat: 00   Lin: " + std::to_string(player().line));
     EXPECT_FALSE(player().lineChanged);
     EXPECT_EQ(song().editing.editPosition, 1);
-    EXPECT_EQ(control<QLabel>(1178).text(), "01");
-    EXPECT_TRUE(control<QListWidget>(1171).item(1)->isSelected());
-    EXPECT_FALSE(control<QListWidget>(1171).item(0)->isSelected());
+    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "01");
+    EXPECT_TRUE(control<QListWidget>(CONTROL_SEQUENCE).item(1)->isSelected());
+    EXPECT_FALSE(control<QListWidget>(CONTROL_SEQUENCE).item(0)->isSelected());
 }
 
 // Space switches writing and the status bar says which; the Edit menu's Cut, Copy and Paste follow
@@ -307,7 +308,7 @@ TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
 
     song().playLength = 3;
     frame->refreshSequencer(false);
-    const QListWidget& list = control<QListWidget>(1171);
+    const QListWidget& list = control<QListWidget>(CONTROL_SEQUENCE);
     EXPECT_EQ(list.item(2)->foreground(), list.item(0)->foreground());
     EXPECT_NE(list.item(3)->foreground(), list.item(0)->foreground());
 }
@@ -363,7 +364,7 @@ TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {
     EXPECT_EQ(meter.leftPixels(), 226);
     EXPECT_EQ(meter.rightPixels(), 210);
     EXPECT_TRUE(frame->findChild<CClipLamp*>("control1154")->clipped());
-    control(1155).click();
+    control(CONTROL_CLIP_RESET).click();
     EXPECT_FALSE(master.clipped);
     key(Qt::Key_F5);
     master.clipped = true;
@@ -386,7 +387,7 @@ TEST_F(MainFrameTest, SongCommandsRunFromTheMenusAndKeys) {
     key(Qt::Key_N, Qt::ControlModifier);  // New; the recorder answers Yes
     EXPECT_EQ(messages.messages.back().caption, "New song");
     EXPECT_EQ(song().bpm, 125);
-    EXPECT_EQ(control<QLabel>(1025).text(), "125");
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "125");
     EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
 }
 
