@@ -6,6 +6,8 @@ namespace vantor {
 
 // Small controls the studio's bars share. Buttons never take the focus: the view keeps it.
 
+// Control numbers are editor/main_window/control_numbers.h's.
+
 // An arrow button with its control number as object name ("control1014").
 QToolButton* arrowButton(QWidget* parent, int number, bool right, bool twice, const QString& tip);
 // A text button with its control number as object name.

@@ -134,7 +134,7 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
     song().editing.cursorTrack = 5;
     key(Qt::Key_T, Qt::AltModifier);  // "Tracks"
     QWidget* tracks = QApplication::focusWidget();
-    ASSERT_EQ(tracks, frame->findChild<QWidget*>("control1143"));
+    ASSERT_EQ(tracks, &control<QWidget>(CONTROL_TRACKS));
     QTest::keyClick(tracks, Qt::Key_Down);
     EXPECT_EQ(song().tracks, 17);
     EXPECT_EQ(song().editing.cursorTrack, 0);
@@ -156,7 +156,7 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
 TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
     key(Qt::Key_M, Qt::AltModifier);  // "Tempo"
     QWidget* tempo = QApplication::focusWidget();
-    ASSERT_EQ(tempo, frame->findChild<QWidget*>("control1025"));
+    ASSERT_EQ(tempo, &control<QWidget>(CONTROL_TEMPO));
     QTest::keyClick(tempo, Qt::Key_Up);
     QTest::keyClick(tempo, Qt::Key_PageUp);
     EXPECT_EQ(song().bpm, 136);
@@ -168,7 +168,7 @@ TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
     frame->refillSequenceList();
     key(Qt::Key_N, Qt::AltModifier);  // "Sequence"
     QWidget* list = QApplication::focusWidget();
-    ASSERT_EQ(list, frame->findChild<QWidget*>("control1171"));
+    ASSERT_EQ(list, &control<QWidget>(CONTROL_SEQUENCE));
     QTest::keyClick(list, Qt::Key_Insert);
     EXPECT_EQ(song().playOrder[0], 0);
     EXPECT_EQ(song().playOrder[1], 3);
@@ -315,7 +315,7 @@ TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
 
 TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
     key(Qt::Key_F3);
-    frame->findChild<QAbstractButton*>("control1216")->click();  // Follow song
+    control<QAbstractButton>(CONTROL_FOLLOW_SONG).click();
     EXPECT_TRUE(frame->editor().followSong);
     key(Qt::Key_F5);
     frame->periodicUpdate();  // the first line
@@ -363,7 +363,7 @@ TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {
     auto& meter = *frame->findChild<CLevelMeter*>("levelMeter");
     EXPECT_EQ(meter.leftPixels(), 226);
     EXPECT_EQ(meter.rightPixels(), 210);
-    EXPECT_TRUE(frame->findChild<CClipLamp*>("control1154")->clipped());
+    EXPECT_TRUE(control<CClipLamp>(CONTROL_CLIP_LAMP).clipped());
     control(CONTROL_CLIP_RESET).click();
     EXPECT_FALSE(master.clipped);
     key(Qt::Key_F5);
