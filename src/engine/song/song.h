@@ -84,16 +84,18 @@ public:
         return patterns_.get() + pattern * PATTERN_CELLS + size_t(line) * MAX_TRACKS;
     }
     bool resizePattern(int32_t pattern, const char* name, int32_t lines, bool adapt);
+    // Tempo. These four are the only writers of samplesPerTick and playback.playingSamplesPerTick,
+    // which the tempo and the output rate give.
     // The tempo as the user sets it (and the file stores it), timed at the output rate; it also
-    // becomes the tempo that plays. The one place samplesPerTick is computed, with setPlayingTempo
-    // and retime.
+    // becomes the tempo that plays.
     void setTempo(int32_t bpm, int32_t ticksPerBeat);
     // The tempo that plays, as the tempo commands change it while the song plays; the set tempo and
     // what Save writes stay as they were. Audio thread.
     void setPlayingTempo(int32_t bpm, int32_t ticksPerBeat);
     // Playback starts at the set tempo.
     void resetPlayingTempo();
-    // Times the set and the playing tempo at the rate the output starts at, keeping both as they are.
+    // Times the set and the playing tempo at the rate the output starts at, keeping both tempos
+    // (user-interface thread, songLock held).
     void retime(int32_t sampleRate);
     int32_t usedPatternCount() const;
 
