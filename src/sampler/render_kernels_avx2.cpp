@@ -147,30 +147,21 @@ VANTOR_AVX2 inline __m256 groupSums(const GroupProducts& g) {
     return _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3);
 }
 
-// A run of groups in three stages, group g's products beside group g - 1's sums and group g - 2's output:
-// the long chains of the sums and of the sink then overlap the loads of the groups after them.
+// A run of groups in two stages, group g's products and sums beside group g - 1's output: the chain of
+// the sink then overlaps the loads of the group after it.
 template <typename Frames, typename Sink>
 VANTOR_AVX2 inline uint64_t splineGroups(const float* rows, const Frames& frames, uint64_t p, uint64_t speed,
                                          int32_t groups, const Sink& sink, int32_t k) {
     if (groups <= 0) return p;
     const Shifts s;
     uint64_t b = p + 4 * speed;  // two chains of positions, which the compiler keeps in registers
-    GroupProducts products = groupProducts(rows, frames, p, b, speed, s);
-    if (groups == 1) {
-        sink.put(k, groupSums(products));
-        return p;
-    }
-    __m256 sums = groupSums(products);
-    products = groupProducts(rows, frames, p, b, speed, s);
-    for (int32_t g = 2; g < groups; ++g, k += 8) {
-        const GroupProducts next = groupProducts(rows, frames, p, b, speed, s);
-        const __m256 nextSums = groupSums(products);
+    __m256 sums = groupSums(groupProducts(rows, frames, p, b, speed, s));
+    for (int32_t g = 1; g < groups; ++g, k += 8) {
+        const __m256 next = groupSums(groupProducts(rows, frames, p, b, speed, s));
         sink.put(k, sums);
-        sums = nextSums;
-        products = next;
+        sums = next;
     }
     sink.put(k, sums);
-    sink.put(k + 8, groupSums(products));
     return p;
 }
 
