@@ -197,22 +197,23 @@ VANTOR_AVX2 int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uin
     return groups * 8;
 }
 
-// Frames y0, y1 of four samples as 32-bit pairs, and their four weights.
-VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, const uint64_t* q, const Shifts& s) {
-    __m128i x = _mm_cvtsi32_si128(pairAt(frameAt(wave, q[0], s)));
-    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[1], s)), 1);
-    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[2], s)), 2);
-    return _mm_insert_epi32(x, pairAt(frameAt(wave, q[3], s)), 3);
+// Frames y0, y1 of four samples as 32-bit pairs, read at p, p + speed, ... (p advances past them).
+VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, uint64_t& p, uint64_t speed, const Shifts& s) {
+    __m128i x = _mm_cvtsi32_si128(pairAt(frameAt(wave, p, s)));
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, p + speed, s)), 1);
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, p + 2 * speed, s)), 2);
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, p + 3 * speed, s)), 3);
+    p += 8 * speed;
+    return x;
 }
-// Eight samples' frames y0 and y1 as floats, read at the next eight positions.
+// Eight samples' frames y0 and y1 as floats, from two chains of positions four samples apart.
 struct LinearFrames {
     __m256 y0, y1;
 };
-VANTOR_AVX2 inline LinearFrames linearFrames(const int16_t* wave, uint64_t& p, uint64_t speed, const Shifts& s) {
-    uint64_t q[8];
-    nextEight(p, speed, q);
-    const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(linearPairs(wave, q, s)),
-                                                  linearPairs(wave, q + 4, s), 1);
+VANTOR_AVX2 inline LinearFrames linearFrames(const int16_t* wave, uint64_t& p, uint64_t& b, uint64_t speed,
+                                             const Shifts& s) {
+    const __m128i low = linearPairs(wave, p, speed, s);
+    const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(low), linearPairs(wave, b, speed, s), 1);
     return {_mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16)),
             _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16))};
 }
@@ -239,24 +240,14 @@ VANTOR_AVX2 inline __m256 linearValues(const LinearFrames& f, __m256 w) {
     return _mm256_add_ps(f.y0, _mm256_mul_ps(_mm256_sub_ps(f.y1, f.y0), w));
 }
 
-// Each group's frames are read before the previous group is computed and stored, so that the chain of
-// inserts behind the reads overlaps the arithmetic.
 template <typename Sink>
 VANTOR_AVX2 int32_t linearRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
     const int32_t groups = n / 8;
-    if (groups == 0) return 0;
     const auto sink = eight(to);
     const Shifts s;
     LinearWeights weights(position, speed);
-    uint64_t p = position;
-    LinearFrames frames = linearFrames(wave, p, speed, s);
-    int32_t k = 0;
-    for (int32_t g = 1; g < groups; ++g, k += 8) {
-        const LinearFrames next = linearFrames(wave, p, speed, s);
-        sink.put(k, linearValues(frames, weights.next()));
-        frames = next;
-    }
-    sink.put(k, linearValues(frames, weights.next()));
+    uint64_t p = position, b = position + 4 * speed;
+    for (int32_t k = 0; k < groups * 8; k += 8) sink.put(k, linearValues(linearFrames(wave, p, b, speed, s), weights.next()));
     position = p;
     return groups * 8;
 }
