@@ -99,21 +99,25 @@ struct FloatFrames {
 
 VANTOR_AVX2 inline void eightFloats(const int16_t* wave, float* out) {
     const __m128i frames = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wave));
-    _mm256_store_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(frames)));
+    _mm256_storeu_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(frames)));
 }
 
-// Frames first .. first + count - 1 of a wave as floats.
+// Frames first .. first + count - 1 of a wave as floats. The last eight overlap those before them rather
+// than going one by one.
 VANTOR_AVX2 inline void floatFrames(const int16_t* wave, uint32_t count, float* out) {
-    uint32_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        eightFloats(wave + i, out + i);
-        eightFloats(wave + i + 8, out + i + 8);
+    if (count < 8) {
+        for (uint32_t i = 0; i < count; ++i) out[i] = wave[i];
+        return;
     }
-    if (i + 8 <= count) {
-        eightFloats(wave + i, out + i);
-        i += 8;
+    const int16_t* const last = wave + count - 8;
+    for (; wave + 32 <= last; wave += 32, out += 32) {
+        eightFloats(wave, out);
+        eightFloats(wave + 8, out + 8);
+        eightFloats(wave + 16, out + 16);
+        eightFloats(wave + 24, out + 24);
     }
-    for (; i < count; ++i) out[i] = wave[i];
+    for (; wave < last; wave += 8, out += 8) eightFloats(wave, out);
+    eightFloats(last, out - (wave - last));
 }
 
 // Eight samples a group: products of samples j and j + 4 side by side ([j's four | j + 4's four]).
