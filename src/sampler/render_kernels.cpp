@@ -98,6 +98,7 @@ void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, ui
               const Sink& sink) {
     const ResamplerTables& t = resamplerTables();
     int32_t k = simd::useAvx2() ? interpolateEight(mode, t, wave, position, speed, n, sink) : 0;
+    if (k == n) return;
     switch (mode) {
     case INTERPOLATION_SPLINE:
         k += splineVector(t, wave, position, speed, n - k, sink.from(k));

@@ -96,11 +96,6 @@ int32_t samplesBeforeEnd(uint64_t position, const Motion& m, int32_t count) {
     return count;
 }
 
-// The amplitude level holds for the whole block: sustain, or a decay that cannot fall.
-bool levelHolds(const Voice& v) {
-    return v.ampStage == Sustain || (v.ampStage == Decay && v.ampStep == 0.0f && v.ampValue >= v.ampSustainLevel);
-}
-
 // The position after n samples that do not reach the end of the wave.
 uint64_t positionAfter(uint64_t position, const Motion& m, int32_t n) {
     while (n > 0) {
@@ -225,8 +220,11 @@ bool advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
 // is one interior run, interpolated at once; passInteriorBlock then moves the voice past it.
 bool interiorBlock(const Motion& m, InterpolationMode mode, uint64_t position, int32_t count) {
     if (m.samplesToEvent(position, count) <= uint64_t(count)) return false;
-    const RunParts parts = splitRun(mode, m.length, position, m.speed, count);
-    return parts.head == 0 && parts.body == count;
+    // No event within the block, so count * speed stays below the limit: the last position does not wrap.
+    const uint64_t last = position + uint64_t(count - 1) * m.speed;
+    const uint64_t after = mode == INTERPOLATION_SPLINE ? 3 : mode == INTERPOLATION_LINEAR ? 2 : 1;
+    if (mode == INTERPOLATION_SPLINE && (position >> 32) == 0) return false;
+    return (last >> 32) + after <= m.length;
 }
 
 void passInteriorBlock(Voice& v, const Motion& m, const LayerView& layer, int32_t count) {
@@ -235,8 +233,6 @@ void passInteriorBlock(Voice& v, const Motion& m, const LayerView& layer, int32_
 }
 
 } // namespace
-
-bool rendersDirect(const Voice& v) { return !v.filter.active() && !v.stereo && levelHolds(v); }
 
 namespace {
 
