@@ -147,19 +147,6 @@ RunParts splitRun(InterpolationMode mode, uint32_t length, uint64_t position, ui
     return {head, std::max(inside - head, 0)};
 }
 
-// Asks for the frames the next block of this voice will read, so that they are in the cache by then:
-// with many voices each one's frames are gone again by the time its next block comes.
-void prefetchNextBlock(const LayerView& layer, bool stereo, uint64_t position, uint64_t speed, int32_t count) {
-    const uint64_t first = (position >> 32) == 0 ? 0 : (position >> 32) - 1;
-    if (first >= layer.length) return;
-    const uint64_t last = std::min<uint64_t>(((position + uint64_t(count) * speed) >> 32) + 3, layer.length - 1);
-    for (uint64_t f = first; f <= last; f += 32) {  // 64-byte lines of 16-bit frames
-        __builtin_prefetch(layer.left + f);
-        if (stereo) __builtin_prefetch(layer.right + f);
-    }
-    __builtin_prefetch(layer.left + last);
-}
-
 // A mono voice at a held level without filter adds its output while it interpolates.
 struct DirectOutput {
     float* left;
@@ -212,7 +199,6 @@ bool advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
         if (uint64_t(run) == toEvent && m.settle(position)) ended = true;
     }
     v.samplePosition = position;
-    if (!ended && m.speed <= (uint64_t{64} << 32)) prefetchNextBlock(layer, v.stereo, position, m.speed, n);
     return ended;
 }
 
@@ -227,10 +213,7 @@ bool interiorBlock(const Motion& m, InterpolationMode mode, uint64_t position, i
     return (last >> 32) + after <= m.length;
 }
 
-void passInteriorBlock(Voice& v, const Motion& m, const LayerView& layer, int32_t count) {
-    v.samplePosition += uint64_t(count) * m.speed;
-    if (m.speed <= (uint64_t{64} << 32)) prefetchNextBlock(layer, v.stereo, v.samplePosition, m.speed, count);
-}
+void passInteriorBlock(Voice& v, const Motion& m, int32_t count) { v.samplePosition += uint64_t(count) * m.speed; }
 
 } // namespace
 
@@ -252,7 +235,7 @@ void renderDirect(Voice& v, const LayerView& layer, InterpolationMode mode, int3
     if (interiorBlock(motion, mode, v.samplePosition, count)) {
         mixInterior(mode, layer.left, v.samplePosition, motion.speed, count, outLeft, outRight, v.gainLeft,
                     v.gainRight, v.ampValue);
-        passInteriorBlock(v, motion, layer, count);
+        passInteriorBlock(v, motion, count);
         return;
     }
     const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
@@ -274,7 +257,7 @@ PreparedVoice prepareVoice(Voice& v, const Instrument& ins, const LayerView& lay
     if (interiorBlock(motion, mode, v.samplePosition, count)) {
         interpolateInterior(mode, layer.left, v.samplePosition, motion.speed, count, b.left);
         if (v.stereo) interpolateInterior(mode, layer.right, v.samplePosition, motion.speed, count, b.right);
-        passInteriorBlock(v, motion, layer, count);
+        passInteriorBlock(v, motion, count);
         p.interpolated = count;
         p.ended = false;
     } else {
