@@ -176,7 +176,7 @@ constexpr int32_t FLOAT_PIECE = 256;                  // samples of a piece
 constexpr int32_t FLOAT_FRAMES = 3 * FLOAT_PIECE + 8;  // the frames such a piece reads, f - 1 .. f + 2
 
 template <typename Sink>
-VANTOR_AVX2 int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
+VANTOR_AVX2 VANTOR_KERNEL int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
                               int32_t n, const Sink& to) {
     const auto sink = eight(to);
     const float* rows = t.spline[0];
@@ -245,7 +245,7 @@ VANTOR_AVX2 inline __m256 linearValues(const LinearFrames& f, __m256 w) {
 }
 
 template <typename Sink>
-VANTOR_AVX2 int32_t linearRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
+VANTOR_AVX2 VANTOR_KERNEL int32_t linearRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
     const int32_t groups = n / 8;
     const auto sink = eight(to);
     const Shifts s;
@@ -258,7 +258,7 @@ VANTOR_AVX2 int32_t linearRun(const int16_t* wave, uint64_t& position, uint64_t 
 
 // Reads exactly the frame of each sample, so that a run may reach the last frame of the layer.
 template <typename Sink>
-VANTOR_AVX2 int32_t nearestRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
+VANTOR_AVX2 VANTOR_KERNEL int32_t nearestRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
     const auto sink = eight(to);
     const Shifts s;
     uint64_t p = position, q[8];
@@ -280,7 +280,7 @@ VANTOR_AVX2 int32_t nearestRun(const int16_t* wave, uint64_t& position, uint64_t
 }
 
 template <typename Sink>
-int32_t eightWide(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
+VANTOR_AVX2 VANTOR_KERNEL int32_t eightWide(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
                   uint64_t speed, int32_t n, const Sink& sink) {
     switch (mode) {
     case INTERPOLATION_SPLINE: return splineRun(t, wave, position, speed, n, sink);
@@ -291,13 +291,13 @@ int32_t eightWide(InterpolationMode mode, const ResamplerTables& t, const int16_
 
 } // namespace
 
-int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
-                         uint64_t speed, int32_t n, const Store& sink) {
+VANTOR_AVX2 int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave,
+                                     uint64_t& position, uint64_t speed, int32_t n, const Store& sink) {
     return eightWide(mode, t, wave, position, speed, n, sink);
 }
 
-int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
-                         uint64_t speed, int32_t n, const Mix& sink) {
+VANTOR_AVX2 int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave,
+                                     uint64_t& position, uint64_t speed, int32_t n, const Mix& sink) {
     if (sink.amp == 1.0f) {
         const MixUnit unit{sink.left, sink.right, sink.gainLeft, sink.gainRight};
         return eightWide(mode, t, wave, position, speed, n, unit);
