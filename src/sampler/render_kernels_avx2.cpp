@@ -210,16 +210,18 @@ VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, uint64_t& p, uint64_
     p += 8 * speed;
     return x;
 }
-// Eight samples' frames y0 and y1 as floats, from two chains of positions four samples apart.
+// Eight samples' frame y0 and difference y1 - y0 as floats, from two chains of positions four samples
+// apart. The difference of two 16-bit frames is exact both as an integer and as floats, so taking it from
+// the pair (one multiply-add of its halves) gives what y1 - y0 of the floats gives.
 struct LinearFrames {
-    __m256 y0, y1;
+    __m256 y0, slope;
 };
 VANTOR_AVX2 inline LinearFrames linearFrames(const int16_t* wave, uint64_t& p, uint64_t& b, uint64_t speed,
                                              const Shifts& s) {
     const __m128i low = linearPairs(wave, p, speed, s);
     const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(low), linearPairs(wave, b, speed, s), 1);
-    return {_mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16)),
-            _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16))};
+    return {_mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, _mm256_set1_epi32(1))),
+            _mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, _mm256_set1_epi32(0x0001FFFF)))};
 }
 
 // The weight of table index i is i / 2048 exactly (the table's own value), so the lanes compute it from
@@ -241,7 +243,7 @@ struct LinearWeights {
     }
 };
 VANTOR_AVX2 inline __m256 linearValues(const LinearFrames& f, __m256 w) {
-    return _mm256_add_ps(f.y0, _mm256_mul_ps(_mm256_sub_ps(f.y1, f.y0), w));
+    return _mm256_add_ps(f.y0, _mm256_mul_ps(f.slope, w));
 }
 
 template <typename Sink>
@@ -251,7 +253,8 @@ VANTOR_AVX2 VANTOR_KERNEL int32_t linearRun(const int16_t* wave, uint64_t& posit
     const Shifts s;
     LinearWeights weights(position, speed);
     uint64_t p = position, b = position + 4 * speed;
-    for (int32_t k = 0; k < groups * 8; k += 8) sink.put(k, linearValues(linearFrames(wave, p, b, speed, s), weights.next()));
+    for (int32_t k = 0; k < groups * 8; k += 8)
+        sink.put(k, linearValues(linearFrames(wave, p, b, speed, s), weights.next()));
     position = p;
     return groups * 8;
 }
