@@ -225,6 +225,19 @@ bool layerServes(const Voice& v, const LayerView& layer) {
 
 } // namespace
 
+namespace {
+
+// A direct voice's block with a loop jump, the end of the wave or an edge in it: run by run.
+[[gnu::noinline]] void renderDirectRuns(Voice& v, const LayerView& layer, InterpolationMode mode, int32_t count,
+                                        VoiceBlock& b, float* outLeft, float* outRight) {
+    const Motion motion(v, layer.length);
+    const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
+    const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
+    if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
+}
+
+} // namespace
+
 void renderDirect(Voice& v, const LayerView& layer, InterpolationMode mode, int32_t count, VoiceBlock& b,
                   float* outLeft, float* outRight) {
     if (!layerServes(v, layer)) {
@@ -232,15 +245,13 @@ void renderDirect(Voice& v, const LayerView& layer, InterpolationMode mode, int3
         return;
     }
     const Motion motion(v, layer.length);
-    if (interiorBlock(motion, mode, v.samplePosition, count)) {
-        mixInterior(mode, layer.left, v.samplePosition, motion.speed, count, outLeft, outRight, v.gainLeft,
-                    v.gainRight, v.ampValue);
-        passInteriorBlock(v, motion, count);
+    if (!interiorBlock(motion, mode, v.samplePosition, count)) {
+        renderDirectRuns(v, layer, mode, count, b, outLeft, outRight);
         return;
     }
-    const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
-    const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
-    if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
+    mixInterior(mode, layer.left, v.samplePosition, motion.speed, count, outLeft, outRight, v.gainLeft, v.gainRight,
+                v.ampValue);
+    passInteriorBlock(v, motion, count);
 }
 
 PreparedVoice prepareVoice(Voice& v, const Instrument& ins, const LayerView& layer, InterpolationMode mode,
