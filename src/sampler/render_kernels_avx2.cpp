@@ -160,7 +160,8 @@ VANTOR_AVX2 inline uint64_t splineGroups(const float* rows, const Frames& frames
     const Shifts s;
     uint64_t b = p + 4 * speed;  // two chains of positions, which the compiler keeps in registers
     __m256 sums = groupSums(groupProducts(rows, frames, p, b, speed, s));
-    for (int32_t g = 1; g < groups; ++g, k += 8) {
+    const int32_t last = k + 8 * (groups - 1);  // the sample index is the loop's only counter
+    for (; k < last; k += 8) {
         const __m256 next = groupSums(groupProducts(rows, frames, p, b, speed, s));
         sink.put(k, sums);
         sums = next;
