@@ -42,35 +42,43 @@ struct StoreEight {
     VANTOR_AVX2 void put(int32_t k, __m256 v) const { _mm256_storeu_ps(out + k, v); }
 };
 
-struct MixEight {
+// The right buffer as a byte distance from the left one, so that one pointer walks both buffers.
+struct StereoOut {
     float* left;
-    float* right;
+    uintptr_t toRight;
+    StereoOut(float* l, float* r)
+        : left(l), toRight(reinterpret_cast<uintptr_t>(r) - reinterpret_cast<uintptr_t>(l)) {}
+    VANTOR_AVX2 void add(int32_t k, __m256 l, __m256 r) const {
+        float* const atLeft = left + k;
+        float* const atRight = reinterpret_cast<float*>(reinterpret_cast<uintptr_t>(atLeft) + toRight);
+        _mm256_storeu_ps(atLeft, _mm256_add_ps(_mm256_loadu_ps(atLeft), l));
+        _mm256_storeu_ps(atRight, _mm256_add_ps(_mm256_loadu_ps(atRight), r));
+    }
+};
+
+struct MixEight {
+    StereoOut out;
     __m256 gainLeft, gainRight, amp;
     VANTOR_AVX2 void put(int32_t k, __m256 v) const {
-        const __m256 l = _mm256_mul_ps(_mm256_mul_ps(v, gainLeft), amp);
-        const __m256 r = _mm256_mul_ps(_mm256_mul_ps(v, gainRight), amp);
-        _mm256_storeu_ps(left + k, _mm256_add_ps(_mm256_loadu_ps(left + k), l));
-        _mm256_storeu_ps(right + k, _mm256_add_ps(_mm256_loadu_ps(right + k), r));
+        out.add(k, _mm256_mul_ps(_mm256_mul_ps(v, gainLeft), amp), _mm256_mul_ps(_mm256_mul_ps(v, gainRight), amp));
     }
 };
 
 // At a level of exactly 1 the products with it change nothing, so they are left out.
 struct MixEightUnit {
-    float* left;
-    float* right;
+    StereoOut out;
     __m256 gainLeft, gainRight;
     VANTOR_AVX2 void put(int32_t k, __m256 v) const {
-        _mm256_storeu_ps(left + k, _mm256_add_ps(_mm256_loadu_ps(left + k), _mm256_mul_ps(v, gainLeft)));
-        _mm256_storeu_ps(right + k, _mm256_add_ps(_mm256_loadu_ps(right + k), _mm256_mul_ps(v, gainRight)));
+        out.add(k, _mm256_mul_ps(v, gainLeft), _mm256_mul_ps(v, gainRight));
     }
 };
 
 VANTOR_AVX2 inline StoreEight eight(const Store& s) { return {s.out}; }
 VANTOR_AVX2 inline MixEight eight(const Mix& s) {
-    return {s.left, s.right, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight), _mm256_set1_ps(s.amp)};
+    return {{s.left, s.right}, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight), _mm256_set1_ps(s.amp)};
 }
 VANTOR_AVX2 inline MixEightUnit eight(const MixUnit& s) {
-    return {s.left, s.right, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight)};
+    return {{s.left, s.right}, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight)};
 }
 
 // The positions of the next eight samples.
