@@ -2,13 +2,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <jack/types.h>
 
 #include "audio/audio_driver.h"
+#include "engine/song_mutex.h"
 
 
 namespace vantor {
@@ -61,7 +61,7 @@ public:
     uint32_t xruns() const { return xruns_.load(std::memory_order_relaxed); }
 
     // The lock the process callback may not wait for: when it is taken, the period is silence.
-    std::mutex* songLock = nullptr;
+    SongMutex* songLock = nullptr;
     // The MIDI input's resynchronisation request, raised at every start; null while there is none.
     std::atomic<bool>* resyncRequest = nullptr;
     // The server's client name when one runs; empty otherwise.
