@@ -53,6 +53,8 @@ public:
     std::vector<std::string> playbackPorts();
 
     bool running() const { return client_ != nullptr; }
+    // Whether the server went away while the driver ran (any thread).
+    bool vanished() const { return client_ && vanished_.load(std::memory_order_relaxed); }
     // After the server went away: shows it once and stops the driver. Call from the user-interface
     // thread's periodic update.
     void reportFailures();

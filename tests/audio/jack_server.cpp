@@ -46,11 +46,21 @@ JackServer::JackServer(int rate) : name_("vantor-test-" + std::to_string(getpid(
     }
 }
 
+// jackd told to stop while it answers a client's request can stall in its shutdown: after 20 s it
+// is killed.
 JackServer::~JackServer() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 } // namespace vantor::test
