@@ -69,17 +69,17 @@ struct RealDriver {
     void reportFailures() {
         if (fed) fed->reportFailures();
     }
-    // The ALSA driver stopped; for JACK Output the server closed our connection, or has run no period
-    // for `STALL`.
-    bool gone(std::chrono::steady_clock::time_point now) {
-        if (fed) return !fed->running();
-        if (!jack->running() || jack->vanished()) return true;
+    // Why playing cannot go on, or null: the ALSA driver stopped; for JACK Output the server closed
+    // our connection, or has run no period for `STALL`.
+    const char* gone(std::chrono::steady_clock::time_point now) {
+        if (fed) return fed->running() ? nullptr : "the audio device stopped";
+        if (!jack->running() || jack->vanished()) return "the JACK server went away";
         const int32_t position = jack->GetWritePos();
         if (position != lastPosition) {
             lastPosition = position;
             lastMoved = now;
         }
-        return now - lastMoved >= STALL;
+        return now - lastMoved >= STALL ? "the JACK server went away (it has run no period for 10 s)" : nullptr;
     }
     uint32_t underruns() const { return fed ? fed->underruns() : jack->underruns(); }
     // An ALSA PCM for the ALSA drivers; for JACK Output the port, or "LEFT,RIGHT", to connect to.
@@ -216,12 +216,14 @@ int runPlay(const std::vector<std::string>& args) {
     const bool terminal = isatty(STDERR_FILENO) != 0;
     const auto began = std::chrono::steady_clock::now();
     auto shown = began - std::chrono::hours(1);
-    bool serverGone = false;
+    const char* gone = nullptr;
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         if (gInterrupted || (seconds > 0.0 && now - began >= std::chrono::duration<double>(seconds))) break;
-        if (real.gone(now)) {
-            serverGone = true;
+        if ((gone = real.gone(now))) {
+            // Said now: a server that stopped answering may hold the close until its deadline.
+            if (terminal) std::fprintf(stderr, "\n");
+            reportError(std::string(gone) + ": playing stopped");
             break;
         }
         if (now - shown >= std::chrono::milliseconds(terminal ? 100 : 1000)) {
@@ -241,7 +243,7 @@ int runPlay(const std::vector<std::string>& args) {
     const bool recordingFailed = player.recordingFailed;
     player.stopRecording();
     player.stop();
-    if (terminal) std::fprintf(stderr, "\n");
+    if (terminal && !gone) std::fprintf(stderr, "\n");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const double delivered = double(counted.frames.load()) / std::max(1, song.outputRate());
     std::fprintf(stderr, "Played %.1f s of audio in %.1f s through %s; underruns: %u", delivered, wall,
@@ -252,10 +254,7 @@ int runPlay(const std::vector<std::string>& args) {
         reportError(player.recorder.failureText());
         return EXIT_FAILED;
     }
-    if (serverGone) {
-        reportError(real.jack ? "the JACK server went away: playing stopped" : "the audio device stopped: playing stopped");
-        return EXIT_FAILED;
-    }
+    if (gone) return EXIT_FAILED;
     if (gInterrupted) return EXIT_INTERRUPTED;
     return closed ? EXIT_OK : EXIT_FAILED;
 }
