@@ -8,7 +8,7 @@
 #include <jack/types.h>
 
 #include "audio/audio_driver.h"
-#include "engine/song_mutex.h"
+#include "engine/system/song_mutex.h"
 
 
 namespace vantor {

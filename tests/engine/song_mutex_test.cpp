@@ -11,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "engine/song_mutex.h"
+#include "engine/system/song_mutex.h"
 
 namespace vantor {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "engine/song_mutex.h"
+#include "engine/system/song_mutex.h"
 #include <string>
 
 namespace vantor::test {

@@ -6,7 +6,7 @@
 #include "app/cli/machine_arguments.h"
 #include "app/cli/missing_plugins.h"
 #include "editor/machine_parameters/machine_parameters.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor::cli {
 

@@ -7,7 +7,7 @@
 #include "app/cli/missing_plugins.h"
 #include "editor/machines/machine_properties.h"
 #include "editor/machines/machine_view_listener.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor::cli {
 

@@ -3,7 +3,7 @@
 #include "app/cli/machine_arguments.h"
 #include "app/cli/missing_plugins.h"
 #include "editor/machines/wire_volume.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor::cli {
 

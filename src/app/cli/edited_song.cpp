@@ -3,7 +3,7 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/missing_plugins.h"
 #include "app/cli/song_edit_lock.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 
 namespace vantor::cli {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/song_mutex.h"
+#include "engine/system/song_mutex.h"
 
 namespace vantor {
 
