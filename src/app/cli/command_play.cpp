@@ -233,6 +233,8 @@ int runPlay(const std::vector<std::string>& args) {
         real.reportFailures();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // The take closes first when the server is gone, so that it survives a close that never returns.
+    if (gone) player.stopRecording();
     bool closed = false;
     {
         Deadline deadline(std::chrono::seconds(10), device + " did not stop within 10 s: its server or device does not answer");
