@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <csignal>
 #include <fstream>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -198,6 +199,21 @@ TEST(VantorCliPlay, AJackServerThatGoesAwayEndsWithStatus1) {
         GTEST_SKIP() << "the server took no client: " << gone.err;
     EXPECT_EQ(gone.status, 1) << gone.err;
     EXPECT_NE(gone.err.find("the JACK server went away"), std::string::npos) << gone.err;
+}
+
+// A server that stops (SIGSTOP) keeps our connection open and runs no period: play ends by itself,
+// through both of its deadlines.
+TEST(VantorCliPlay, AJackServerThatStopsRunningPeriodsEndsWithStatus1) {
+    test::TempDir dir;
+    test::JackServer jack;
+    if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is missing";
+    const CliRun stalled = playUntil(dir, "--driver 3", "", "kill -STOP " + std::to_string(jack.pid()));
+    kill(jack.pid(), SIGKILL);  // stopped, it would not end by itself
+    if (stalled.err.find("Could not connect to the JACK server") != std::string::npos)
+        GTEST_SKIP() << "the server took no client: " << stalled.err;
+    EXPECT_EQ(stalled.status, 1) << stalled.err;
+    EXPECT_NE(stalled.err.find("the JACK server went away (it has run no period for 10 s)"), std::string::npos)
+        << stalled.err;
 }
 
 // A server that takes the connection and never answers, as jackd does when told to stop while it
