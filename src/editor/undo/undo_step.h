@@ -34,7 +34,7 @@ public:
     }
     // A field by value, e.g. field(song.tracks, UNDO_REFRESH_SONG).
     template <typename Field>
-    void field(Field& value, uint32_t refresh, std::mutex* lock = nullptr) {
+    void field(Field& value, uint32_t refresh, SongMutex* lock = nullptr) {
         record<FieldChange<Field>>(value, refresh, lock);
     }
 

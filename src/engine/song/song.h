@@ -10,6 +10,7 @@
 #include "engine/song/machine.h"
 #include "engine/song/pattern_entry.h"
 #include "engine/system/relaxed.h"
+#include "engine/system/song_mutex.h"
 
 namespace vantor {
 
@@ -155,7 +156,7 @@ public:
     // ---- Between the threads.
     // Taken by the audio thread for each chunk, and by the user-interface thread for the changes
     // named above; no path takes it twice.
-    std::mutex songLock;
+    SongMutex songLock;
     // Raised by a loader replacing sample memory (beginWaveLoading); the Sampler silences its voices
     // meanwhile. User-interface thread writes, audio thread reads; no lock.
     Relaxed<bool> waveLoading{false};
