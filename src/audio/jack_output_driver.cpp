@@ -51,7 +51,7 @@ void JackOutputDriver::writeSettings() {
     for (size_t i = 0; i < 2 && ok; ++i)
         ok = i < ports.size() ? store_->writeText(key, PORT_VALUES[i], ports[i])
                               : (store_->deleteValue(key, PORT_VALUES[i]), true);
-    if (!ok || !store_->commit()) show("Unable to write configuration to the registry");
+    if (!ok || !store_->commit()) show(SETTINGS_NOT_WRITTEN);
 }
 
 void JackOutputDriver::Configure() {
