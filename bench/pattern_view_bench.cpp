@@ -52,7 +52,7 @@ void sceneRedraw(benchmark::State& state, RedrawKind kind, qreal ratio) {
     Bench bench;
     PatternEditor editor(bench.studio.song(), bench.studio.player(), bench.studio.configuration());
     editor.showPatternEditor();
-    editor.setClientSize(CLIENT.width(), CLIENT.height());
+    editor.cursor().setClientSize(CLIENT.width(), CLIENT.height());
     MachineAtlas atlas(ratio);
     FixedText text;
     PatternScene scene({bench.studio.song(), editor, bench.studio.configuration(), atlas, text});
@@ -62,8 +62,8 @@ void sceneRedraw(benchmark::State& state, RedrawKind kind, qreal ratio) {
         bench.play(line = (line + 1) % 60);
         benchmark::DoNotOptimize(scene.render(kind, CLIENT, ratio, QPixmap()));
     }
-    state.counters["tracks shown"] = editor.visibleTracks();
-    state.counters["rows shown"] = editor.visibleLines();
+    state.counters["tracks shown"] = editor.cursor().visibleTracks();
+    state.counters["rows shown"] = editor.cursor().visibleLines();
 }
 
 void BM_FullRedraw(benchmark::State& state) { sceneRedraw(state, RedrawKind::Full, 1.0); }

@@ -270,7 +270,7 @@ QString CMainFrame::statusText() const { return message_->text(); }
 
 QString CMainFrame::editModeText() const { return editMode_->text(); }
 
-void CMainFrame::editModeChanged() { editMode_->setText(editor().editMode ? "EDIT ON" : "EDIT OFF"); }
+void CMainFrame::editModeChanged() { editMode_->setText(editor().entry().editMode() ? "EDIT ON" : "EDIT OFF"); }
 
 void CMainFrame::showMachineView() {
     view_->showMachineView();

@@ -44,7 +44,7 @@ void CMainFrame::connectBars() {
         chooseTracks(song, item, &history_);
         redrawView(RedrawKind::Full);
     });
-    connect(selectorBar_, &CSelectorBar::editStepChosen, this, [this](int item) { editor().editStep = item; });
+    connect(selectorBar_, &CSelectorBar::editStepChosen, this, [this](int item) { editor().cursor().setEditStep(item); });
     connect(selectorBar_, &CSelectorBar::kindChosen, this, [this, &song](int item) {
         chooseMachineKind(song, item);
         refillMachineSelector();
@@ -72,7 +72,7 @@ void CMainFrame::connectBars() {
     connect(sequencerBar_, &CSequencerBar::rowDoubleClicked, this,
             [this](int row) { applySequencer(sequencer_.doubleClicked(row)); });
     connect(sequencerBar_, &CSequencerBar::followSongChanged, this, [this](bool on) {
-        editor().followSong = on;
+        editor().cursor().setFollowSong(on);
         applySequencer(sequencer_.followSongChanged(on, context_.player.playing, context_.player.position));
     });
     connect(sequencerBar_, &CSequencerBar::done, this, &CMainFrame::returnFocus);
@@ -143,7 +143,7 @@ void CMainFrame::showWholeSong() {
     refreshTempo();
     tempoBar_->showWrapAround(context_.configuration.wrapAround);
     selectorBar_->showTracksItem(tracksItem(context_.song));
-    selectorBar_->showEditStepItem(editor().editStep);
+    selectorBar_->showEditStepItem(editor().cursor().editStep());
     refillMachineSelector();
     refillInstrumentSelector();
     refillSequenceList();

@@ -25,7 +25,7 @@ void CMainFrame::play() {
 }
 
 void CMainFrame::stop() {
-    if (transport_.stop(editor().followSong)) {
+    if (transport_.stop(editor().cursor().followSong())) {
         refreshSequencer(false);
         redrawView(RedrawKind::Full);
     }
@@ -77,7 +77,7 @@ void CMainFrame::periodicUpdate() {
                             .position = player.position,
                             .pattern = player.pattern,
                             .line = player.line,
-                            .followSong = e.followSong,
+                            .followSong = e.cursor().followSong(),
                             .patternEditorShown = e.inPatternView(),
                             .listCurrentRow = sequencer_.currentRow()};
     const PeriodicActions act = decidePeriodicUpdate(in);
@@ -91,12 +91,12 @@ void CMainFrame::periodicUpdate() {
     }
     if (act.redraw == PatternRedraw::FullPattern) view_->requestRedraw(RedrawKind::FullPattern);
     if (act.redraw == PatternRedraw::PlayingLine) view_->redrawPlayingLine();
-    if (act.restoreChordTrack) e.restoreChordTrack();
+    if (act.restoreChordTrack) e.entry().restoreChordTrack();
     if (act.followListRow) {
         sequencer_.showOnly(in.position);
         applySequencer(REFRESH_DISPLAYS);
     }
-    if (act.resetChordCount) e.chordCount = 0;
+    if (act.resetChordCount) e.entry().resetChord();
 }
 
 } // namespace vantor
