@@ -31,16 +31,16 @@ void select(PatternEditorFixture& f, int32_t startLine, int32_t startTrack, int3
 TEST(PatternBlocks, MarkingKeepsStartBeforeEnd) {
     PatternEditorFixture f;
     select(f, 4, 2, 9, 5);
-    EXPECT_TRUE(f.editor.blockSelected);
-    EXPECT_EQ((std::array{f.editor.blockStartLine, f.editor.blockStartTrack, f.editor.blockEndLine, f.editor.blockEndTrack}),
+    EXPECT_TRUE(f.editor.selection().selected());
+    EXPECT_EQ((std::array{f.editor.selection().startLine(), f.editor.selection().startTrack(), f.editor.selection().endLine(), f.editor.selection().endTrack()}),
               (std::array{4, 2, 9, 5}));
     f.place(12, 7);
     f.ctrlKey('B');  // a start past the end drags the end along
-    EXPECT_EQ((std::array{f.editor.blockStartLine, f.editor.blockStartTrack, f.editor.blockEndLine, f.editor.blockEndTrack}),
+    EXPECT_EQ((std::array{f.editor.selection().startLine(), f.editor.selection().startTrack(), f.editor.selection().endLine(), f.editor.selection().endTrack()}),
               (std::array{12, 7, 12, 7}));
     f.place(1, 0);
     f.ctrlKey('E');  // an end before the start drags the start along
-    EXPECT_EQ((std::array{f.editor.blockStartLine, f.editor.blockStartTrack, f.editor.blockEndLine, f.editor.blockEndTrack}),
+    EXPECT_EQ((std::array{f.editor.selection().startLine(), f.editor.selection().startTrack(), f.editor.selection().endLine(), f.editor.selection().endTrack()}),
               (std::array{1, 0, 1, 0}));
 }
 
@@ -51,9 +51,9 @@ TEST(PatternBlocks, CopyCutPasteAndTheStorageEdge) {
     fillDistinct(f);
     select(f, 10, 0, 12, 3);  // 4 tracks x 3 lines
     ASSERT_TRUE(f.editor.runCommand(ID_BLOCK_CUT));
-    EXPECT_FALSE(f.editor.blockSelected);
-    EXPECT_EQ(f.editor.blockWidth, 4);
-    EXPECT_EQ(f.editor.blockHeight, 3);
+    EXPECT_FALSE(f.editor.selection().selected());
+    EXPECT_EQ(f.editor.clipboards().blockWidth(), 4);
+    EXPECT_EQ(f.editor.clipboards().blockHeight(), 3);
     EXPECT_TRUE(f.at(11, 2).isEmpty());
     EXPECT_EQ(f.at(13, 0), note(13, 13, 0));
 

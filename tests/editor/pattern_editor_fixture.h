@@ -33,7 +33,7 @@ struct RecordingListener final : PatternEditorListener {
 struct PatternEditorFixture {
     PatternEditorFixture() {
         editor.setListener(&listener);
-        editor.setClientSize(1920, 1080);
+        editor.cursor().setClientSize(1920, 1080);
         editor.showPatternEditor();
         listener.redraws.clear();
     }
@@ -41,9 +41,9 @@ struct PatternEditorFixture {
     void key(int32_t vk, bool shift = false, bool ctrl = false) { editor.keyDown(vk, shift, ctrl); }
     void ctrlKey(int32_t vk, bool shift = false) { editor.keyDown(vk, shift, true); }
     void place(int32_t line, int32_t track, int32_t column = 0) {
-        editor.cursorLine = line;
+        editor.cursor().setLine(line);
         song.cursorTrack = track;
-        editor.cursorColumn = column;
+        editor.cursor().setColumn(column);
     }
     // A generator in generator bus `bus`; returns it.
     TestGenerator& generatorOnBus(int32_t bus) {

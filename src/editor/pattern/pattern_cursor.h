@@ -19,6 +19,7 @@ public:
     int32_t topLine() const { return topLine_; }
     void setLine(int32_t line) { line_ = line; }
     void setColumn(int32_t column) { column_ = column; }
+    void setTopLine(int32_t line) { topLine_ = line; }
     void place(int32_t line, int32_t column) {
         line_ = line;
         column_ = column;
