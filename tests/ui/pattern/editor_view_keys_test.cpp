@@ -126,6 +126,34 @@ TEST_F(EditorViewTest, AcceleratorsRunTheirCommandsAndNeverReachTheEditor) {
     EXPECT_EQ(editor().cursor().line(), 6);
 }
 
+// The window's shortcuts are looked up in a table built at a press: it must follow shortcuts given,
+// changed and brought into the window after it was built. The actions are disabled, so that Qt
+// leaves their keys to the view.
+TEST_F(EditorViewTest, ShortcutsChangedAfterAPressAreSeenAtTheNext) {
+    const auto down = [this] {
+        const int32_t before = editor().cursor().line();
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        return editor().cursor().line() != before;
+    };
+    auto* action = new QAction("Later", view.get());
+    action->setEnabled(false);
+    view->addAction(action);
+    ASSERT_TRUE(down());
+    action->setShortcut(QKeySequence(Qt::Key_Down));
+    EXPECT_FALSE(down()) << "a shortcut given to an action of the window";
+    action->setShortcut(QKeySequence(Qt::Key_Up));
+    EXPECT_TRUE(down()) << "the action's shortcut changed";
+
+    auto panel = std::make_unique<QWidget>();
+    auto* inPanel = new QAction("In panel", panel.get());
+    inPanel->setShortcut(QKeySequence(Qt::Key_Down));
+    inPanel->setEnabled(false);
+    panel->addAction(inPanel);
+    EXPECT_TRUE(down()) << "another window's shortcut";
+    panel->setParent(view.get());
+    EXPECT_FALSE(down()) << "a widget with its shortcut moved into the window";
+}
+
 TEST_F(EditorViewTest, CommandActionsFollowTheEnableRules) {
     PatternCommandActions& commands = view->patternCommands();
     EXPECT_FALSE(commands.action(ID_BLOCK_COPY)->isEnabled());
