@@ -11,6 +11,7 @@ namespace vantor {
 namespace {
 
 using test::note;
+using test::corners;
 using test::PatternEditorFixture;
 
 // Fills tracks 0..31 of lines 0..127 with distinct notes: note (line + track) % 120, instrument = line,
@@ -32,16 +33,13 @@ TEST(PatternBlocks, MarkingKeepsStartBeforeEnd) {
     PatternEditorFixture f;
     select(f, 4, 2, 9, 5);
     EXPECT_TRUE(f.editor.selection().selected());
-    EXPECT_EQ((std::array{f.editor.selection().startLine(), f.editor.selection().startTrack(), f.editor.selection().endLine(), f.editor.selection().endTrack()}),
-              (std::array{4, 2, 9, 5}));
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{4, 2, 9, 5}));
     f.place(12, 7);
     f.ctrlKey('B');  // a start past the end drags the end along
-    EXPECT_EQ((std::array{f.editor.selection().startLine(), f.editor.selection().startTrack(), f.editor.selection().endLine(), f.editor.selection().endTrack()}),
-              (std::array{12, 7, 12, 7}));
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{12, 7, 12, 7}));
     f.place(1, 0);
     f.ctrlKey('E');  // an end before the start drags the start along
-    EXPECT_EQ((std::array{f.editor.selection().startLine(), f.editor.selection().startTrack(), f.editor.selection().endLine(), f.editor.selection().endTrack()}),
-              (std::array{1, 0, 1, 0}));
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{1, 0, 1, 0}));
 }
 
 TEST(PatternBlocks, CopyCutPasteAndTheStorageEdge) {

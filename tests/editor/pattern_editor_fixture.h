@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ struct PatternEditorFixture {
     PatternEditor editor{song, player, configuration};
     RecordingListener listener;
 };
+
+// A block selection's start line, start track, end line and end track.
+inline std::array<int32_t, 4> corners(const BlockSelection& s) {
+    return {s.startLine(), s.startTrack(), s.endLine(), s.endTrack()};
+}
 
 inline PatternEntry note(uint8_t n, uint8_t instrument = 1, uint8_t machine = 2, uint8_t command = 0,
                          uint8_t parameter = 0) {

@@ -8,6 +8,7 @@
 namespace vantor {
 namespace {
 
+using test::corners;
 using test::PatternEditorFixture;
 
 // Client x of an offset inside shown track column k, and client y inside grid row r.
@@ -119,11 +120,9 @@ TEST(PatternPointer, DragSelectsABlockFromTheAnchor) {
     EXPECT_FALSE(f.editor.selection().selected());
     f.editor.pointerMove(xAt(3, 10), yAt(6), true);  // first real move: the cell under the pointer
     EXPECT_TRUE(f.editor.selection().selected());
-    EXPECT_EQ((std::array{f.editor.selection().startLine(), f.editor.selection().startTrack(), f.editor.selection().endLine(), f.editor.selection().endTrack()}),
-              (std::array{6, 3, 6, 3}));
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{6, 3, 6, 3}));
     f.editor.pointerMove(xAt(0, 10), yAt(7), true);  // then the rectangle spanned with the anchor
-    EXPECT_EQ((std::array{f.editor.selection().startLine(), f.editor.selection().startTrack(), f.editor.selection().endLine(), f.editor.selection().endTrack()}),
-              (std::array{2, 0, 7, 1}));
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{2, 0, 7, 1}));
     f.editor.pointerUp(xAt(0, 10), yAt(7));
     EXPECT_EQ(f.editor.cursor().line(), 0) << "after a drag the cursor stays";
     EXPECT_EQ(f.song.cursorTrack, 0);

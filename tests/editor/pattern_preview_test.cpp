@@ -166,9 +166,9 @@ TEST(PatternSelection, ShiftWithAMovementKeyExtendsABlockFromWhereTheCursorWas) 
         PatternEditorFixture f;
         f.place(c.line, c.track, c.column);
         for (int32_t k : c.keys) f.key(k, true);
-        const auto& e = f.editor;
-        EXPECT_TRUE(e.selection().selected()) << c.line << "," << c.track;
-        EXPECT_EQ((std::vector<int32_t>{e.selection().startLine(), e.selection().endLine(), e.selection().startTrack(), e.selection().endTrack()}),
+        const BlockSelection& b = f.editor.selection();
+        EXPECT_TRUE(b.selected()) << c.line << "," << c.track;
+        EXPECT_EQ((std::vector<int32_t>{b.startLine(), b.endLine(), b.startTrack(), b.endTrack()}),
                   (std::vector<int32_t>{c.startLine, c.endLine, c.startTrack, c.endTrack}))
             << c.line << "," << c.track;
     }

@@ -44,7 +44,8 @@ void CMainFrame::connectBars() {
         chooseTracks(song, item, &history_);
         redrawView(RedrawKind::Full);
     });
-    connect(selectorBar_, &CSelectorBar::editStepChosen, this, [this](int item) { editor().cursor().setEditStep(item); });
+    connect(selectorBar_, &CSelectorBar::editStepChosen, this,
+            [this](int item) { editor().cursor().setEditStep(item); });
     connect(selectorBar_, &CSelectorBar::kindChosen, this, [this, &song](int item) {
         chooseMachineKind(song, item);
         refillMachineSelector();
