@@ -9,8 +9,8 @@
 #include "editor/pattern/pattern_cursor.h"
 #include "editor/undo/undo_step.h"
 #include "editor/virtual_keys.h"
-#include "engine/machine.h"
-#include "engine/song.h"
+#include "engine/song/machine.h"
+#include "engine/song/song.h"
 #include "midi/midi_input.h"
 
 namespace vantor {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "editor/pattern/held_previews.h"
-#include "engine/pattern_entry.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 

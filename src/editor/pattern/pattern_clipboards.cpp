@@ -8,10 +8,10 @@
 #include "editor/pattern/pattern_context.h"
 #include "editor/pattern/pattern_cursor.h"
 #include "editor/undo/undo_step.h"
-#include "engine/byte_reader.h"
-#include "engine/file_stream.h"
-#include "engine/messages.h"
-#include "engine/song.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/disk/file_stream.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

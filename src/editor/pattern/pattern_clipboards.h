@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/pattern/block_operations.h"
-#include "engine/pattern_entry.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 

@@ -5,7 +5,7 @@
 
 #include "config/configuration.h"
 #include "editor/undo/undo_step.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

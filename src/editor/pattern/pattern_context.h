@@ -5,7 +5,7 @@
 #include "editor/pattern/block_operations.h"
 #include "editor/pattern/pattern_editor_listener.h"
 #include "editor/redraw_kind.h"
-#include "engine/pattern_entry.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 

@@ -4,8 +4,8 @@
 
 #include "editor/pattern/pattern_context.h"
 #include "editor/pattern/pattern_layout.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "config/configuration.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include "editor/pattern/note_keys.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/virtual_keys.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -7,7 +7,7 @@
 #include "editor/pattern/pattern_context.h"
 #include "editor/pattern/pattern_cursor.h"
 #include "editor/undo/undo_step.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/limits.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/limits.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 
