@@ -10,8 +10,8 @@
 #include "editor/undo/undo_step.h"
 #include "engine/disk/byte_reader.h"
 #include "engine/disk/file_stream.h"
-#include "engine/system/messages.h"
 #include "engine/song/song.h"
+#include "engine/system/messages.h"
 
 namespace vantor {
 
