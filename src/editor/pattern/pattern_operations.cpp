@@ -86,7 +86,7 @@ void PatternOperations::acceptPatternProperties(const PatternPropertiesForm& for
     Song& song = context_.song();
     {
         const int32_t pattern = context_.currentPattern();
-        std::mutex* lock = &song.songLock;
+        SongMutex* lock = &song.songLock;
         UndoStep step(context_.history(), "Pattern Properties");
         step.record<CellsChange>(song, pattern, CellRect{0, MAX_LINES - 1, 0, MAX_TRACKS - 1}, lock);
         step.field(song.patternLines[pattern], UNDO_REFRESH_PATTERN | UNDO_REFRESH_SEQUENCE, lock);
