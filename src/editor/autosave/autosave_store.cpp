@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/default_directories.h"
-#include "engine/file_stream.h"
+#include "engine/disk/file_stream.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
 

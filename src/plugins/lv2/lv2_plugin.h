@@ -8,7 +8,7 @@
 #include <lilv/lilv.h>
 #include <lv2/state/state.h>
 
-#include "engine/byte_ring.h"
+#include "engine/disk/byte_ring.h"
 #include "plugins/lv2/lv2_event_buffer.h"
 #include "plugins/lv2/lv2_options.h"
 #include "plugins/lv2/lv2_state.h"

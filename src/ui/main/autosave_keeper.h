@@ -5,7 +5,7 @@
 
 #include "editor/autosave/autosave.h"
 #include "editor/autosave/autosave_store.h"
-#include "editor/studio/studio_context.h"
+#include "editor/main_window/main_window_context.h"
 
 namespace vantor {
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QTimer>
 
-#include "editor/studio/studio_context.h"
-#include "editor/studio/transport.h"
+#include "editor/main_window/main_window_context.h"
+#include "editor/main_window/transport.h"
 
 class QLabel;
 class QMainWindow;

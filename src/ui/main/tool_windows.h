@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "editor/studio/studio_context.h"
+#include "editor/main_window/main_window_context.h"
 #include "ui/plugins/parameter_window_table.h"
 
 class QAction;

@@ -7,7 +7,7 @@
 #include "editor/pattern/pattern_commands.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/song/song_commands.h"
-#include "editor/studio/main_commands.h"
+#include "editor/main_commands.h"
 #include "editor/undo/undo_history.h"
 #include "ui/editor_view.h"
 #include "ui/main/main_menu.h"
