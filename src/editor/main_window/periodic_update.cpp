@@ -1,8 +1,8 @@
 #include "editor/main_window/periodic_update.h"
 
-#include "engine/system/messages.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
+#include "engine/system/messages.h"
 
 namespace vantor {
 

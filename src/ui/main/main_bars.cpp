@@ -6,9 +6,9 @@
 #include <QToolBar>
 
 #include "config/configuration.h"
-#include "editor/pattern/pattern_editor.h"
 #include "editor/main_window/selectors.h"
 #include "editor/main_window/tempo_control.h"
+#include "editor/pattern/pattern_editor.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
 #include "ui/editor_view.h"

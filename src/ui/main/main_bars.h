@@ -3,8 +3,8 @@
 #include <QObject>
 #include <cstdint>
 
-#include "editor/main_window/sequencer.h"
 #include "editor/main_window/main_window_context.h"
+#include "editor/main_window/sequencer.h"
 
 class QAction;
 class QDockWidget;

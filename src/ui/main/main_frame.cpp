@@ -7,10 +7,10 @@
 #include <QToolBar>
 
 #include "config/configuration.h"
-#include "editor/pattern/pattern_editor.h"
 #include "editor/main_commands.h"
 #include "editor/main_window/selectors.h"
 #include "editor/main_window/window_place.h"
+#include "editor/pattern/pattern_editor.h"
 #include "engine/song/song.h"
 #include "midi/midi_input.h"
 #include "ui/dialogs/cpu_monitor_dialog.h"

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "editor/machines/machine_view_listener.h"
+#include "editor/main_window/audio_session.h"
+#include "editor/main_window/audio_switch.h"
+#include "editor/main_window/main_window_context.h"
+#include "editor/main_window/song_window.h"
 #include "editor/pattern/pattern_editor_listener.h"
 #include "editor/settings/settings_sheet.h"
-#include "editor/main_window/audio_switch.h"
 #include "editor/song/song_commands.h"
-#include "editor/main_window/song_window.h"
-#include "editor/main_window/audio_session.h"
-#include "editor/main_window/main_window_context.h"
 #include "editor/undo/undo_history.h"
 #include "ui/dialogs/song_dialog_boxes.h"
 #include "ui/main/autosave_keeper.h"

@@ -4,10 +4,10 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include "editor/main_commands.h"
 #include "editor/pattern/pattern_commands.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/song/song_commands.h"
-#include "editor/main_commands.h"
 #include "editor/undo/undo_history.h"
 #include "ui/editor_view.h"
 #include "ui/main/main_menu.h"
