@@ -16,11 +16,9 @@
 
 #include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
-#include "editor/main_window/control_numbers.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
 #include "files/song_file.h"
-#include "ui/main/bar_controls.h"
 #include "ui/main/main_frame.h"
 
 namespace {
@@ -64,8 +62,8 @@ int main(int argc, char** argv) {
     frame.show();
     frame.showWholeSong();
     frame.showPatternEditor();
-    frame.findChild<QCheckBox*>(vantor::controlName(vantor::CONTROL_FOLLOW_SONG))->click();
-    frame.play();
+    frame.findChild<QCheckBox*>("control1216")->click();  // Follow song
+    frame.playback().play();
 
     std::atomic<bool> stop{false};
     studio.song().audioAttached = true;
@@ -80,7 +78,7 @@ int main(int argc, char** argv) {
     stop = true;
     audio.join();
     studio.song().audioAttached = false;
-    frame.stop();
+    frame.playback().stop();
 
     std::printf("User-interface thread: %.2f%% of one core over %.1f s of playback (%s, %dx%d, follow song on)\n",
                 100.0 * cpu / wall, wall, qPrintable(QApplication::platformName()), frame.width(), frame.height());

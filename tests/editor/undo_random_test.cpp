@@ -6,7 +6,6 @@
 #include <random>
 #include <string>
 
-#include "editor/main_window/control_numbers.h"
 #include "editor/main_window/selectors.h"
 #include "editor/main_window/tempo_control.h"
 #include "undo_fixture.h"
@@ -71,7 +70,7 @@ public:
         case 5:
             if (pick(2)) block();
             f_.ctrlKey(pick(2) ? 'D' : 'H');
-            f_.editor.blockSelected = false;
+            f_.editor.selection().deselect();
             break;
         case 6:
             place();
@@ -95,21 +94,19 @@ public:
             f_.ctrlKey(VK_F5);
             break;
         case 9: {
-            PatternPropertiesForm form = f_.editor.patternProperties();
+            PatternPropertiesForm form = f_.editor.operations().patternProperties();
             form.lines = std::to_string(1 + pick(128));
             form.name = std::string(1, static_cast<char>('a' + pick(26)));
             form.adapt = pick(2);
-            f_.editor.acceptPatternProperties(form);
+            f_.editor.operations().acceptPatternProperties(form);
             break;
         }
         case 10: {
             f_.song.editing.editPosition = pick(12);
-            const int32_t buttons[] = {CONTROL_PATTERN_UP,      CONTROL_PATTERN_DOWN,   CONTROL_INSERT_POSITION,
-                                       CONTROL_DELETE_POSITION, CONTROL_SPREAD_SEQUENCE, CONTROL_LENGTH_TO_HERE,
-                                       CONTROL_LENGTH_BACK,     CONTROL_LENGTH_FORWARD};
+            const int32_t buttons[] = {1172, 1173, 1174, 1175, 1177, 1187, 1185, 1186};
             const int32_t button = buttons[pick(8)];
             // The sequence keeps to the patterns the model watches.
-            if (button != CONTROL_PATTERN_UP || f_.song.playOrder[f_.song.editing.editPosition] < WATCHED_PATTERNS - 1)
+            if (button != 1172 || f_.song.playOrder[f_.song.editing.editPosition] < WATCHED_PATTERNS - 1)
                 f_.sequencer.pressButton(button);
             break;
         }
@@ -137,13 +134,13 @@ private:
     }
     // Into the cell under the cursor: often the one typed into just before, as a run goes on.
     int32_t typeDigit() {
-        f_.editor.editStep = 0;
-        if (pick(3) == 0 || f_.editor.cursorColumn == 0) {
+        f_.editor.cursor().setEditStep(0);
+        if (pick(3) == 0 || f_.editor.cursor().column() == 0) {
             place();
-            f_.editor.cursorColumn = 1 + pick(8);
+            f_.editor.cursor().setColumn(1 + pick(8));
         }
         const int32_t pattern = f_.editor.currentPattern();
-        const int32_t line = std::min(f_.editor.cursorLine, f_.editor.patternLength() - 1);
+        const int32_t line = std::min(f_.editor.cursor().line(), f_.editor.patternLength() - 1);
         const int32_t track = std::min<int32_t>(f_.song.editing.cursorTrack, f_.song.tracks - 1);
         const int32_t cell = (pattern * MAX_LINES + line) * MAX_TRACKS + track;
         f_.key("0123456789ABCDEF"[pick(16)]);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
@@ -17,7 +18,6 @@
 #include "config/memory_settings.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/main_commands.h"
-#include "editor/main_window/control_numbers.h"
 #include "engine/song/master.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
@@ -103,13 +103,13 @@ TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
     EXPECT_TRUE(player().playing);
     EXPECT_EQ(player().position, 2);
     EXPECT_TRUE(frame->action(ID_PLAY)->isChecked());
-    frame->editor().followSong = true;
+    frame->editor().cursor().setFollowSong(true);
     song().editing.editPosition = 4;
     key(Qt::Key_F8);
     EXPECT_FALSE(player().playing);
     EXPECT_EQ(song().editing.editPosition, 2);  // back where play started
-    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "02");
-    frame->periodicUpdate();
+    EXPECT_EQ(control<QLabel>(1178).text(), "02");
+    frame->playback().periodicUpdate();
     EXPECT_FALSE(frame->action(ID_PLAY)->isChecked());
 
     key(Qt::Key_F6);
@@ -118,15 +118,15 @@ TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
 }
 
 TEST_F(MainFrameTest, TempoButtonsStepAndShowTheTempo) {
-    control(CONTROL_TEMPO_UP_10).click();
+    control(1012).click();
     EXPECT_EQ(song().bpm, 135);
-    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "135");
+    EXPECT_EQ(control<QLabel>(1025).text(), "135");
     song().setTempo(995, 4);
-    control(CONTROL_TEMPO_UP_10).click();
+    control(1012).click();
     EXPECT_EQ(song().bpm, 999);
-    control(CONTROL_TICKS_PER_BEAT_UP).click();
+    control(1213).click();
     EXPECT_EQ(song().ticksPerBeat, 5);
-    EXPECT_EQ(control<QLabel>(CONTROL_TICKS_PER_BEAT).text(), "5");
+    EXPECT_EQ(control<QLabel>(1024).text(), "5");
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 }
 
@@ -134,7 +134,7 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
     song().editing.cursorTrack = 5;
     key(Qt::Key_T, Qt::AltModifier);  // "Tracks"
     QWidget* tracks = QApplication::focusWidget();
-    ASSERT_EQ(tracks, &control<QWidget>(CONTROL_TRACKS));
+    ASSERT_EQ(tracks, frame->findChild<QWidget*>("control1143"));
     QTest::keyClick(tracks, Qt::Key_Down);
     EXPECT_EQ(song().tracks, 17);
     EXPECT_EQ(song().editing.cursorTrack, 0);
@@ -142,33 +142,33 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
 
     key(Qt::Key_Q, Qt::AltModifier);  // "Edit Quantize"
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(frame->editor().editStep, 2);
+    EXPECT_EQ(frame->editor().cursor().editStep(), 2);
 
-    control(CONTROL_MACHINE_FORWARD).click();  // next machine
+    control(1166).click();  // next machine
     EXPECT_EQ(song().editing.selectedGeneratorBus, 1);
-    control(CONTROL_MACHINE_BACK).click();
-    control(CONTROL_MACHINE_BACK).click();  // stays at the first
+    control(1165).click();
+    control(1165).click();  // stays at the first
     EXPECT_EQ(song().editing.selectedGeneratorBus, 0);
-    control(CONTROL_INSTRUMENT_FORWARD).click();  // next instrument
+    control(1168).click();  // next instrument
     EXPECT_EQ(song().currentInstrument, 1);
 }
 
 TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
     key(Qt::Key_M, Qt::AltModifier);  // "Tempo"
     QWidget* tempo = QApplication::focusWidget();
-    ASSERT_EQ(tempo, &control<QWidget>(CONTROL_TEMPO));
+    ASSERT_EQ(tempo, frame->findChild<QWidget*>("control1025"));
     QTest::keyClick(tempo, Qt::Key_Up);
     QTest::keyClick(tempo, Qt::Key_PageUp);
     EXPECT_EQ(song().bpm, 136);
-    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "136");
+    EXPECT_EQ(control<QLabel>(1025).text(), "136");
     QTest::keyClick(tempo, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 
     song().playOrder[0] = 3;
-    frame->refillSequenceList();
+    frame->bars().refillSequenceList();
     key(Qt::Key_N, Qt::AltModifier);  // "Sequence"
     QWidget* list = QApplication::focusWidget();
-    ASSERT_EQ(list, &control<QWidget>(CONTROL_SEQUENCE));
+    ASSERT_EQ(list, frame->findChild<QWidget*>("control1171"));
     QTest::keyClick(list, Qt::Key_Insert);
     EXPECT_EQ(song().playOrder[0], 0);
     EXPECT_EQ(song().playOrder[1], 3);
@@ -180,33 +180,33 @@ TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
 
 TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     song().playOrder[0] = 5;
-    frame->refillSequenceList();
-    control(CONTROL_INSERT_POSITION).click();  // Ins at position 0
-    auto& list = control<QListWidget>(CONTROL_SEQUENCE);
+    frame->bars().refillSequenceList();
+    control(1174).click();  // Ins at position 0
+    auto& list = control<QListWidget>(1171);
     EXPECT_EQ(list.item(0)->text(), "00: 00");
     EXPECT_EQ(list.item(1)->text(), "01: 05");
-    control(CONTROL_PATTERN_UP).click();  // "+"
+    control(1172).click();  // "+"
     EXPECT_EQ(list.item(0)->text(), "00: 01");
-    EXPECT_EQ(control<QLabel>(CONTROL_PATTERN).text(), "01");
+    EXPECT_EQ(control<QLabel>(1179).text(), "01");
 
     list.setCurrentRow(1, QItemSelectionModel::ClearAndSelect);  // the user picks position 1
     EXPECT_EQ(song().editing.editPosition, 1);
-    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "01");
+    EXPECT_EQ(control<QLabel>(1178).text(), "01");
     EXPECT_EQ(song().editing.playOrderSelected[0], 0);
     EXPECT_EQ(song().editing.playOrderSelected[1], 1);
 
     key(Qt::Key_F3);
     key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);  // the next position, alone selected
     EXPECT_EQ(song().editing.editPosition, 2);
-    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "02");
+    EXPECT_EQ(control<QLabel>(1178).text(), "02");
     EXPECT_TRUE(list.item(2)->isSelected());
     EXPECT_FALSE(list.item(1)->isSelected());
     key(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
 
-    control(CONTROL_LENGTH_TO_HERE).click();  // SLen
+    control(1187).click();  // SLen
     EXPECT_EQ(song().playLength, 2);
-    EXPECT_EQ(control<QLabel>(CONTROL_LENGTH).text(), "02");
-    EXPECT_EQ(control<QLabel>(CONTROL_SONG_TIME).text(), "00:16");  // two 64-line patterns at 125 bpm, 4 ticks
+    EXPECT_EQ(control<QLabel>(1180).text(), "02");
+    EXPECT_EQ(control<QLabel>(1215).text(), "00:16");  // two 64-line patterns at 125 bpm, 4 ticks
 }
 
 TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
@@ -225,7 +225,7 @@ TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
     key(Qt::Key_F3);
     shows(false, "Undo", false, "Redo");
 
-    frame->editor().cursorLine = 3;
+    frame->editor().cursor().setLine(3);
     key(Qt::Key_Q);  // a note
     ASSERT_EQ(song().cell(0, 3, 0).note, 60);
     shows(true, "Undo Typing", false, "Redo");
@@ -239,16 +239,16 @@ TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(song().cell(0, 3, 0).note, 60);
 
-    auto& list = control<QListWidget>(CONTROL_SEQUENCE);
-    control(CONTROL_PATTERN_UP).click();  // "+"
+    auto& list = control<QListWidget>(1171);
+    control(1172).click();  // "+"
     EXPECT_EQ(list.item(0)->text(), "00: 01");
     shows(true, "Undo Next Pattern", false, "Redo");
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(list.item(0)->text(), "00: 00") << "the sequencer bar shows the undone sequence";
-    control(CONTROL_TEMPO_UP_10).click();  // tempo
-    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "135");
+    control(1012).click();  // tempo
+    EXPECT_EQ(control<QLabel>(1025).text(), "135");
     undo->trigger();
-    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "125");
+    EXPECT_EQ(control<QLabel>(1025).text(), "125");
     shows(true, "Undo Typing", true, "Redo Tempo");
 }
 
@@ -257,18 +257,18 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
     song().playLength = 3;
     song().patternLines[0] = 4;
     key(Qt::Key_F3);
-    frame->editor().followSong = true;
+    frame->editor().cursor().setFollowSong(true);
     key(Qt::Key_F5);
     player().render(song().samplesPerTick * 6);  // into position 1
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     EXPECT_EQ(player().position, 1);
-    EXPECT_EQ(frame->statusText().toStdString(),
+    EXPECT_EQ(frame->playback().statusText().toStdString(),
               "[Playing] Pos: 01   Pat: 00   Lin: " + std::to_string(player().line));
     EXPECT_FALSE(player().lineChanged);
     EXPECT_EQ(song().editing.editPosition, 1);
-    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "01");
-    EXPECT_TRUE(control<QListWidget>(CONTROL_SEQUENCE).item(1)->isSelected());
-    EXPECT_FALSE(control<QListWidget>(CONTROL_SEQUENCE).item(0)->isSelected());
+    EXPECT_EQ(control<QLabel>(1178).text(), "01");
+    EXPECT_TRUE(control<QListWidget>(1171).item(1)->isSelected());
+    EXPECT_FALSE(control<QListWidget>(1171).item(0)->isSelected());
 }
 
 // Space switches writing and the status bar says which; the Edit menu's Cut, Copy and Paste follow
@@ -276,12 +276,12 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
 // positions the song does not play.
 TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
     key(Qt::Key_F3);
-    EXPECT_EQ(frame->editModeText(), "EDIT ON");
+    EXPECT_EQ(frame->playback().editModeText(), "EDIT ON");
     key(Qt::Key_Space);
-    EXPECT_FALSE(frame->editor().editMode);
-    EXPECT_EQ(frame->editModeText(), "EDIT OFF");
+    EXPECT_FALSE(frame->editor().entry().editMode());
+    EXPECT_EQ(frame->playback().editModeText(), "EDIT OFF");
     key(Qt::Key_Space);
-    EXPECT_EQ(frame->editModeText(), "EDIT ON");
+    EXPECT_EQ(frame->playback().editModeText(), "EDIT ON");
 
     QAction* cut = frame->action(ID_EDIT_CUT);
     QAction* copy = frame->action(ID_EDIT_COPY);
@@ -301,31 +301,31 @@ TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
 
     key(Qt::Key_F5);
     player().render(song().samplesPerTick * 2);
-    frame->periodicUpdate();
-    EXPECT_TRUE(frame->statusText().startsWith("[Playing]"));
+    frame->playback().periodicUpdate();
+    EXPECT_TRUE(frame->playback().statusText().startsWith("[Playing]"));
     key(Qt::Key_F8);
-    EXPECT_EQ(frame->statusText(), "Ready");
+    EXPECT_EQ(frame->playback().statusText(), "Ready");
 
     song().playLength = 3;
-    frame->refreshSequencer(false);
-    const QListWidget& list = control<QListWidget>(CONTROL_SEQUENCE);
+    frame->bars().refreshSequencer(false);
+    const QListWidget& list = control<QListWidget>(1171);
     EXPECT_EQ(list.item(2)->foreground(), list.item(0)->foreground());
     EXPECT_NE(list.item(3)->foreground(), list.item(0)->foreground());
 }
 
 TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
     key(Qt::Key_F3);
-    control<QAbstractButton>(CONTROL_FOLLOW_SONG).click();
-    EXPECT_TRUE(frame->editor().followSong);
+    frame->findChild<QAbstractButton*>("control1216")->click();  // Follow song
+    EXPECT_TRUE(frame->editor().cursor().followSong());
     key(Qt::Key_F5);
-    frame->periodicUpdate();  // the first line
+    frame->playback().periodicUpdate();  // the first line
     song().editing.cursorTrack = 2;
     for (Qt::Key k : {Qt::Key_Z, Qt::Key_X, Qt::Key_C}) key(k);
     EXPECT_EQ(song().editing.cursorTrack, 4);  // the chord went over tracks 2, 3 and 4
     player().render(song().samplesPerTick + 1);  // the player moves on a line
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     EXPECT_EQ(song().editing.cursorTrack, 2);
-    EXPECT_EQ(frame->editor().chordCount, 0);
+    EXPECT_EQ(frame->editor().entry().chordCount(), 0);
 }
 
 TEST_F(MainFrameTest, MidiNotesGoIntoThePatternEditorWhileItIsShown) {
@@ -340,13 +340,13 @@ TEST_F(MainFrameTest, MidiNotesGoIntoThePatternEditorWhileItIsShown) {
 
     key(Qt::Key_F3);
     EXPECT_EQ(midi.inputMode, 1);
-    frame->editor().cursorLine = 3;
+    frame->editor().cursor().setLine(3);
     song().editing.cursorTrack = 1;
     keys.send(0x90, 60, 100, 0);  // a note-on from the keyboard's thread
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     const PatternEntry& cell = song().cell(frame->editor().currentPattern(), 3, 1);
     EXPECT_EQ(cell.note, 60);  // as played: no octave is added
-    EXPECT_EQ(frame->editor().cursorLine, 4);
+    EXPECT_EQ(frame->editor().cursor().line(), 4);
 
     key(Qt::Key_F2);
     EXPECT_EQ(midi.inputMode, 0);
@@ -359,12 +359,12 @@ TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {
     master.vuLeft = 32768;
     master.vuRight = 16384;
     master.clipped = true;
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     auto& meter = *frame->findChild<CLevelMeter*>("levelMeter");
     EXPECT_EQ(meter.leftPixels(), 226);
     EXPECT_EQ(meter.rightPixels(), 210);
-    EXPECT_TRUE(control<CClipLamp>(CONTROL_CLIP_LAMP).clipped());
-    control(CONTROL_CLIP_RESET).click();
+    EXPECT_TRUE(frame->findChild<CClipLamp*>("control1154")->clipped());
+    control(1155).click();
     EXPECT_FALSE(master.clipped);
     key(Qt::Key_F5);
     master.clipped = true;
@@ -387,12 +387,12 @@ TEST_F(MainFrameTest, SongCommandsRunFromTheMenusAndKeys) {
     key(Qt::Key_N, Qt::ControlModifier);  // New; the recorder answers Yes
     EXPECT_EQ(messages.messages.back().caption, "New song");
     EXPECT_EQ(song().bpm, 125);
-    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "125");
+    EXPECT_EQ(control<QLabel>(1025).text(), "125");
     EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
 }
 
 TEST_F(MainFrameTest, HelpFailsWithoutItsManual) {
-    frame->setManualPath("/nonexistent/manual.html");
+    frame->tools().setManualPath("/nonexistent/manual.html");
     key(Qt::Key_F1);
     ASSERT_FALSE(messages.messages.empty());
     EXPECT_EQ(messages.messages.back().text, "Help failed");
@@ -402,14 +402,14 @@ TEST_F(MainFrameTest, HelpFailsWithoutItsManual) {
 TEST_F(MainFrameTest, WithoutADesktopViewerHelpShowsTheManualInItsOwnWindow) {
     test::TempDir dir;
     std::ofstream(dir.file("manual.html")) << "<html><head><title>Manual</title></head><body>Keys</body></html>";
-    frame->setManualPath(QString::fromStdString(dir.file("manual.html")));
+    frame->tools().setManualPath(QString::fromStdString(dir.file("manual.html")));
     int asked = 0;
-    frame->setUrlOpener([&asked](const QUrl&) { return ++asked, false; });
+    frame->tools().setUrlOpener([&asked](const QUrl&) { return ++asked, false; });
     key(Qt::Key_F1);
     EXPECT_EQ(asked, 1);
-    ASSERT_NE(frame->manualWindow(), nullptr);
-    EXPECT_TRUE(frame->manualWindow()->isVisible());
-    EXPECT_EQ(frame->manualWindow()->windowTitle(), "Manual");
+    ASSERT_NE(frame->tools().manualWindow(), nullptr);
+    EXPECT_TRUE(frame->tools().manualWindow()->isVisible());
+    EXPECT_EQ(frame->tools().manualWindow()->windowTitle(), "Manual");
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -429,11 +429,11 @@ TEST_F(MainFrameTest, QuitAsksFirst) {
 }
 
 TEST_F(MainFrameTest, SettingsAndTheMidiMonitorOpenFromTheMenus) {
-    EXPECT_FALSE(frame->midiMonitor().isVisible());
+    EXPECT_FALSE(frame->tools().midiMonitor().isVisible());
     ASSERT_TRUE(frame->action(ID_MIDI_MONITOR)->isEnabled());
     frame->action(ID_MIDI_MONITOR)->trigger();
-    EXPECT_TRUE(frame->midiMonitor().isVisible());
-    frame->midiMonitor().hide();
+    EXPECT_TRUE(frame->tools().midiMonitor().isVisible());
+    frame->tools().midiMonitor().hide();
 
     ASSERT_TRUE(frame->action(ID_SETTINGS)->isEnabled());
     QString caption;
