@@ -16,9 +16,11 @@
 
 #include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
+#include "editor/main_window/control_numbers.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
 #include "files/song_file.h"
+#include "ui/main/bar_controls.h"
 #include "ui/main/main_frame.h"
 
 namespace {
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
     frame.show();
     frame.showWholeSong();
     frame.showPatternEditor();
-    frame.findChild<QCheckBox*>("control1216")->click();  // Follow song
+    frame.findChild<QCheckBox*>(vantor::controlName(vantor::CONTROL_FOLLOW_SONG))->click();
     frame.playback().play();
 
     std::atomic<bool> stop{false};

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/core/long_lived_objects.h"
+#include "editor/main_window/control_numbers.h"
 #include "editor/pattern/pattern_commands.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/main_window/selectors.h"
@@ -87,7 +88,7 @@ struct Session {
             editor.operations().acceptPatternProperties(form);
         } else if (roll < 98) {
             song.editing.editPosition = pick(16);
-            const int32_t buttons[] = {1172, 1173, 1174, 1175, 1185, 1186};
+            const int32_t buttons[] = {CONTROL_PATTERN_UP, CONTROL_PATTERN_DOWN, CONTROL_INSERT_POSITION, CONTROL_DELETE_POSITION, CONTROL_LENGTH_BACK, CONTROL_LENGTH_FORWARD};
             sequencer.pressButton(buttons[pick(6)]);
         } else if (pick(2)) {
             changeTempo(song, pick(2) ? 1 : -1, &history);

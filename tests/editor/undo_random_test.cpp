@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "editor/main_window/control_numbers.h"
 #include "editor/main_window/selectors.h"
 #include "editor/main_window/tempo_control.h"
 #include "undo_fixture.h"
@@ -103,10 +104,10 @@ public:
         }
         case 10: {
             f_.song.editing.editPosition = pick(12);
-            const int32_t buttons[] = {1172, 1173, 1174, 1175, 1177, 1187, 1185, 1186};
+            const int32_t buttons[] = {CONTROL_PATTERN_UP, CONTROL_PATTERN_DOWN, CONTROL_INSERT_POSITION, CONTROL_DELETE_POSITION, CONTROL_SPREAD_SEQUENCE, CONTROL_LENGTH_TO_HERE, CONTROL_LENGTH_BACK, CONTROL_LENGTH_FORWARD};
             const int32_t button = buttons[pick(8)];
             // The sequence keeps to the patterns the model watches.
-            if (button != 1172 || f_.song.playOrder[f_.song.editing.editPosition] < WATCHED_PATTERNS - 1)
+            if (button != CONTROL_PATTERN_UP || f_.song.playOrder[f_.song.editing.editPosition] < WATCHED_PATTERNS - 1)
                 f_.sequencer.pressButton(button);
             break;
         }

@@ -15,6 +15,7 @@
 #include "config/configuration.h"
 #include "config/memory_settings.h"
 #include "editor/main_commands.h"
+#include "editor/main_window/control_numbers.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
 #include "files/wav_loader.h"
@@ -71,7 +72,7 @@ protected:
 TEST_F(InstrumentEditorsTest, EditF10AndWaveEdShowTheEditors) {
     CInstrumentEditorDlg& editor = frame->tools().instrumentEditor();
     EXPECT_FALSE(editor.isVisible());
-    barButton(1163).click();
+    barButton(CONTROL_EDIT_INSTRUMENT).click();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(editor.windowTitle(), "Instrument Editor");
     editor.hide();
@@ -82,7 +83,7 @@ TEST_F(InstrumentEditorsTest, EditF10AndWaveEdShowTheEditors) {
     EXPECT_TRUE(frame->action(ID_INSTRUMENT_EDITOR)->isEnabled());
 
     CSubMarco& wave = frame->tools().waveEditor();
-    barButton(1164).click();
+    barButton(CONTROL_WAVE_EDITOR).click();
     EXPECT_TRUE(wave.isVisible());
     EXPECT_EQ(wave.windowTitle(), "Wave Editor [No Data]");
     const QImage empty = wave.view().grab().toImage();
@@ -111,7 +112,7 @@ TEST_F(InstrumentEditorsTest, LoadPutsTheChosenFileIntoTheCurrentInstrumentAndSh
     studio.configuration().setCurrentDirectory(Configuration::INSTRUMENTS, "/");
     frame->bars().selectInstrument(3);
     test::DialogAnswer<CWavFileDlg> answer([&](CWavFileDlg* d) { test::chooseFile(d, QString::fromStdString(path)); });
-    barButton(1162).click();
+    barButton(CONTROL_LOAD_WAVE).click();
     EXPECT_EQ(song().instruments[3].layers[0].length, 3u);
     EXPECT_EQ(frame->playback().statusText(), "New wave loaded");
     EXPECT_EQ(frame->bars().selectorBar().instrumentSelector().itemText(3), "003:  hit.wav");
@@ -198,7 +199,7 @@ TEST_F(InstrumentEditorsTest, WaveEditorSelectsWithTheMouseFadesAndDrawsPeaks) {
     for (int i = 0; i < 4000; ++i) frames[2 * i + 1] = 8000;
     loadStereo(0, frames);
     CSubMarco& wave = frame->tools().waveEditor();
-    barButton(1164).click();
+    barButton(CONTROL_WAVE_EDITOR).click();
     wave.resize(400 + 0, 260);
     CWaveView& view = wave.view();
     QTest::qWait(1);

@@ -18,6 +18,7 @@
 #include "config/memory_settings.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/main_commands.h"
+#include "editor/main_window/control_numbers.h"
 #include "engine/song/master.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
@@ -108,7 +109,7 @@ TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
     key(Qt::Key_F8);
     EXPECT_FALSE(player().playing);
     EXPECT_EQ(song().editing.editPosition, 2);  // back where play started
-    EXPECT_EQ(control<QLabel>(1178).text(), "02");
+    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "02");
     frame->playback().periodicUpdate();
     EXPECT_FALSE(frame->action(ID_PLAY)->isChecked());
 
@@ -118,15 +119,15 @@ TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
 }
 
 TEST_F(MainFrameTest, TempoButtonsStepAndShowTheTempo) {
-    control(1012).click();
+    control(CONTROL_TEMPO_UP_10).click();
     EXPECT_EQ(song().bpm, 135);
-    EXPECT_EQ(control<QLabel>(1025).text(), "135");
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "135");
     song().setTempo(995, 4);
-    control(1012).click();
+    control(CONTROL_TEMPO_UP_10).click();
     EXPECT_EQ(song().bpm, 999);
-    control(1213).click();
+    control(CONTROL_TICKS_PER_BEAT_UP).click();
     EXPECT_EQ(song().ticksPerBeat, 5);
-    EXPECT_EQ(control<QLabel>(1024).text(), "5");
+    EXPECT_EQ(control<QLabel>(CONTROL_TICKS_PER_BEAT).text(), "5");
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 }
 
@@ -134,7 +135,7 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
     song().editing.cursorTrack = 5;
     key(Qt::Key_T, Qt::AltModifier);  // "Tracks"
     QWidget* tracks = QApplication::focusWidget();
-    ASSERT_EQ(tracks, frame->findChild<QWidget*>("control1143"));
+    ASSERT_EQ(tracks, &control<QWidget>(CONTROL_TRACKS));
     QTest::keyClick(tracks, Qt::Key_Down);
     EXPECT_EQ(song().tracks, 17);
     EXPECT_EQ(song().editing.cursorTrack, 0);
@@ -144,23 +145,23 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(frame->editor().cursor().editStep(), 2);
 
-    control(1166).click();  // next machine
+    control(CONTROL_MACHINE_FORWARD).click();  // next machine
     EXPECT_EQ(song().editing.selectedGeneratorBus, 1);
-    control(1165).click();
-    control(1165).click();  // stays at the first
+    control(CONTROL_MACHINE_BACK).click();
+    control(CONTROL_MACHINE_BACK).click();  // stays at the first
     EXPECT_EQ(song().editing.selectedGeneratorBus, 0);
-    control(1168).click();  // next instrument
+    control(CONTROL_INSTRUMENT_FORWARD).click();  // next instrument
     EXPECT_EQ(song().currentInstrument, 1);
 }
 
 TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
     key(Qt::Key_M, Qt::AltModifier);  // "Tempo"
     QWidget* tempo = QApplication::focusWidget();
-    ASSERT_EQ(tempo, frame->findChild<QWidget*>("control1025"));
+    ASSERT_EQ(tempo, &control<QWidget>(CONTROL_TEMPO));
     QTest::keyClick(tempo, Qt::Key_Up);
     QTest::keyClick(tempo, Qt::Key_PageUp);
     EXPECT_EQ(song().bpm, 136);
-    EXPECT_EQ(control<QLabel>(1025).text(), "136");
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "136");
     QTest::keyClick(tempo, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 
@@ -168,7 +169,7 @@ TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
     frame->bars().refillSequenceList();
     key(Qt::Key_N, Qt::AltModifier);  // "Sequence"
     QWidget* list = QApplication::focusWidget();
-    ASSERT_EQ(list, frame->findChild<QWidget*>("control1171"));
+    ASSERT_EQ(list, &control<QWidget>(CONTROL_SEQUENCE));
     QTest::keyClick(list, Qt::Key_Insert);
     EXPECT_EQ(song().playOrder[0], 0);
     EXPECT_EQ(song().playOrder[1], 3);
@@ -181,32 +182,32 @@ TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
 TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     song().playOrder[0] = 5;
     frame->bars().refillSequenceList();
-    control(1174).click();  // Ins at position 0
-    auto& list = control<QListWidget>(1171);
+    control(CONTROL_INSERT_POSITION).click();  // Ins at position 0
+    auto& list = control<QListWidget>(CONTROL_SEQUENCE);
     EXPECT_EQ(list.item(0)->text(), "00: 00");
     EXPECT_EQ(list.item(1)->text(), "01: 05");
-    control(1172).click();  // "+"
+    control(CONTROL_PATTERN_UP).click();  // "+"
     EXPECT_EQ(list.item(0)->text(), "00: 01");
-    EXPECT_EQ(control<QLabel>(1179).text(), "01");
+    EXPECT_EQ(control<QLabel>(CONTROL_PATTERN).text(), "01");
 
     list.setCurrentRow(1, QItemSelectionModel::ClearAndSelect);  // the user picks position 1
     EXPECT_EQ(song().editing.editPosition, 1);
-    EXPECT_EQ(control<QLabel>(1178).text(), "01");
+    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "01");
     EXPECT_EQ(song().editing.playOrderSelected[0], 0);
     EXPECT_EQ(song().editing.playOrderSelected[1], 1);
 
     key(Qt::Key_F3);
     key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);  // the next position, alone selected
     EXPECT_EQ(song().editing.editPosition, 2);
-    EXPECT_EQ(control<QLabel>(1178).text(), "02");
+    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "02");
     EXPECT_TRUE(list.item(2)->isSelected());
     EXPECT_FALSE(list.item(1)->isSelected());
     key(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
 
-    control(1187).click();  // SLen
+    control(CONTROL_LENGTH_TO_HERE).click();  // SLen
     EXPECT_EQ(song().playLength, 2);
-    EXPECT_EQ(control<QLabel>(1180).text(), "02");
-    EXPECT_EQ(control<QLabel>(1215).text(), "00:16");  // two 64-line patterns at 125 bpm, 4 ticks
+    EXPECT_EQ(control<QLabel>(CONTROL_LENGTH).text(), "02");
+    EXPECT_EQ(control<QLabel>(CONTROL_SONG_TIME).text(), "00:16");  // two 64-line patterns at 125 bpm, 4 ticks
 }
 
 TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
@@ -239,16 +240,16 @@ TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(song().cell(0, 3, 0).note, 60);
 
-    auto& list = control<QListWidget>(1171);
-    control(1172).click();  // "+"
+    auto& list = control<QListWidget>(CONTROL_SEQUENCE);
+    control(CONTROL_PATTERN_UP).click();  // "+"
     EXPECT_EQ(list.item(0)->text(), "00: 01");
     shows(true, "Undo Next Pattern", false, "Redo");
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(list.item(0)->text(), "00: 00") << "the sequencer bar shows the undone sequence";
-    control(1012).click();  // tempo
-    EXPECT_EQ(control<QLabel>(1025).text(), "135");
+    control(CONTROL_TEMPO_UP_10).click();  // tempo
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "135");
     undo->trigger();
-    EXPECT_EQ(control<QLabel>(1025).text(), "125");
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "125");
     shows(true, "Undo Typing", true, "Redo Tempo");
 }
 
@@ -266,9 +267,9 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
               "[Playing] Pos: 01   Pat: 00   Lin: " + std::to_string(player().line));
     EXPECT_FALSE(player().lineChanged);
     EXPECT_EQ(song().editing.editPosition, 1);
-    EXPECT_EQ(control<QLabel>(1178).text(), "01");
-    EXPECT_TRUE(control<QListWidget>(1171).item(1)->isSelected());
-    EXPECT_FALSE(control<QListWidget>(1171).item(0)->isSelected());
+    EXPECT_EQ(control<QLabel>(CONTROL_POSITION).text(), "01");
+    EXPECT_TRUE(control<QListWidget>(CONTROL_SEQUENCE).item(1)->isSelected());
+    EXPECT_FALSE(control<QListWidget>(CONTROL_SEQUENCE).item(0)->isSelected());
 }
 
 // Space switches writing and the status bar says which; the Edit menu's Cut, Copy and Paste follow
@@ -308,14 +309,14 @@ TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
 
     song().playLength = 3;
     frame->bars().refreshSequencer(false);
-    const QListWidget& list = control<QListWidget>(1171);
+    const QListWidget& list = control<QListWidget>(CONTROL_SEQUENCE);
     EXPECT_EQ(list.item(2)->foreground(), list.item(0)->foreground());
     EXPECT_NE(list.item(3)->foreground(), list.item(0)->foreground());
 }
 
 TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
     key(Qt::Key_F3);
-    frame->findChild<QAbstractButton*>("control1216")->click();  // Follow song
+    control<QAbstractButton>(CONTROL_FOLLOW_SONG).click();  // Follow song
     EXPECT_TRUE(frame->editor().cursor().followSong());
     key(Qt::Key_F5);
     frame->playback().periodicUpdate();  // the first line
@@ -363,8 +364,8 @@ TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {
     auto& meter = *frame->findChild<CLevelMeter*>("levelMeter");
     EXPECT_EQ(meter.leftPixels(), 226);
     EXPECT_EQ(meter.rightPixels(), 210);
-    EXPECT_TRUE(frame->findChild<CClipLamp*>("control1154")->clipped());
-    control(1155).click();
+    EXPECT_TRUE(control<CClipLamp>(CONTROL_CLIP_LAMP).clipped());
+    control(CONTROL_CLIP_RESET).click();
     EXPECT_FALSE(master.clipped);
     key(Qt::Key_F5);
     master.clipped = true;
@@ -387,7 +388,7 @@ TEST_F(MainFrameTest, SongCommandsRunFromTheMenusAndKeys) {
     key(Qt::Key_N, Qt::ControlModifier);  // New; the recorder answers Yes
     EXPECT_EQ(messages.messages.back().caption, "New song");
     EXPECT_EQ(song().bpm, 125);
-    EXPECT_EQ(control<QLabel>(1025).text(), "125");
+    EXPECT_EQ(control<QLabel>(CONTROL_TEMPO).text(), "125");
     EXPECT_EQ(frame->windowTitle(), "[Untitled.vnt] Vantor Modular Music Creation Studio");
 }
 
