@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/default_directories.h"
+#include "editor/song/file_names.h"
 #include "engine/file_stream.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
@@ -138,6 +139,8 @@ bool AutosaveStore::write(const Song& song, const AutosaveInfo& info, int& error
         return false;
     }
     file.setWriteLimit(MAX_SONG_FILE_BYTES);
+    // Files beside the song are named as its own file names them, so a recovered copy finds them.
+    if (info.hasFile) file.setSongPath(joinPath(info.directory, info.fileName));
     if (!writeSong(song, file)) {
         error = file.limitReached() ? EFBIG : file.error();
         file.abandon();

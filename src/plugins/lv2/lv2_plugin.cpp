@@ -187,6 +187,7 @@ void Lv2Plugin::buildFeatures() {
     for (const LV2_Feature& f : featureStore_) features_.push_back(&f);
     stateFeatures_ = features_;
     stateFeatures_.push_back(state_.mapPathFeature());
+    stateFeatures_.push_back(state_.makePathFeature());
     stateFeatures_.push_back(state_.freePathFeature());
     features_.push_back(nullptr);
     stateFeatures_.push_back(nullptr);
@@ -253,19 +254,20 @@ void Lv2Plugin::setTransport(const Lv2Transport& transport) {
     transportSent_ = false;
 }
 
-bool Lv2Plugin::saveState(std::vector<uint8_t>& bytes) {
+bool Lv2Plugin::saveState(std::vector<uint8_t>& bytes, const Lv2StatePaths& paths) {
     bytes.clear();
     if (!isLoaded() || !stateInterface_) return false;
     std::unique_lock<std::mutex> guard;
     if (song_) guard = std::unique_lock(song_->songLock);
-    return state_.save(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), bytes);
+    return state_.save(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), paths, bytes);
 }
 
-bool Lv2Plugin::restoreState(const uint8_t* bytes, size_t size) {
+bool Lv2Plugin::restoreState(const uint8_t* bytes, size_t size, const Lv2StatePaths& paths) {
     if (!isLoaded() || !stateInterface_ || size == 0) return false;
     std::unique_lock<std::mutex> guard;
     if (song_) guard = std::unique_lock(song_->songLock);
-    return state_.restore(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), bytes, size);
+    return state_.restore(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), paths, bytes,
+                          size);
 }
 
 void Lv2Plugin::restorePresetState(const void* lilvState) {

@@ -128,9 +128,10 @@ public:
     // these buffers (inputs may be null: silence), run, the worker's end of run. `count` ≤ 256.
     void run(int32_t count, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
 
-    // The plug-in's state (see Lv2State); empty when it keeps none.
-    bool saveState(std::vector<uint8_t>& bytes);
-    bool restoreState(const uint8_t* bytes, size_t size);
+    // The plug-in's state (see Lv2State), with the files it keeps named as `paths` says; empty when
+    // it keeps none.
+    bool saveState(std::vector<uint8_t>& bytes, const Lv2StatePaths& paths = {});
+    bool restoreState(const uint8_t* bytes, size_t size, const Lv2StatePaths& paths = {});
     // The plug-in state a preset holds (a LilvState), restored under the song's lock.
     void restorePresetState(const void* lilvState);
 
@@ -182,7 +183,7 @@ private:
     const LV2_State_Interface* stateInterface_ = nullptr;
     std::vector<LV2_Feature> featureStore_;
     std::vector<const LV2_Feature*> features_;       // instantiate's, ended by null
-    std::vector<const LV2_Feature*> stateFeatures_;  // state calls': the same with map-path, free-path
+    std::vector<const LV2_Feature*> stateFeatures_;  // state calls': with map-path, make-path, free-path
 };
 
 } // namespace vantor

@@ -57,6 +57,9 @@ public:
     // The bundle directory of a plug-in, without its trailing '/'.
     static std::string bundleOf(const LilvPlugin* plugin);
 
+    // Where plug-ins of a song without a file make new files (make-path), one folder per machine.
+    std::string unsavedFilesFolder;
+
     // Whether instances get a worker thread of their own (off: work runs inside the request, for
     // offline rendering and tests).
     bool threadedWorker = true;
