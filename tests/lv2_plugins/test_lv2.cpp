@@ -194,61 +194,66 @@ const Feature* feature(const LV2_Feature* const* features, const char* uri) {
     return nullptr;
 }
 
+// The path features a state call got, and the paths they hand out.
+struct PathFeatures {
+    explicit PathFeatures(const LV2_Feature* const* features)
+        : map(feature<LV2_State_Map_Path>(features, LV2_STATE__mapPath)),
+          make(feature<LV2_State_Make_Path>(features, LV2_STATE__makePath)),
+          free(feature<LV2_State_Free_Path>(features, LV2_STATE__freePath)) {}
+    // The text of a path the host allocated, which it then frees ("" for null).
+    std::string take(char* path) const {
+        const std::string text = path ? path : "";
+        if (path) free ? free->free_path(free->handle, path) : std::free(path);
+        return text;
+    }
+    const LV2_State_Map_Path* map;
+    const LV2_State_Make_Path* make;
+    const LV2_State_Free_Path* free;
+};
+
 // Stores `path` by the name map-path gives it.
 LV2_State_Status storePath(Plugin* p, LV2_State_Store_Function store, LV2_State_Handle handle, LV2_URID key,
-                           const std::string& path, const LV2_State_Map_Path* map, const LV2_State_Free_Path* free) {
-    char* name = map->abstract_path(map->handle, path.c_str());
-    if (!name) return LV2_STATE_ERR_UNKNOWN;
-    const LV2_State_Status status =
-        store(handle, key, name, std::strlen(name) + 1, p->atomPath, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
-    free ? free->free_path(free->handle, name) : std::free(name);
-    return status;
+                           const std::string& path, const PathFeatures& f) {
+    const std::string name = f.take(f.map->abstract_path(f.map->handle, path.c_str()));
+    return store(handle, key, name.c_str(), name.size() + 1, p->atomPath, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
 
 LV2_State_Status saveFiler(LV2_Handle h, LV2_State_Store_Function store, LV2_State_Handle handle, uint32_t,
                            const LV2_Feature* const* features) {
     auto* p = static_cast<Plugin*>(h);
-    const auto* map = feature<LV2_State_Map_Path>(features, LV2_STATE__mapPath);
-    const auto* make = feature<LV2_State_Make_Path>(features, LV2_STATE__makePath);
-    const auto* free = feature<LV2_State_Free_Path>(features, LV2_STATE__freePath);
-    if (!map) return LV2_STATE_ERR_NO_FEATURE;
-    if (make) {
-        if (char* made = make->path(make->handle, "take/made.txt")) {
-            if (std::FILE* out = std::fopen(made, "w")) {
-                std::fputs("made", out);
-                std::fclose(out);
-            }
+    const PathFeatures f(features);
+    if (!f.map) return LV2_STATE_ERR_NO_FEATURE;
+    if (f.make) {
+        const std::string made = f.take(f.make->path(f.make->handle, "take/made.txt"));
+        if (std::FILE* out = made.empty() ? nullptr : std::fopen(made.c_str(), "w")) {
+            std::fputs("made", out);
+            std::fclose(out);
             p->made = made;
-            free ? free->free_path(free->handle, made) : std::free(made);
         }
     }
-    LV2_State_Status status = storePath(p, store, handle, p->fileKey, p->file, map, free);
-    if (status == LV2_STATE_SUCCESS && !p->made.empty()) status = storePath(p, store, handle, p->madeKey, p->made, map, free);
+    LV2_State_Status status = storePath(p, store, handle, p->fileKey, p->file, f);
+    if (status == LV2_STATE_SUCCESS && !p->made.empty()) status = storePath(p, store, handle, p->madeKey, p->made, f);
     return status;
 }
 
 // The absolute path map-path gives the stored name of `key`; false when there is none.
 bool retrievePath(Plugin* p, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle, LV2_URID key,
-                  const LV2_State_Map_Path* map, const LV2_State_Free_Path* free, std::string& path) {
+                  const PathFeatures& f, std::string& path) {
     size_t size = 0;
     uint32_t type = 0, flags = 0;
     const auto* value = static_cast<const char*>(retrieve(handle, key, &size, &type, &flags));
     if (!value || type != p->atomPath || size == 0 || value[size - 1] != '\0') return false;
-    char* absolute = map->absolute_path(map->handle, value);
-    if (!absolute) return false;
-    path = absolute;
-    free ? free->free_path(free->handle, absolute) : std::free(absolute);
+    path = f.take(f.map->absolute_path(f.map->handle, value));
     return true;
 }
 
 LV2_State_Status restoreFiler(LV2_Handle h, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle, uint32_t,
                               const LV2_Feature* const* features) {
     auto* p = static_cast<Plugin*>(h);
-    const auto* map = feature<LV2_State_Map_Path>(features, LV2_STATE__mapPath);
-    const auto* free = feature<LV2_State_Free_Path>(features, LV2_STATE__freePath);
-    if (!map) return LV2_STATE_ERR_NO_FEATURE;
-    if (!retrievePath(p, retrieve, handle, p->fileKey, map, free, p->file)) return LV2_STATE_ERR_NO_PROPERTY;
-    if (!retrievePath(p, retrieve, handle, p->madeKey, map, free, p->made)) p->made.clear();
+    const PathFeatures f(features);
+    if (!f.map) return LV2_STATE_ERR_NO_FEATURE;
+    if (!retrievePath(p, retrieve, handle, p->fileKey, f, p->file)) return LV2_STATE_ERR_NO_PROPERTY;
+    if (!retrievePath(p, retrieve, handle, p->madeKey, f, p->made)) p->made.clear();
     return LV2_STATE_SUCCESS;
 }
 
