@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include <lilv/lilv.h>
 #include <lv2/state/state.h>
 
 #include "engine/byte_ring.h"
+#include "plugins/lv2/lv2_library.h"
 #include "plugins/lv2/lv2_event_buffer.h"
 #include "plugins/lv2/lv2_options.h"
 #include "plugins/lv2/lv2_state.h"

@@ -38,7 +38,8 @@ Lv2StatePaths::Lv2StatePaths(const std::string& songPath, const std::string& own
             newFilesFolder_ = normal(fs::path(songFolder_) / (folderName(song.stem().string()) + " files") / machine);
         }
     }
-    if (newFilesFolder_.empty() && !unsavedFolder_.empty()) newFilesFolder_ = normal(fs::path(unsavedFolder_) / machine);
+    if (newFilesFolder_.empty() && !unsavedFolder_.empty())
+        newFilesFolder_ = normal(fs::path(unsavedFolder_) / machine);
 }
 
 std::string Lv2StatePaths::abstractPath(std::string_view absolute) const {
