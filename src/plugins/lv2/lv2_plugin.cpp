@@ -61,8 +61,9 @@ int Lv2Plugin::load(const std::string& uri, double sampleRate) {
     worker_.start(lilv_instance_get_handle(instance_), work, world_->threadedWorker);
     stateInterface_ =
         static_cast<const LV2_State_Interface*>(lilv_instance_get_extension_data(instance_, LV2_STATE__interface));
-    // Every port is connected before activation; controls keep their buffers from here on.
-    connectPorts(1, nullptr, nullptr, scratch_.data(), scratch_.data());
+    // Every port is connected before activation; all but the audio ports keep their buffers.
+    connectFixedPorts();
+    connectAudio(nullptr, nullptr, scratch_.data(), scratch_.data());
     lilv_instance_activate(instance_);
     return LOADED;
 }

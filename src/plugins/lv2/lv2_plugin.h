@@ -124,8 +124,9 @@ public:
     // Sent with the next run when it changed (and with the first).
     void setTransport(const Lv2Transport& transport);
 
-    // One run cycle (lv2_run.cpp): the worker's responses, the queued events, the ports connected to
-    // these buffers (inputs may be null: silence), run, the worker's end of run. `count` ≤ 256.
+    // One run cycle (lv2_run.cpp): the worker's responses, the queued events, the audio ports
+    // connected to these buffers (inputs may be null: silence), run, the worker's end of run.
+    // `count` ≤ 256. The other ports keep the buffers they were given at load.
     void run(int32_t count, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
 
     // The plug-in's state (see Lv2State), with the files it keeps named as `paths` says; empty when
@@ -140,7 +141,9 @@ private:
     void buildFeatures();
     void fillInputEvents();
     void takeUiEvents();
-    void connectPorts(int32_t count, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    void connectAudio(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    // Control, atom and CV ports, whose buffers never move: once, at load.
+    void connectFixedPorts();
 
     Lv2World* world_;
     Song* song_ = nullptr;
