@@ -1,5 +1,6 @@
-// LV2 plug-ins' own windows embedded in the machine's window, on a real X server: an installed
-// plug-in with a UI this host can embed (an X11 UI, or one suil wraps), whichever is installed.
+// LV2 plug-ins' own windows on a real X server, from installed plug-ins (whichever are installed):
+// a UI this host can embed (an X11 UI, or one suil wraps) inside the machine's window, and a UI
+// with a window of its own (external-UI widget or ui:showInterface) beside it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "config/memory_settings.h"
 #include "editor/plugin_windows/parameter_edits.h"
 #include "engine/song.h"
+#include "plugins/lv2/lv2_external_ui.h"
 #include "plugins/lv2/lv2_machine.h"
 #include "plugins/lv2/lv2_ui.h"
 #include "plugins/plugin_catalogue.h"
@@ -28,24 +30,31 @@ namespace vantor::test {
 namespace {
 
 
-TEST(Lv2UiOnX11, APluginsOwnUiOpensInsideTheWindowIsKeptInStepAndClosesCleanly) {
-    // Many UIs draw with OpenGL: its driver modules stay mapped, as for the VST editors.
+// Many UIs draw with OpenGL: its driver modules stay mapped, as for the VST editors.
+void keepGlDriversMapped() {
     for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(library, RTLD_NOW | RTLD_NODELETE);
-    RecordedMessages messages;
-    Studio studio{messages, std::make_unique<MemorySettings>()};
+}
+
+// Places a machine of the first installed LV2 plug-in with controls that `fits`; -1 when none does.
+int32_t firstInstalled(Studio& studio, const std::function<bool(Lv2Plugin&)>& fits) {
     studio.buildCatalogue();
     Song& song = studio.song();
-    int32_t slot = -1;
     for (const CatalogueEntry& e : studio.catalogue().entries()) {
         if (!isLv2Type(e.type) || !song.createMachine(e.type, 40, 30, e.uri.c_str())) continue;
         auto& m = static_cast<Lv2Machine&>(*song.machine(song.selectedMachine));
-        if (!Lv2Ui(m.plugin()).embeddableUi().empty() && m.plugin().controlCount() > 0) {
-            slot = song.selectedMachine;
-            break;
-        }
+        if (m.plugin().controlCount() > 0 && fits(m.plugin())) return song.selectedMachine;
         song.deleteMachine(song.selectedMachine);
     }
+    return -1;
+}
+
+TEST(Lv2UiOnX11, APluginsOwnUiOpensInsideTheWindowIsKeptInStepAndClosesCleanly) {
+    keepGlDriversMapped();
+    RecordedMessages messages;
+    Studio studio{messages, std::make_unique<MemorySettings>()};
+    Song& song = studio.song();
+    const int32_t slot = firstInstalled(studio, [](Lv2Plugin& p) { return !Lv2Ui(p).embeddableUi().empty(); });
     if (slot < 0) GTEST_SKIP() << "no installed LV2 plug-in has a UI to embed (x42-plugins has some)";
     auto& machine = static_cast<Lv2Machine&>(*song.machine(slot));
     SCOPED_TRACE(machine.plugin().uri());
@@ -66,6 +75,48 @@ TEST(Lv2UiOnX11, APluginsOwnUiOpensInsideTheWindowIsKeptInStepAndClosesCleanly) 
     window->close();
     EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
     QTest::qWait(100);
+    EXPECT_EQ(XErrorTrap::caughtErrors(), errors);
+}
+
+TEST(Lv2UiOnX11, AnInstalledPluginsWindowOfItsOwnOpensBesideTheKnobPanelFollowsAndCloses) {
+    keepGlDriversMapped();
+    RecordedMessages messages;
+    Studio studio{messages, std::make_unique<MemorySettings>()};
+    Song& song = studio.song();
+    const int32_t slot = firstInstalled(studio, [](Lv2Plugin& p) {
+        return Lv2Ui(p).embeddableUi().empty() && !Lv2ExternalUi(p).availableUi().empty();
+    });
+    if (slot < 0) GTEST_SKIP() << "no installed LV2 plug-in has only a UI of its own window (x42-plugins has some)";
+    auto& machine = static_cast<Lv2Machine&>(*song.machine(slot));
+    SCOPED_TRACE(machine.plugin().uri());
+    ParameterEdits edits;
+    XWindowCount windows;
+    const int before = windows.shownTopLevels();
+    const uint64_t errors = XErrorTrap::caughtErrors();
+    QPointer<CLv2EditorDlg> window = new CLv2EditorDlg(song, studio.configuration(), slot, machine, edits);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+    EXPECT_TRUE(window->panel().isVisible());
+    ASSERT_NE(window->externalUi(), nullptr);
+    ASSERT_TRUE(window->externalUi()->isOpen());
+    // Its window is shown beside ours, and lives through idle calls and a change made elsewhere.
+    EXPECT_TRUE(waitFor([&] { return windows.shownTopLevels() >= before + 2; })) << before;
+    const Lv2ControlPort& c = machine.plugin().control(0);
+    machine.plugin().setControl(0, c.maximum);
+    QTest::qWait(5 * CLv2Gui::IDLE_MS);
+    EXPECT_TRUE(window->externalUi()->isOpen());
+    // Closed by its own window's close button: unloaded; "Show Plug-in Window" opens it again.
+    const std::string title = window->model().title();
+    ASSERT_GE(windows.askToClose(title.c_str(), window->winId()), 1) << title;
+    EXPECT_TRUE(waitFor([&] { return !window->externalUi()->isOpen(); }));
+    EXPECT_TRUE(waitFor([&] { return windows.shownTopLevels() == before + 1; })) << before;
+    window->showUiAction()->trigger();
+    EXPECT_TRUE(window->externalUi()->isOpen());
+    EXPECT_TRUE(waitFor([&] { return windows.shownTopLevels() >= before + 2; })) << before;
+    window->close();
+    EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
+    // Closing ours hides and unloads it.
+    EXPECT_TRUE(waitFor([&] { return windows.shownTopLevels() == before; })) << before;
     EXPECT_EQ(XErrorTrap::caughtErrors(), errors);
 }
 
