@@ -16,6 +16,8 @@
 #include "engine/song.h"
 #include "plugins/lv2/lv2_external_ui.h"
 #include "plugins/lv2/lv2_machine.h"
+#include "plugins/lv2/lv2_world.h"
+#include "plugins/plugin_host.h"
 #include "plugins/lv2/lv2_ui.h"
 #include "plugins/plugin_catalogue.h"
 #include "support/test_song.h"
@@ -36,12 +38,41 @@ void keepGlDriversMapped() {
         dlopen(library, RTLD_NOW | RTLD_NODELETE);
 }
 
-// Places a machine of the first installed LV2 plug-in with controls that `fits`; -1 when none does.
-int32_t firstInstalled(Studio& studio, const std::function<bool(Lv2Plugin&)>& fits) {
+// The library of the plug-in's UI `uri`, and what such UIs draw text with, stay mapped once
+// unloaded, so that what they keep for the life of the process is traced to them.
+void keepUiLibraryMapped(const Lv2Plugin& plugin, const std::string& uri) {
+    for (const char* library : {"libpango-1.0.so.0", "libpangocairo-1.0.so.0", "libcairo.so.2"})
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    LilvUIs* uis = lilvApi().plugin_get_uis(plugin.lilvPlugin());
+    VANTOR_LILV_FOREACH(uis, i, uis) {
+        const LilvUI* ui = lilvApi().uis_get(uis, i);
+        if (uri == lilvApi().node_as_uri(lilvApi().ui_get_uri(ui)))
+            dlopen(lv2FilePath(lilvApi().ui_get_binary_uri(ui)).c_str(), RTLD_NOW | RTLD_NODELETE);
+    }
+    lilvApi().uis_free(uis);
+}
+
+// Whether the plug-in of `uri` describes a UI of the class `uiClass` (read without instantiating it).
+bool describesUi(Lv2World& world, const std::string& uri, const char* uiClass) {
+    const LilvPlugin* plugin = world.find(uri);
+    if (!plugin) return false;
+    LilvNode* kind = lilvApi().new_uri(world.lilv(), uiClass);
+    LilvUIs* uis = lilvApi().plugin_get_uis(plugin);
+    bool found = false;
+    VANTOR_LILV_FOREACH(uis, i, uis) found = found || lilvApi().ui_is_a(lilvApi().uis_get(uis, i), kind);
+    lilvApi().uis_free(uis);
+    lilvApi().node_free(kind);
+    return found;
+}
+
+// Places a machine of the first installed LV2 plug-in with controls that `fits` (of those that
+// describe a UI of `uiClass`, when given); -1 when none does.
+int32_t firstInstalled(Studio& studio, const std::function<bool(Lv2Plugin&)>& fits, const char* uiClass = nullptr) {
     studio.buildCatalogue();
     Song& song = studio.song();
     for (const CatalogueEntry& e : studio.catalogue().entries()) {
-        if (!isLv2Type(e.type) || !song.createMachine(e.type, 40, 30, e.uri.c_str())) continue;
+        if (!isLv2Type(e.type) || (uiClass && !describesUi(studio.pluginHost().lv2(), e.uri, uiClass))) continue;
+        if (!song.createMachine(e.type, 40, 30, e.uri.c_str())) continue;
         auto& m = static_cast<Lv2Machine&>(*song.machine(song.selectedMachine));
         if (m.plugin().controlCount() > 0 && fits(m.plugin())) return song.selectedMachine;
         song.deleteMachine(song.selectedMachine);
@@ -83,12 +114,15 @@ TEST(Lv2UiOnX11, AnInstalledPluginsWindowOfItsOwnOpensBesideTheKnobPanelFollowsA
     RecordedMessages messages;
     Studio studio{messages, std::make_unique<MemorySettings>()};
     Song& song = studio.song();
-    const int32_t slot = firstInstalled(studio, [](Lv2Plugin& p) {
-        return Lv2Ui(p).embeddableUi().empty() && !Lv2ExternalUi(p).availableUi().empty();
-    });
+    // Only plug-ins that describe an external-UI widget are instantiated: some others keep memory
+    // for the life of the process once loaded.
+    const int32_t slot = firstInstalled(
+        studio, [](Lv2Plugin& p) { return Lv2Ui(p).embeddableUi().empty() && !Lv2ExternalUi(p).availableUi().empty(); },
+        Lv2ExternalUi::WIDGET_URI);
     if (slot < 0) GTEST_SKIP() << "no installed LV2 plug-in has only a UI of its own window (x42-plugins has some)";
     auto& machine = static_cast<Lv2Machine&>(*song.machine(slot));
     SCOPED_TRACE(machine.plugin().uri());
+    keepUiLibraryMapped(machine.plugin(), Lv2ExternalUi(machine.plugin()).availableUi());
     ParameterEdits edits;
     XWindowCount windows;
     const int before = windows.shownTopLevels();
