@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include "config/vst_search_path.h"
-#include "engine/machine_type.h"
-#include "plugins/child_scan_prober.h"
-#include "plugins/library_listing.h"
+#include "engine/song/machine_type.h"
+#include "plugins/catalogue/child_scan_prober.h"
+#include "plugins/catalogue/library_listing.h"
 #include "plugins/lv2/lv2_bundles.h"
-#include "plugins/plugin_catalogue.h"
-#include "plugins/plugin_path_map.h"
-#include "plugins/scan_cache.h"
+#include "plugins/catalogue/plugin_catalogue.h"
+#include "plugins/library/plugin_path_map.h"
+#include "plugins/catalogue/scan_cache.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/core/studio.h"
-#include "engine/machine.h"
-#include "engine/song.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/song/machine.h"
+#include "engine/song/song.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // a song of one silent Sampler (what a chunk costs besides the voices).
 #include <benchmark/benchmark.h>
 
-#include "engine/machine_factory.h"
-#include "engine/messages.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/song/machine_factory.h"
+#include "engine/system/messages.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "sampler/sampler.h"
 
 namespace {

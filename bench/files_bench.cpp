@@ -6,9 +6,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/core/studio.h"
-#include "engine/file_stream.h"
-#include "engine/song.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 
 namespace {

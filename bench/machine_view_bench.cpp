@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "ui/artwork/fixed_text.h"
 #include "ui/artwork/machine_atlas.h"
 #include "ui/editor_view.h"

@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <memory>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "ui/artwork/fixed_text.h"
 #include "ui/artwork/machine_atlas.h"
 #include "ui/editor_view.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/core/studio.h"
-#include "engine/song.h"
-#include "plugins/plugin_host.h"
-#include "plugins/plugin_machine.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/song/song.h"
+#include "plugins/native/plugin_host.h"
+#include "plugins/native/plugin_machine.h"
 
 namespace {
 

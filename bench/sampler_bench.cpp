@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/machine_factory.h"
-#include "engine/messages.h"
-#include "engine/song.h"
+#include "engine/song/machine_factory.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
 #include "sampler/sampler.h"
 
 namespace {

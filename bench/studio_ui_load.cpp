@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 #include "ui/main/main_frame.h"
 

@@ -6,15 +6,15 @@
 
 #include <random>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "editor/pattern/pattern_commands.h"
 #include "editor/pattern/pattern_editor.h"
-#include "editor/studio/selectors.h"
-#include "editor/studio/sequencer.h"
-#include "editor/studio/tempo_control.h"
+#include "editor/main_window/selectors.h"
+#include "editor/main_window/sequencer.h"
+#include "editor/main_window/tempo_control.h"
 #include "editor/undo/undo_history.h"
 #include "editor/virtual_keys.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/core/studio.h"
-#include "engine/song.h"
-#include "plugins/plugin_host.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/song/song.h"
+#include "plugins/native/plugin_host.h"
 #include "plugins/lv2/lv2_effect.h"
 #include "plugins/lv2/lv2_world.h"
 #include "plugins/vst/vst_effect.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "editor/pattern/block_file.h"
-#include "engine/byte_reader.h"
-#include "engine/file_stream.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/disk/file_stream.h"
 
 using namespace vantor;
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/core/studio.h"
-#include "engine/byte_reader.h"
-#include "engine/file_stream.h"
-#include "engine/song.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/song.h"
 #include "plugins/lv2/lv2_effect.h"
 #include "plugins/lv2/lv2_song_block.h"
 #include "plugins/lv2/lv2_state.h"

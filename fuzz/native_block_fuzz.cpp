@@ -3,10 +3,10 @@
 // reader refuses must leave the song as it was.
 #include <cstdlib>
 
-#include "engine/player.h"
+#include "engine/player/player.h"
 #include "native_block_support.h"
-#include "plugins/dynamic_library.h"
-#include "plugins/plugin_machine.h"
+#include "plugins/library/dynamic_library.h"
+#include "plugins/native/plugin_machine.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/core/studio.h"
-#include "engine/file_stream.h"
-#include "engine/song.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
-#include "plugins/native_song_block.h"
-#include "plugins/plugin_host.h"
+#include "plugins/native/native_song_block.h"
+#include "plugins/native/plugin_host.h"
 #include "support/song_bytes.h"
 
 namespace fuzzing {

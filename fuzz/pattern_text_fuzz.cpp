@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "editor/pattern/pattern_text.h"
-#include "engine/limits.h"
+#include "engine/song/limits.h"
 
 namespace {
 

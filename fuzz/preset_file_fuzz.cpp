@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/byte_reader.h"
-#include "plugins/preset_file.h"
+#include "engine/disk/byte_reader.h"
+#include "plugins/presets/preset_file.h"
 
 using namespace vantor;
 

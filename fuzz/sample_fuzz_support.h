@@ -2,10 +2,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/engine_settings.h"
-#include "engine/machine_factory.h"
-#include "engine/messages.h"
-#include "engine/song.h"
+#include "engine/song/engine_settings.h"
+#include "engine/song/machine_factory.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
 
 namespace vantor::fuzz {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "plugins/scan_cache.h"
-#include "plugins/scan_report.h"
+#include "plugins/catalogue/scan_cache.h"
+#include "plugins/catalogue/scan_report.h"
 
 using namespace vantor;
 

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/core/studio.h"
-#include "engine/file_stream.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/disk/file_stream.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
-#include "plugins/plugin_host.h"
-#include "plugins/plugin_path_map.h"
+#include "plugins/native/plugin_host.h"
+#include "plugins/library/plugin_path_map.h"
 
 namespace {
 

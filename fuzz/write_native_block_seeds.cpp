@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "native_block_support.h"
-#include "plugins/plugin_machine.h"
+#include "plugins/native/plugin_machine.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;

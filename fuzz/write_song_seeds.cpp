@@ -7,9 +7,9 @@
 #include <fstream>
 #include <memory>
 
-#include "app/core/studio.h"
-#include "engine/file_stream.h"
-#include "engine/song.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 #include "plugins/vst/vst_machine.h"
 #include "support/song_bytes.h"

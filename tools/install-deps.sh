@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev clang-22 libclang-rt-22-dev make pkg-config
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev clang-22 libclang-rt-22-dev make pkg-config python3
           libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev sox
           jackd2 libasound2-plugins libjack-jackd2-dev
           qt6-base-dev fonts-dejavu-core libx11-dev xvfb xauth xdotool x11-xkb-utils libsndfile1-dev

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/studio.h"
-#include "engine/messages.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "files/song_file.h"
 #include "sampler/sampler.h"
 

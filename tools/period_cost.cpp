@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/studio.h"
-#include "engine/messages.h"
-#include "engine/player.h"
-#include "engine/realtime_section.h"
-#include "engine/song.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/system/messages.h"
+#include "engine/player/player.h"
+#include "engine/system/realtime_section.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 
 namespace {

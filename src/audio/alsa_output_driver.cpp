@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "audio/alsa_pcm_format.h"
-#include "engine/settings_store.h"
+#include "engine/system/settings_store.h"
 
 namespace vantor {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/relaxed.h"
+#include "engine/system/relaxed.h"
 
 namespace vantor {
 

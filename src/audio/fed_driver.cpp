@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "audio/sample_conversion.h"
-#include "engine/limits.h"
-#include "engine/messages.h"
-#include "engine/realtime_section.h"
+#include "engine/song/limits.h"
+#include "engine/system/messages.h"
+#include "engine/system/realtime_section.h"
 
 namespace vantor {
 

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "engine/realtime_section.h"
+#include "engine/system/realtime_section.h"
 
 namespace vantor {
 

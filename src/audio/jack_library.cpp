@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/system_library.h"
+#include "engine/system/system_library.h"
 
 namespace vantor {
 

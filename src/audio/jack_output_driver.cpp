@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "audio/jack_library.h"
-#include "engine/limits.h"
-#include "engine/messages.h"
-#include "engine/realtime_section.h"
-#include "engine/settings_store.h"
+#include "engine/song/limits.h"
+#include "engine/system/messages.h"
+#include "engine/system/realtime_section.h"
+#include "engine/system/settings_store.h"
 
 namespace vantor {
 

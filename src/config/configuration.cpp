@@ -7,9 +7,9 @@
 #include "audio/audio_driver.h"
 #include "audio/jack_output_driver.h"
 #include "config/default_directories.h"
-#include "engine/settings_store.h"
-#include "engine/engine_settings.h"
-#include "engine/messages.h"
+#include "engine/system/settings_store.h"
+#include "engine/song/engine_settings.h"
+#include "engine/system/messages.h"
 #include "midi/midi_backends.h"
 #include "midi/midi_input.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings_store.h"
+#include "engine/system/settings_store.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/file_stream.h"
+#include "engine/disk/file_stream.h"
 
 namespace vantor {
 

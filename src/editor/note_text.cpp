@@ -1,6 +1,6 @@
 #include "editor/note_text.h"
 
-#include "engine/pattern_entry.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 

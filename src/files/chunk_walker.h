@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/byte_reader.h"
+#include "engine/disk/byte_reader.h"
 
 namespace vantor {
 

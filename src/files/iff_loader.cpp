@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/text_field.h"
+#include "engine/song/text_field.h"
 #include "files/chunk_walker.h"
 
 namespace vantor {

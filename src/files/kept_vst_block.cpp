@@ -1,7 +1,7 @@
 #include "files/kept_vst_block.h"
 
-#include "engine/file_stream.h"
-#include "plugins/vst_song_data.h"
+#include "engine/disk/file_stream.h"
+#include "plugins/vst/vst_song_data.h"
 
 namespace vantor {
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/file_stream.h"
-#include "engine/messages.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/disk/file_stream.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/byte_reader.h"
-#include "engine/instrument.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/song/instrument.h"
 
 namespace vantor {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <mutex>
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "files/iff_loader.h"
 #include "files/sound_file_loader.h"
 #include "files/wav_loader.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/machine.h"
+#include "engine/song/machine.h"
 
 namespace vantor {
 

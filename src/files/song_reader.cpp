@@ -1,12 +1,12 @@
-#include "engine/file_stream.h"
-#include "engine/machine_factory.h"
-#include "engine/messages.h"
-#include "engine/song.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/machine_factory.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
 #include "files/song_loader.h"
 #include "files/wave_memory.h"
-#include "plugins/plugin_machine.h"
+#include "plugins/native/plugin_machine.h"
 
 namespace vantor {
 

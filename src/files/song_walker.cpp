@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/machine_type.h"
+#include "engine/song/machine_type.h"
 #include "files/song_format.h"
-#include "plugins/native_song_block.h"
+#include "plugins/native/native_song_block.h"
 
 namespace vantor {
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "engine/byte_reader.h"
-#include "engine/limits.h"
-#include "plugins/vst_song_data.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/song/limits.h"
+#include "plugins/vst/vst_song_data.h"
 
 namespace vantor {
 

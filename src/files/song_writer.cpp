@@ -2,9 +2,9 @@
 #include <array>
 #include <cstring>
 
-#include "engine/file_stream.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
 #include "files/song_walker.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/system_library.h"
+#include "engine/system/system_library.h"
 
 namespace vantor {
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 #include "files/sound_file_library.h"
 
 namespace vantor {

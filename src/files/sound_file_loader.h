@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/byte_reader.h"
+#include "engine/disk/byte_reader.h"
 #include "files/sample_loading.h"
 
 namespace vantor {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/safe_file.h"
+#include "engine/disk/safe_file.h"
 
 struct sf_private_tag;
 

@@ -3,12 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/file_stream.h"
-#include "engine/song.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/song.h"
 #include "files/kept_vst_block.h"
 #include "machines/dummy.h"
 #include "plugins/vst/vst_machine.h"
-#include "plugins/vst_song_data.h"
+#include "plugins/vst/vst_song_data.h"
 
 namespace vantor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/messages.h"
-#include "engine/text_field.h"
+#include "engine/system/messages.h"
+#include "engine/song/text_field.h"
 #include "files/chunk_walker.h"
 
 namespace vantor {

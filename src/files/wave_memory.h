@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/limits.h"
+#include "engine/song/limits.h"
 #include "files/song_walker.h"
 
 namespace vantor {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

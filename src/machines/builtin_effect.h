@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/machine.h"
+#include "engine/song/machine.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/machine.h"
+#include "engine/song/machine.h"
 #include "machines/kept_block.h"
 
 namespace vantor {

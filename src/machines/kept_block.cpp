@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "engine/byte_reader.h"
-#include "engine/file_stream.h"
-#include "engine/messages.h"
-#include "engine/text_field.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/disk/file_stream.h"
+#include "engine/system/messages.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

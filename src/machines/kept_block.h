@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/machine.h"
+#include "engine/song/machine.h"
 
 namespace vantor {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "audio/audio_driver.h"
-#include "engine/machine_type.h"
-#include "engine/pattern_entry.h"
-#include "engine/song.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/pattern_entry.h"
+#include "engine/song/song.h"
 #include "midi/midi_input.h"
-#include "plugins/plugin_machine.h"
+#include "plugins/native/plugin_machine.h"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
 #include "midi/midi_input.h"
 
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 #include "midi/midi_clock.h"
 
 namespace vantor {

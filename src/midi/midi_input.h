@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/chunk_hook.h"
-#include "engine/relaxed.h"
+#include "engine/player/chunk_hook.h"
+#include "engine/system/relaxed.h"
 #include "midi/midi_backend.h"
 #include "midi/note_entry_queue.h"
 

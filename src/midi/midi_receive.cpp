@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "audio/audio_driver.h"
-#include "engine/pattern_entry.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/song/pattern_entry.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "midi/midi_input.h"
 
 namespace vantor {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/limits.h"
-#include "engine/simd.h"
+#include "engine/song/limits.h"
+#include "engine/dsp/simd.h"
 #include "sampler/lane_groups.h"
 
 namespace vantor {

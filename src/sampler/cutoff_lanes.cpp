@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/fast_floor.h"
-#include "engine/simd.h"
+#include "engine/dsp/fast_floor.h"
+#include "engine/dsp/simd.h"
 #include "sampler/lane_groups.h"
 
 namespace vantor {

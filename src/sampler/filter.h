@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/instrument.h"
+#include "engine/song/instrument.h"
 
 namespace vantor {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/simd.h"
+#include "engine/dsp/simd.h"
 
 namespace vantor {
 

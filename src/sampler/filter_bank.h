@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/limits.h"
+#include "engine/song/limits.h"
 #include "sampler/filter.h"
 
 namespace vantor {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/simd.h"
+#include "engine/dsp/simd.h"
 
 namespace vantor {
 

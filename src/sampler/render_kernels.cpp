@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/simd.h"
+#include "engine/dsp/simd.h"
 #include "sampler/kernel_parts.h"
 
 namespace vantor {

@@ -1,6 +1,6 @@
 // The eight-wide kernels for processors with AVX2 and BMI2, chosen at run time; the build itself assumes
 // only SSE2. Each computes what the scalar code computes, in the same order of operations.
-#include "engine/simd.h"
+#include "engine/dsp/simd.h"
 #include "sampler/kernel_parts.h"
 
 #if defined(__x86_64__)

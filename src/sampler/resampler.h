@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/relaxed.h"
+#include "engine/system/relaxed.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/machine.h"
+#include "engine/song/machine.h"
 #include "sampler/random.h"
 #include "sampler/resampler.h"
 #include "sampler/voice.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/fast_floor.h"
+#include "engine/dsp/fast_floor.h"
 #include "sampler/render_kernels.h"
 
 namespace vantor {

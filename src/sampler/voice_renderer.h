@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/instrument.h"
-#include "engine/limits.h"
+#include "engine/song/instrument.h"
+#include "engine/song/limits.h"
 #include "sampler/amp_lanes.h"
 #include "sampler/cutoff_lanes.h"
 #include "sampler/filter_bank.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QMessageBox>
 
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 
 class QWidget;
 

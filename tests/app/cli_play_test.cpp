@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/cli_run.h"
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "audio/jack_server.h"
 #include "files/song_file.h"
 #include "support/test_song.h"

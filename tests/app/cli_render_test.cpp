@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/cli_song_script.h"
-#include "app/core/studio.h"
-#include "engine/messages.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/system/messages.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 
 namespace vantor {

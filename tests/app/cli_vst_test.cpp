@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/cli_run.h"
-#include "app/core/studio.h"
-#include "engine/song.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
-#include "plugins/plugin_host.h"
+#include "plugins/native/plugin_host.h"
 #include "support/sample_fixtures.h"
 #include "support/test_song.h"
 

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "app/cli_run.h"
-#include "app/core/studio.h"
-#include "engine/machine_type.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "support/sample_fixtures.h"
 #include "files/song_file.h"
 #include "files/song_lock.h"

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
-#include "engine/settings_store.h"
-#include "plugins/plugin_catalogue.h"
-#include "plugins/plugin_host.h"
-#include "plugins/plugin_path_map.h"
+#include "engine/system/settings_store.h"
+#include "plugins/catalogue/plugin_catalogue.h"
+#include "plugins/native/plugin_host.h"
+#include "plugins/library/plugin_path_map.h"
 #include "support/test_song.h"
 
 namespace vantor {

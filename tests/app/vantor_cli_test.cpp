@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "files/song_file.h"
 #include "machines/dummy.h"
 #include "app/cli_run.h"

@@ -5,7 +5,7 @@
 #include "audio/alsa_direct_driver.h"
 #include "audio/alsa_fixture.h"
 #include "audio/sample_conversion.h"
-#include "engine/player.h"
+#include "engine/player/player.h"
 
 namespace vantor {
 namespace {

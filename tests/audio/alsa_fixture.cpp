@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/player.h"
+#include "engine/player/player.h"
 #include "support/wait_until.h"
 
 namespace vantor::test {

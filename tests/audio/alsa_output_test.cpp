@@ -6,7 +6,7 @@
 #include "audio/alsa_fixture.h"
 #include "audio/alsa_output_driver.h"
 #include "audio/sample_conversion.h"
-#include "engine/player.h"
+#include "engine/player/player.h"
 
 namespace vantor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "audio/alsa_output_driver.h"
 #include "editor/song_commands_fixture.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 namespace {

@@ -2,8 +2,8 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/limits.h"
-#include "engine/player.h"
+#include "engine/song/limits.h"
+#include "engine/player/player.h"
 
 namespace vantor::test {
 

@@ -2,7 +2,7 @@
 
 #include "editor/instruments/envelope_editor.h"
 #include "editor/instruments/instrument_editor.h"
-#include "engine/text_field.h"
+#include "engine/song/text_field.h"
 #include "layer_fixture.h"
 #include "support/test_song.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "editor/machines/pseudo_random.h"
+#include "editor/pseudo_random.h"
 #include "editor/pattern/note_keys.h"
 #include "editor/plugin_windows/edited_preset_target.h"
 #include "editor/plugin_windows/keyboard_play.h"
@@ -11,7 +11,7 @@
 #include "editor/plugin_windows/parameter_edits.h"
 #include "editor/plugin_windows/parameter_source.h"
 #include "editor/virtual_keys.h"
-#include "plugins/preset_target.h"
+#include "plugins/presets/preset_target.h"
 #include "support/test_song.h"
 
 namespace vantor {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "editor/audio_thread.h"
-#include "engine/machine.h"
-#include "engine/player.h"
+#include "engine/song/machine.h"
+#include "engine/player/player.h"
 
 #include "files/sample_loading.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor::test {
 

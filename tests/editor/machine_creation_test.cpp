@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "machine_view_fixture.h"
-#include "editor/machines/pseudo_random.h"
+#include "editor/pseudo_random.h"
 #include "editor/undo/undo_history.h"
 #include "machines/builtin_effects.h"
 #include "sampler/sampler.h"

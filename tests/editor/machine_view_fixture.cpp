@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/machines/wire_layout.h"
-#include "engine/text_field.h"
+#include "engine/song/text_field.h"
 
 namespace vantor::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/note_text.h"
-#include "engine/pattern_entry.h"
+#include "engine/song/pattern_entry.h"
 
 using namespace vantor;
 

@@ -6,7 +6,7 @@
 #include "config/configuration.h"
 #include "config/memory_settings.h"
 #include "editor/pattern/pattern_editor.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "support/test_song.h"
 
 namespace vantor::test {

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "editor/pattern/pattern_text.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "support/test_song.h"
 
 using namespace vantor;

@@ -6,9 +6,9 @@
 #include "audio/alsa_output_driver.h"
 #include "editor/settings/settings_sheet.h"
 #include "editor/song_commands_fixture.h"
-#include "editor/studio/main_commands.h"
-#include "engine/player.h"
-#include "engine/settings_store.h"
+#include "editor/main_commands.h"
+#include "engine/player/player.h"
+#include "engine/system/settings_store.h"
 #include "midi/midi_input.h"
 #include "support/scripted_midi_backend.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "audio/alsa_output_driver.h"
-#include "engine/player.h"
-#include "engine/machine_type.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/song.h"
 #include "sampler/sampler.h"
 
 namespace vantor::test {

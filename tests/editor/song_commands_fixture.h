@@ -11,7 +11,7 @@
 #include "config/memory_settings.h"
 #include "editor/audio/driver_message_filter.h"
 #include "editor/pattern/pattern_editor.h"
-#include "editor/song/audio_switch.h"
+#include "editor/main_window/audio_switch.h"
 #include "editor/song/song_commands.h"
 #include "editor/undo/undo_history.h"
 #include "editor/undo/undo_step.h"

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "editor/song/file_names.h"
-#include "editor/studio/main_commands.h"
+#include "editor/main_commands.h"
 #include "editor/song_commands_fixture.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 #include "support/wait_until.h"
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "editor/studio/selectors.h"
-#include "editor/studio/tempo_control.h"
+#include "editor/main_window/selectors.h"
+#include "editor/main_window/tempo_control.h"
 #include "song_commands_fixture.h"
 #include "undo_fixture.h"
 #include "undo_round_trip.h"

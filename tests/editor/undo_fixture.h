@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "editor/pattern/pattern_commands.h"
-#include "editor/studio/sequencer.h"
+#include "editor/main_window/sequencer.h"
 #include "editor/undo/undo_history.h"
 #include "editor/virtual_keys.h"
-#include "engine/file_stream.h"
+#include "engine/disk/file_stream.h"
 #include "files/song_file.h"
 #include "pattern_editor_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "editor/undo/undo_step.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "support/test_song.h"
 
 namespace vantor {

@@ -7,9 +7,9 @@
 
 #include "editor/instruments/envelope_editor.h"
 #include "editor/instruments/instrument_editor.h"
-#include "editor/studio/wave_load.h"
+#include "editor/main_window/wave_load.h"
 #include "editor/wave/wave_editor.h"
-#include "engine/file_stream.h"
+#include "engine/disk/file_stream.h"
 #include "files/song_file.h"
 #include "layer_fixture.h"
 #include "song_commands_fixture.h"

@@ -7,8 +7,8 @@
 
 #include "editor/machine_dialogs/machine_dialogs.h"
 #include "editor/undo/undo_history.h"
-#include "engine/file_stream.h"
-#include "engine/text_field.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/text_field.h"
 #include "files/song_file.h"
 #include "machine_view_fixture.h"
 #include "machines/dummy.h"

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "editor/studio/selectors.h"
-#include "editor/studio/tempo_control.h"
+#include "editor/main_window/selectors.h"
+#include "editor/main_window/tempo_control.h"
 #include "undo_fixture.h"
 
 namespace vantor::test {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "editor/studio/tempo_control.h"
+#include "editor/main_window/tempo_control.h"
 #include "undo_fixture.h"
 
 namespace vantor::test {

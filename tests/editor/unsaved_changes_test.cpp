@@ -7,7 +7,7 @@
 
 #include "editor/song/file_names.h"
 #include "editor/song_commands_fixture.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 
 namespace vantor {

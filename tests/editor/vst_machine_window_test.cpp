@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/machines/pseudo_random.h"
+#include "editor/pseudo_random.h"
 #include "editor/plugin_windows/parameter_edits.h"
 #include "editor/vst_editor/vst_controls.h"
 #include "editor/vst_editor/vst_editor_layout.h"

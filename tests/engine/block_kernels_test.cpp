@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/peaks.h"
-#include "engine/recorded_samples.h"
-#include "engine/fast_floor.h"
-#include "engine/simd.h"
+#include "engine/dsp/peaks.h"
+#include "engine/player/recorded_samples.h"
+#include "engine/dsp/fast_floor.h"
+#include "engine/dsp/simd.h"
 
 namespace vantor {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/fast_floor.h"
-#include "engine/master.h"
+#include "engine/dsp/fast_floor.h"
+#include "engine/song/master.h"
 #include "support/test_song.h"
 
 namespace vantor {

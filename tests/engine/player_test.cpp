@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <tuple>
 
-#include "engine/fast_floor.h"
-#include "engine/master.h"
+#include "engine/dsp/fast_floor.h"
+#include "engine/song/master.h"
 #include "support/test_song.h"
 
 namespace vantor {

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/safe_file.h"
+#include "engine/disk/safe_file.h"
 #include "support/test_song.h"
 #include "support/writer_cases.h"
 

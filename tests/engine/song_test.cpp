@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/text_field.h"
+#include "engine/song/text_field.h"
 #include "support/test_song.h"
 
 namespace vantor {

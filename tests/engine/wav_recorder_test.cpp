@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/wav_recorder.h"
+#include "engine/disk/wav_recorder.h"
 #include "support/test_song.h"
 #include "support/writer_cases.h"
 

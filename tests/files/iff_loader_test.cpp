@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/text_field.h"
+#include "engine/song/text_field.h"
 #include "files/iff_loader.h"
 #include "support/sample_fixtures.h"
 #include "support/test_song.h"

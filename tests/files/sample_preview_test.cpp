@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/core/studio.h"
-#include "engine/text_field.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/song/text_field.h"
 #include "files/iff_loader.h"
 #include "support/sample_fixtures.h"
 #include "files/sample_preview.h"

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/studio.h"
-#include "engine/file_stream.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/disk/file_stream.h"
 #include "files/song_file.h"
 #include "machines/dummy.h"
 #include "support/song_bytes.h"

@@ -1,7 +1,7 @@
 // AIFF files built by hand (loops, widths, damage) through the libsndfile path.
 #include <gtest/gtest.h>
 
-#include "engine/text_field.h"
+#include "engine/song/text_field.h"
 #include "files/sample_preview.h"
 #include "files/sound_file_loader.h"
 #include "support/sample_fixtures.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/text_field.h"
+#include "engine/song/text_field.h"
 #include "files/iff_loader.h"
 #include "files/sound_file_loader.h"
 #include "support/sample_fixtures.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/text_field.h"
+#include "engine/song/text_field.h"
 #include "support/sample_fixtures.h"
 #include "files/wav_loader.h"
 #include "support/test_song.h"

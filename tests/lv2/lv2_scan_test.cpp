@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "lv2_fixture.h"
-#include "plugins/child_scan_prober.h"
+#include "plugins/catalogue/child_scan_prober.h"
 #include "plugins/lv2/lv2_bundles.h"
-#include "plugins/plugin_catalogue.h"
-#include "plugins/plugin_path_map.h"
-#include "plugins/scan_cache.h"
+#include "plugins/catalogue/plugin_catalogue.h"
+#include "plugins/library/plugin_path_map.h"
+#include "plugins/catalogue/scan_cache.h"
 #include "plugins/scan_fixture.h"
 
 namespace vantor {

@@ -8,7 +8,7 @@
 #include "editor/undo/undo_history.h"
 #include "lv2_fixture.h"
 #include "plugins/lv2/lv2_preset_target.h"
-#include "plugins/preset_dialog_model.h"
+#include "editor/plugin_windows/preset_dialog_model.h"
 
 namespace vantor {
 namespace {

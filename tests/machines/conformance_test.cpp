@@ -3,7 +3,7 @@
 // load of its record, delete.
 #include <gtest/gtest.h>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "machines/effect_rig.h"
 
 namespace vantor {

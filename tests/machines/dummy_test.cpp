@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "machines/dummy.h"
 #include "support/test_song.h"
 

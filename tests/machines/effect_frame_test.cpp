@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "machines/builtin_effects.h"
 #include "machines/effect_rig.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/file_stream.h"
+#include "engine/disk/file_stream.h"
 #include "machines/builtin_effect.h"
 #include "support/test_song.h"
 

@@ -1,8 +1,8 @@
 // Every built-in effect's parameters through the song file: written with the song, read into a new song.
 #include <gtest/gtest.h>
 
-#include "app/core/studio.h"
-#include "engine/file_stream.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/disk/file_stream.h"
 #include "files/song_file.h"
 #include "machines/builtin_effects.h"
 #include "machines/effect_rig.h"

@@ -2,11 +2,11 @@
 
 #include <thread>
 
-#include "app/core/studio.h"
-#include "engine/master.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/song/master.h"
 #include "midi/midi_rig.h"
-#include "plugins/plugin_host.h"
-#include "plugins/plugin_machine.h"
+#include "plugins/native/plugin_host.h"
+#include "plugins/native/plugin_machine.h"
 
 namespace vantor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "midi/midi_monitor.h"
+#include "editor/midi/midi_monitor.h"
 #include "midi/midi_rig.h"
 #include "sampler/sampler.h"
 

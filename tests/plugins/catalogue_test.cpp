@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "engine/machine_type.h"
-#include "plugins/library_listing.h"
-#include "plugins/library_prober.h"
-#include "plugins/plugin_catalogue.h"
-#include "plugins/plugin_path_map.h"
+#include "engine/song/machine_type.h"
+#include "plugins/catalogue/library_listing.h"
+#include "plugins/library/library_prober.h"
+#include "plugins/catalogue/plugin_catalogue.h"
+#include "plugins/library/plugin_path_map.h"
 #include "scan_fixture.h"
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "plugin_libraries.h"
-#include "plugins/dynamic_library.h"
-#include "plugins/plugin_path_map.h"
+#include "plugins/library/dynamic_library.h"
+#include "plugins/library/plugin_path_map.h"
 #include "probe_log.h"
 
 namespace vantor {

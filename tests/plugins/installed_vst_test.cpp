@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/machine_type.h"
-#include "plugins/child_scan_prober.h"
-#include "plugins/plugin_catalogue.h"
-#include "plugins/plugin_path_map.h"
+#include "engine/song/machine_type.h"
+#include "plugins/catalogue/child_scan_prober.h"
+#include "plugins/catalogue/plugin_catalogue.h"
+#include "plugins/library/plugin_path_map.h"
 #include "plugins/vst/vst_machine.h"
 #include "plugins/vst/vst_plugin.h"
 #include "plugin_fixture.h"

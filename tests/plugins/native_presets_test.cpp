@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "plugin_fixture.h"
-#include "plugins/native_preset_target.h"
-#include "plugins/preset_dialog_model.h"
+#include "plugins/native/native_preset_target.h"
+#include "editor/plugin_windows/preset_dialog_model.h"
 #include "scan_fixture.h"
 
 namespace vantor {

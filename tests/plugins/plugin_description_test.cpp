@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "plugins/plugin_description.h"
+#include "plugins/native/plugin_description.h"
 
 namespace vantor {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "files/song_file_fixture.h"
 #include "plugin_libraries.h"
-#include "plugins/dynamic_library.h"
-#include "plugins/plugin_host.h"
-#include "plugins/plugin_machine.h"
+#include "plugins/library/dynamic_library.h"
+#include "plugins/native/plugin_host.h"
+#include "plugins/native/plugin_machine.h"
 #include "probe_log.h"
 
 namespace vantor::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/engine_settings.h"
-#include "plugins/plugin_host.h"
+#include "engine/song/engine_settings.h"
+#include "plugins/native/plugin_host.h"
 #include "plugins/sdk/vantor_plugin.h"
 #include "support/test_song.h"
 

@@ -14,7 +14,7 @@
 #include "editor/undo/undo_history.h"
 #include "editor/vst_editor/vst_parameter_source.h"
 #include "editor/vst_editor/vst_plugin_controls.h"
-#include "engine/file_stream.h"
+#include "engine/disk/file_stream.h"
 #include "files/song_file.h"
 #include "plugin_fixture.h"
 #include "plugins/vst/vst_machine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "plugins/library_prober.h"
+#include "plugins/library/library_prober.h"
 
 namespace vantor::test {
 

@@ -2,13 +2,13 @@
 
 #include <sys/stat.h>
 
-#include "engine/machine_type.h"
-#include "plugins/child_process.h"
-#include "plugins/child_scan_prober.h"
-#include "plugins/plugin_catalogue.h"
-#include "plugins/plugin_path_map.h"
-#include "plugins/scan_cache.h"
-#include "plugins/scan_report.h"
+#include "engine/song/machine_type.h"
+#include "plugins/library/child_process.h"
+#include "plugins/catalogue/child_scan_prober.h"
+#include "plugins/catalogue/plugin_catalogue.h"
+#include "plugins/library/plugin_path_map.h"
+#include "plugins/catalogue/scan_cache.h"
+#include "plugins/catalogue/scan_report.h"
 #include "plugin_fixture.h"
 #include "plugin_libraries.h"
 #include "scan_fixture.h"

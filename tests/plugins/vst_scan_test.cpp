@@ -1,11 +1,11 @@
 // The VST catalogue's scan of libraries of our own in child processes.
 #include <gtest/gtest.h>
 
-#include "engine/machine_type.h"
-#include "plugins/child_scan_prober.h"
-#include "plugins/plugin_catalogue.h"
-#include "plugins/plugin_path_map.h"
-#include "plugins/scan_cache.h"
+#include "engine/song/machine_type.h"
+#include "plugins/catalogue/child_scan_prober.h"
+#include "plugins/catalogue/plugin_catalogue.h"
+#include "plugins/library/plugin_path_map.h"
+#include "plugins/catalogue/scan_cache.h"
 #include "plugin_libraries.h"
 #include "scan_fixture.h"
 

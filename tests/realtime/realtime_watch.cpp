@@ -5,7 +5,7 @@
 #include <cstring>
 #include <pthread.h>
 
-#include "engine/realtime_section.h"
+#include "engine/system/realtime_section.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/fast_floor.h"
+#include "engine/dsp/fast_floor.h"
 #include "sampler/amp_lanes.h"
 #include "sampler/cutoff_lanes.h"
 #include "sampler/voice_renderer.h"

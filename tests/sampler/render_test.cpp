@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/fast_floor.h"
-#include "engine/player.h"
+#include "engine/dsp/fast_floor.h"
+#include "engine/player/player.h"
 #include "sampler_fixture.h"
 
 namespace vantor {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "engine/simd.h"
+#include "engine/dsp/simd.h"
 #include "sampler/sampler.h"
 #include "support/test_song.h"
 

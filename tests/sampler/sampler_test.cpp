@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/file_stream.h"
+#include "engine/disk/file_stream.h"
 #include "sampler_fixture.h"
 
 namespace vantor {

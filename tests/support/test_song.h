@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/machine.h"
-#include "engine/machine_factory.h"
-#include "engine/messages.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/song/machine.h"
+#include "engine/song/machine_factory.h"
+#include "engine/system/messages.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 
 namespace vantor::test {
 

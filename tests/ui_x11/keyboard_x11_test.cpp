@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "ui/editor_view.h"
 
 using namespace vantor;

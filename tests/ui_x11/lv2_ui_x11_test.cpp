@@ -10,16 +10,16 @@
 #include <QTest>
 #include <functional>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
 #include "editor/plugin_windows/parameter_edits.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "plugins/lv2/lv2_external_ui.h"
 #include "plugins/lv2/lv2_machine.h"
 #include "plugins/lv2/lv2_world.h"
-#include "plugins/plugin_host.h"
+#include "plugins/native/plugin_host.h"
 #include "plugins/lv2/lv2_ui.h"
-#include "plugins/plugin_catalogue.h"
+#include "plugins/catalogue/plugin_catalogue.h"
 #include "support/test_song.h"
 #include "ui/lv2_editor/lv2_editor_dlg.h"
 #include "ui/lv2_editor/lv2_gui.h"

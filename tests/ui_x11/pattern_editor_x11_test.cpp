@@ -12,10 +12,10 @@
 #include <mutex>
 #include <string>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
-#include "engine/machine.h"
-#include "engine/song.h"
+#include "engine/song/machine.h"
+#include "engine/song/song.h"
 #include "ui/editor_view.h"
 
 using namespace vantor;

@@ -14,12 +14,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
 #include "editor/song/song_commands.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "files/sample_preview.h"
 #include "files/song_file.h"
 #include "support/sample_fixtures.h"

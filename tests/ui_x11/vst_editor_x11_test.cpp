@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
 #include "editor/plugin_windows/parameter_edits.h"
-#include "engine/machine_type.h"
-#include "engine/song.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/song.h"
 #include "plugins/vst/vst_machine.h"
 #include "support/test_song.h"
 #include "ui/vst_editor/default_vst_gui_widget.h"

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "../plugins/plugin_libraries.h"
-#include "plugins/plugin_machine.h"
-#include "plugins/vst_song_data.h"
+#include "plugins/native/plugin_machine.h"
+#include "plugins/vst/vst_song_data.h"
 #include "vst_fixture.h"
 
 namespace vantor {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "files/song_file_fixture.h"
-#include "plugins/dynamic_library.h"
-#include "plugins/plugin_host.h"
+#include "plugins/library/dynamic_library.h"
+#include "plugins/native/plugin_host.h"
 #include "plugins/vst/vst_effect.h"
 #include "plugins/vst/vst_instrument.h"
 #include "test_vst_log.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "plugins/vst_song_data.h"
+#include "plugins/vst/vst_song_data.h"
 #include "vst_fixture.h"
 
 namespace vantor {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "demo_graph.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "instruments.h"
 #include "machines/builtin_effects.h"
 #include "pattern_writer.h"

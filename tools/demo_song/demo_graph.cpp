@@ -1,7 +1,7 @@
 #include "demo_graph.h"
 
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "machines/builtin_effects.h"
 #include "sampler/sampler.h"
 

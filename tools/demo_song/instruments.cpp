@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "wave_synth.h"
 
 namespace vantor::demo {

@@ -1,7 +1,7 @@
 #include "pattern_writer.h"
 
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 
 namespace vantor::demo {
 

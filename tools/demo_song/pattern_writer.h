@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pattern_entry.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 class Song;

@@ -7,9 +7,9 @@
 #include "app/cli/stderr_messages.h"
 #include "editor/machine_parameters/machine_parameters.h"
 #include "editor/machines/wire_volume.h"
-#include "app/core/studio.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "app/core/long_lived_objects.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "files/song_file.h"
 
 namespace vantor::cli {

@@ -4,12 +4,12 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/json_writer.h"
 #include "app/cli/stderr_messages.h"
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
-#include "engine/machine_type.h"
-#include "plugins/builtin_machines.h"
+#include "engine/song/machine_type.h"
+#include "plugins/catalogue/builtin_machines.h"
 #include "plugins/lv2/lv2_bundles.h"
-#include "plugins/plugin_catalogue.h"
+#include "plugins/catalogue/plugin_catalogue.h"
 
 namespace vantor::cli {
 

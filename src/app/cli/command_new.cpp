@@ -1,7 +1,7 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/output_file.h"
 #include "app/cli/stderr_messages.h"
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "files/song_file.h"
 
 namespace vantor::cli {

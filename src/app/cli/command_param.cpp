@@ -5,7 +5,7 @@
 #include "app/cli/edited_song.h"
 #include "app/cli/machine_arguments.h"
 #include "editor/machine_parameters/machine_parameters.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor::cli {
 

@@ -5,9 +5,9 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/edited_song.h"
 #include "editor/pattern/pattern_text.h"
-#include "engine/file_stream.h"
-#include "engine/safe_file.h"
-#include "engine/song.h"
+#include "engine/disk/file_stream.h"
+#include "engine/disk/safe_file.h"
+#include "engine/song/song.h"
 
 namespace vantor::cli {
 

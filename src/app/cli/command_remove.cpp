@@ -6,7 +6,7 @@
 #include "app/cli/machine_arguments.h"
 #include "editor/machines/machine_properties.h"
 #include "editor/machines/machine_view_listener.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor::cli {
 

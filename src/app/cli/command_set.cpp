@@ -6,9 +6,9 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/edited_song.h"
 #include "editor/song/song_properties.h"
-#include "editor/studio/selectors.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "editor/main_window/selectors.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "files/song_format.h"
 
 namespace vantor::cli {

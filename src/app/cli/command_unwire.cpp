@@ -2,7 +2,7 @@
 #include "app/cli/edited_song.h"
 #include "app/cli/machine_arguments.h"
 #include "editor/machines/wire_volume.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor::cli {
 

@@ -3,7 +3,7 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/edited_song.h"
 #include "app/cli/missing_plugins.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "files/sample_preview.h"
 #include "files/song_file.h"
 

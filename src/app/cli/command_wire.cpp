@@ -6,7 +6,7 @@
 #include "editor/machine_parameters/machine_parameters.h"
 #include "editor/machines/machine_view.h"
 #include "editor/machines/wire_volume.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor::cli {
 

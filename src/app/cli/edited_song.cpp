@@ -2,7 +2,7 @@
 
 #include "app/cli/cli_command.h"
 #include "app/cli/song_edit_lock.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "files/song_file.h"
 
 namespace vantor::cli {

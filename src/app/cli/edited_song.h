@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/cli/stderr_messages.h"
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "files/song_lock.h"
 
 namespace vantor::cli {

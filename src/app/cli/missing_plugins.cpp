@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/cli/cli_command.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "machines/dummy.h"
 
 namespace vantor::cli {

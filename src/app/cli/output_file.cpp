@@ -1,7 +1,7 @@
 #include "app/cli/output_file.h"
 
 #include "app/cli/cli_command.h"
-#include "engine/safe_file.h"
+#include "engine/disk/safe_file.h"
 
 namespace vantor::cli {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/limits.h"
-#include "engine/recorded_samples.h"
-#include "engine/safe_file.h"
-#include "engine/wav_recorder.h"
+#include "engine/song/limits.h"
+#include "engine/player/recorded_samples.h"
+#include "engine/disk/safe_file.h"
+#include "engine/disk/wav_recorder.h"
 #include "files/sound_file_writer.h"
 
 namespace vantor::cli {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 
 namespace vantor::cli {
 

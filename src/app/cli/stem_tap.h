@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/chunk_hook.h"
+#include "engine/player/chunk_hook.h"
 
 namespace vantor {
 class Song;

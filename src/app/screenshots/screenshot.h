@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 
 class QWidget;
 

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "app/screenshots/screenshot.h"
-#include "editor/studio/wave_load.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "editor/main_window/wave_load.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "files/sample_loading.h"
 #include "ui/instruments/envelope_editor_dialog.h"
 #include "ui/instruments/instrument_editor_dialog.h"

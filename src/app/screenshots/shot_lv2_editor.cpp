@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "app/screenshots/screenshot.h"
-#include "engine/machine_type.h"
-#include "engine/song.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/song.h"
 #include "plugins/lv2/lv2_machine.h"
 #include "plugins/lv2/lv2_preset_target.h"
-#include "plugins/preset_dialog_model.h"
+#include "editor/plugin_windows/preset_dialog_model.h"
 #include "ui/plugins/preset_dialog.h"
 #include "ui/lv2_editor/lv2_editor_dlg.h"
 #include "ui/plugins/parameter_window_table.h"

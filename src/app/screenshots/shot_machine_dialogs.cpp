@@ -1,7 +1,7 @@
 // The built-in machines' dialogs, each over a freshly made machine of its type.
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "app/screenshots/screenshot.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "machines/flanger.h"
 #include "ui/machine_dialogs/builtin_dialog.h"
 #include "ui/machine_dialogs/builtin_machine_dlg.h"

@@ -4,12 +4,12 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "app/screenshots/screenshot.h"
 #include "editor/machines/machine_properties.h"
 #include "editor/machines/machine_view_listener.h"
 #include "editor/machines/wire_volume.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "machines/dummy.h"
 #include "ui/editor_view.h"
 #include "ui/machines/connection_dlg.h"

@@ -1,13 +1,13 @@
 // The main window: the machine view's face, the pattern editor empty and with the demo song's first
 // pattern, a block selected, writing switched off with a Shift selection, and the demo song playing
 // with follow song on.
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "editor/song/song_commands.h"
 #include "app/screenshots/screenshot.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/virtual_keys.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/main_frame.h"
 

@@ -3,13 +3,13 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "app/screenshots/screenshot.h"
 #include "editor/plugin_windows/parameter_edits.h"
-#include "engine/song.h"
-#include "plugins/plugin_machine.h"
-#include "plugins/preset_dialog_model.h"
-#include "plugins/preset_target.h"
+#include "engine/song/song.h"
+#include "plugins/native/plugin_machine.h"
+#include "editor/plugin_windows/preset_dialog_model.h"
+#include "plugins/presets/preset_target.h"
 #include "ui/plugins/frame_machine.h"
 #include "ui/plugins/preset_dialog.h"
 

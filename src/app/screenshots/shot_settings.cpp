@@ -1,12 +1,12 @@
 // The settings sheet's four pages, JACK Output's ports dialog and the MIDI monitor.
 #include <QTabWidget>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "app/screenshots/screenshot.h"
 #include "config/configuration.h"
 #include "editor/audio/jack_output_dialog.h"
-#include "engine/machine_type.h"
-#include "engine/song.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/song.h"
 #include "midi/midi_input.h"
 #include "ui/audio/jack_output_config_dialog.h"
 #include "ui/midi/midi_monitor_dialog.h"

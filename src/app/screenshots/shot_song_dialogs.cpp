@@ -1,10 +1,10 @@
 // The song commands' dialogs and the ALSA drivers' settings dialogs.
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "app/screenshots/screenshot.h"
 #include "audio/alsa_setup.h"
 #include "editor/audio/alsa_direct_dialog.h"
 #include "editor/audio/alsa_output_dialog.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "ui/audio/alsa_direct_config_dialog.h"
 #include "ui/audio/alsa_output_config_dialog.h"
 #include "ui/dialogs/about_dialog.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "app/screenshots/screenshot.h"
-#include "engine/machine_type.h"
-#include "engine/song.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/song.h"
 #include "plugins/vst/vst_machine.h"
 #include "ui/plugins/parameter_window_table.h"
 #include "ui/vst_editor/vst_editor_dlg.h"

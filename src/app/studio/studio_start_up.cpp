@@ -1,8 +1,8 @@
 #include "app/studio/studio_start_up.h"
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
-#include "editor/studio/lifecycle.h"
+#include "editor/main_window/lifecycle.h"
 #include "editor/song/song_commands.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/tempo_bar.h"

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 
 namespace vantor {
 

@@ -3,9 +3,9 @@
 #include "config/configuration.h"
 #include "editor/autosave/autosave_store.h"
 #include "editor/undo/undo_history.h"
-#include "engine/safe_file.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/disk/safe_file.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

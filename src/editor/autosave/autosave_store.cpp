@@ -11,7 +11,7 @@
 
 #include "config/default_directories.h"
 #include "editor/song/file_names.h"
-#include "engine/file_stream.h"
+#include "engine/disk/file_stream.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
 

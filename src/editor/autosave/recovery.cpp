@@ -1,7 +1,7 @@
 #include "editor/autosave/recovery.h"
 
 #include "editor/autosave/autosave_store.h"
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 
 namespace vantor {
 

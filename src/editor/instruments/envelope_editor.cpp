@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/instruments/instrument_edits.h"
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 
 namespace vantor {
 

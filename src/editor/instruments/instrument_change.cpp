@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

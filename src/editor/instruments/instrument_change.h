@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "editor/undo/change.h"
-#include "engine/instrument.h"
-#include "engine/limits.h"
+#include "engine/song/instrument.h"
+#include "engine/song/limits.h"
 
 namespace vantor {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "editor/instruments/instrument_edits.h"
-#include "engine/messages.h"
-#include "engine/text_field.h"
+#include "engine/system/messages.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

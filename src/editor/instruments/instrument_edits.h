@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "editor/undo/undo_step.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

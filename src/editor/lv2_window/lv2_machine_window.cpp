@@ -1,7 +1,7 @@
 #include "editor/lv2_window/lv2_machine_window.h"
 
 #include "editor/plugin_windows/parameter_edits.h"
-#include "engine/text_field.h"
+#include "engine/song/text_field.h"
 #include "plugins/lv2/lv2_machine.h"
 
 namespace vantor {

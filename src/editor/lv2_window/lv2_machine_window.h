@@ -8,7 +8,7 @@
 #include "plugins/lv2/lv2_presets.h"
 #include "editor/plugin_windows/keyboard_play.h"
 #include "editor/plugin_windows/knob_panel.h"
-#include "plugins/preset_dialog_model.h"
+#include "editor/plugin_windows/preset_dialog_model.h"
 
 namespace vantor {
 

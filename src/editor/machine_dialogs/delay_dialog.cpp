@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/machine_dialogs/dialog_text.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "machines/delay.h"
 
 namespace vantor {

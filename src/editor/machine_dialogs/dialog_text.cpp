@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "editor/song/song_text.h"
-#include "engine/machine.h"
-#include "engine/text_field.h"
+#include "engine/song/machine.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

@@ -8,8 +8,8 @@
 #include "editor/machine_dialogs/master_dialog.h"
 #include "editor/machine_dialogs/sampler_dialog.h"
 #include "editor/machine_dialogs/vantosc_dialog.h"
-#include "engine/master.h"
-#include "engine/song.h"
+#include "engine/song/master.h"
+#include "engine/song/song.h"
 #include "machines/builtin_effects.h"
 #include "sampler/sampler.h"
 

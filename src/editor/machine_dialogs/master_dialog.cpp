@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "editor/machine_dialogs/dialog_text.h"
-#include "engine/master.h"
+#include "engine/song/master.h"
 
 namespace vantor {
 

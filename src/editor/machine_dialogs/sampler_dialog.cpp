@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "editor/machine_dialogs/dialog_text.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "sampler/sampler.h"
 
 namespace vantor {

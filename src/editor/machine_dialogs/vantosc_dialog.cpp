@@ -1,7 +1,7 @@
 #include "editor/machine_dialogs/vantosc_dialog.h"
 
 #include "editor/machine_dialogs/dialog_text.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "machines/effect_math.h"
 #include "machines/vantosc.h"
 

@@ -10,9 +10,9 @@
 #include "editor/plugin_windows/native_parameter_source.h"
 #include "editor/plugin_windows/parameter_edits.h"
 #include "editor/vst_editor/vst_plugin_controls.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "plugins/lv2/lv2_machine.h"
-#include "plugins/plugin_machine.h"
+#include "plugins/native/plugin_machine.h"
 #include "plugins/vst/vst_machine.h"
 
 namespace vantor {

@@ -1,6 +1,6 @@
 #include "editor/machines/held_machine_change.h"
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

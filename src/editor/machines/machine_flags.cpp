@@ -1,6 +1,6 @@
 #include "editor/machines/machine_flags.h"
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

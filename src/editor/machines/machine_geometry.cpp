@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/machine.h"
+#include "engine/song/machine.h"
 
 namespace vantor {
 

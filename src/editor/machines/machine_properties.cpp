@@ -5,9 +5,9 @@
 #include "editor/machines/machine_flags.h"
 #include "editor/machines/machine_view_listener.h"
 #include "editor/undo/undo_step.h"
-#include "engine/messages.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "machines/dummy.h"
 
 namespace vantor {

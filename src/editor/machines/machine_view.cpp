@@ -7,9 +7,9 @@
 #include "editor/machines/machine_flags.h"
 #include "editor/machines/machine_properties.h"
 #include "editor/machines/wire_volume.h"
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 #include "editor/undo/undo_step.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "machines/dummy.h"
 
 namespace vantor {

@@ -4,7 +4,7 @@
 
 #include "editor/machines/machine_geometry.h"
 #include "editor/machines/machine_view_listener.h"
-#include "editor/machines/pseudo_random.h"
+#include "editor/pseudo_random.h"
 
 namespace vantor {
 

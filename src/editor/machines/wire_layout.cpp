@@ -1,6 +1,6 @@
 #include "editor/machines/wire_layout.h"
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -7,7 +7,7 @@
 
 #include "editor/machines/machine_changes.h"
 #include "editor/undo/undo_step.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

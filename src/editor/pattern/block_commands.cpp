@@ -5,7 +5,7 @@
 #include "editor/pattern/block_operations.h"
 #include "editor/pattern/pattern_editor.h"
 #include "editor/undo/undo_step.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

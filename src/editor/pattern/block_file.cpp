@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/byte_reader.h"
-#include "engine/file_stream.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/disk/file_stream.h"
 
 namespace vantor {
 

@@ -1,10 +1,10 @@
 // Save and Open with the block filter: the block clipboard to and from a block file.
 #include "editor/pattern/block_file.h"
 #include "editor/pattern/pattern_editor.h"
-#include "engine/byte_reader.h"
-#include "engine/file_stream.h"
-#include "engine/messages.h"
-#include "engine/song.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/disk/file_stream.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

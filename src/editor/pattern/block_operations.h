@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/limits.h"
-#include "engine/pattern_entry.h"
+#include "engine/song/limits.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 

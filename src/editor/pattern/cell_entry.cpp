@@ -8,9 +8,9 @@
 #include "editor/pattern/pattern_editor.h"
 #include "editor/undo/undo_step.h"
 #include "editor/virtual_keys.h"
-#include "engine/machine.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/song/machine.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "midi/midi_input.h"
 
 namespace vantor {

@@ -7,8 +7,8 @@
 #include "editor/pattern/pattern_editor.h"
 #include "editor/undo/undo_step.h"
 #include "editor/virtual_keys.h"
-#include "engine/machine.h"
-#include "engine/song.h"
+#include "engine/song/machine.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 #include "editor/pattern/note_keys.h"
 
 #include "editor/virtual_keys.h"
-#include "engine/pattern_entry.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 

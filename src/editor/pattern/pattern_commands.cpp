@@ -1,7 +1,7 @@
 #include "editor/pattern/pattern_commands.h"
 
 #include "editor/pattern/pattern_editor.h"
-#include "editor/studio/main_commands.h"
+#include "editor/main_commands.h"
 #include "editor/undo/undo_history.h"
 #include "editor/virtual_keys.h"
 

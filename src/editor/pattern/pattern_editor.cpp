@@ -4,8 +4,8 @@
 
 #include "config/configuration.h"
 #include "editor/pattern/pattern_layout.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

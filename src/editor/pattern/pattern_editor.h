@@ -7,8 +7,8 @@
 #include "editor/pattern/pattern_editor_listener.h"
 #include "editor/pattern/pattern_properties.h"
 #include "editor/redraw_kind.h"
-#include "engine/limits.h"
-#include "engine/pattern_entry.h"
+#include "engine/song/limits.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 

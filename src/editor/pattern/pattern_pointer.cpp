@@ -5,7 +5,7 @@
 
 #include "editor/pattern/pattern_editor.h"
 #include "editor/pattern/pattern_layout.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -7,9 +7,9 @@
 
 #include "editor/pattern/pattern_editor.h"
 #include "editor/undo/undo_step.h"
-#include "engine/limits.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/limits.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "editor/note_text.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/pattern_entry.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 

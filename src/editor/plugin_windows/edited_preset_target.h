@@ -1,5 +1,5 @@
 #pragma once
-#include "plugins/preset_target.h"
+#include "plugins/presets/preset_target.h"
 
 namespace vantor {
 

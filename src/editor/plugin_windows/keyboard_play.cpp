@@ -5,8 +5,8 @@
 
 #include "editor/pattern/note_keys.h"
 #include "editor/virtual_keys.h"
-#include "engine/pattern_entry.h"
-#include "engine/song.h"
+#include "engine/song/pattern_entry.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

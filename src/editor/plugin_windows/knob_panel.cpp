@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "editor/machines/pseudo_random.h"
+#include "editor/pseudo_random.h"
 #include "editor/plugin_windows/parameter_edits.h"
 #include "editor/plugin_windows/parameter_source.h"
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 #include "editor/plugin_windows/native_machine_window.h"
 
-#include "engine/text_field.h"
-#include "plugins/plugin_machine.h"
+#include "engine/song/text_field.h"
+#include "plugins/native/plugin_machine.h"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
 #include "editor/plugin_windows/native_parameter_source.h"
 
-#include "plugins/plugin_machine.h"
+#include "plugins/native/plugin_machine.h"
 
 namespace vantor {
 

@@ -1,9 +1,9 @@
 #include "editor/song/cpu_monitor.h"
 
-#include "engine/machine.h"
-#include "engine/messages.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/machine.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "engine/file_stream.h"
-#include "engine/machine_type.h"
-#include "engine/messages.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/machine_type.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/song/song_window.h"
+#include "editor/main_window/song_window.h"
 #include "files/file_stamp.h"
 
 namespace vantor {
@@ -36,7 +36,7 @@ public:
     };
     explicit SongCommands(const Parts& parts);
 
-    // Runs a command by number (editor/studio/main_commands.h); false for a number that is not a song command or is disabled.
+    // Runs a command by number (editor/main_commands.h); false for a number that is not a song command or is disabled.
     bool run(int command);
     bool isCommand(int command) const;
     bool enabled(int command) const;

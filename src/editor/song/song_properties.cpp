@@ -1,8 +1,8 @@
 #include "editor/song/song_properties.h"
 
 #include "editor/song/song_text.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

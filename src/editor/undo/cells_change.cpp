@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/limits.h"
-#include "engine/song.h"
+#include "engine/song/limits.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "editor/undo/change.h"
-#include "engine/pattern_entry.h"
+#include "engine/song/pattern_entry.h"
 
 namespace vantor {
 

@@ -5,9 +5,9 @@
 #include "editor/instruments/instrument_change.h"
 #include "editor/undo/undo_step.h"
 #include "editor/wave/wave_fade.h"
-#include "engine/messages.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/system/messages.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 
 namespace vantor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -7,7 +7,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/ui/ui.h>
 
-#include "plugins/dynamic_library.h"
+#include "plugins/library/dynamic_library.h"
 #include "plugins/lv2/lv2_ui_controls.h"
 
 // The external-UI extension's binary interface, under the names its UIs give these C structs: the

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/byte_reader.h"
-#include "engine/file_stream.h"
-#include "engine/machine_factory.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/machine_factory.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "plugins/lv2/lv2_effect.h"
 #include "plugins/lv2/lv2_instrument.h"
 #include "plugins/lv2/lv2_world.h"

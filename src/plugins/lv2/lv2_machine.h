@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/machine.h"
+#include "engine/song/machine.h"
 #include "plugins/lv2/lv2_plugin.h"
 
 namespace vantor {

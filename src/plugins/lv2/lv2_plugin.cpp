@@ -12,7 +12,7 @@
 #include <lv2/urid/urid.h>
 #include <lv2/worker/worker.h>
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "plugins/lv2/lv2_world.h"
 
 namespace vantor {

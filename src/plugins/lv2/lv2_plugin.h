@@ -7,7 +7,7 @@
 
 #include <lv2/state/state.h>
 
-#include "engine/byte_ring.h"
+#include "engine/disk/byte_ring.h"
 #include "plugins/lv2/lv2_library.h"
 #include "plugins/lv2/lv2_event_buffer.h"
 #include "plugins/lv2/lv2_options.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "plugins/preset_target.h"
+#include "plugins/presets/preset_target.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "plugins/library_prober.h"
+#include "plugins/library/library_prober.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/byte_reader.h"
+#include "engine/disk/byte_reader.h"
 
 namespace vantor {
 

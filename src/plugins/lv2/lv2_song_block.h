@@ -13,7 +13,7 @@ class ByteReader;
 //   URI            u16 length, then the bytes
 //   controls       u32 count, then for each: u8 symbol length, the symbol, f32 value
 //   state          u32 length, then the bytes (Lv2State's layout; length 0: no state)
-// The block itself is length-prefixed (engine/machine_type.h), so a reader that does not know the
+// The block itself is length-prefixed (engine/song/machine_type.h), so a reader that does not know the
 // type steps over it whole.
 struct Lv2BlockTail {
     std::string uri;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/byte_reader.h"
+#include "engine/disk/byte_reader.h"
 #include "plugins/lv2/lv2_urid_map.h"
 
 namespace vantor {

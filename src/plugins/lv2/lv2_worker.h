@@ -10,7 +10,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/worker/worker.h>
 
-#include "engine/byte_ring.h"
+#include "engine/disk/byte_ring.h"
 
 namespace vantor {
 

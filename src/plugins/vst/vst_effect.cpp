@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/limits.h"
+#include "engine/song/limits.h"
 
 namespace vantor {
 

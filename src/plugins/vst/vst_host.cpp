@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "plugins/plugin_host.h"
+#include "plugins/sdk/vantor_plugin.h"
 #include "plugins/vst/vst_plugin.h"
 
 namespace vantor {
@@ -26,11 +26,11 @@ VstPlugin* pluginOf(vst::Effect* effect) {
 
 } // namespace
 
-int32_t VstHost::sampleRate() const { return plugins_->GetSampleRate(); }
+int32_t VstHost::sampleRate() const { return callbacks_->GetSampleRate(); }
 
-int32_t VstHost::bpm() const { return plugins_->GetBpm(); }
+int32_t VstHost::bpm() const { return callbacks_->GetBpm(); }
 
-PluginPathMap& VstHost::pathMap() { return plugins_->pathMap(); }
+PluginPathMap& VstHost::pathMap() { return *pathMap_; }
 
 intptr_t VstHost::callback(vst::Effect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float) {
     VstPlugin* plugin = pluginOf(effect);

@@ -5,7 +5,9 @@
 
 namespace vantor {
 
-class PluginHost;
+namespace sdk {
+class HostCallbacks;
+}
 class PluginPathMap;
 class VstPlugin;
 
@@ -13,7 +15,8 @@ class VstPlugin;
 // through which songs find libraries (both the native plug-in host's). The native host owns one.
 class VstHost {
 public:
-    explicit VstHost(PluginHost& plugins) : plugins_(&plugins) {}
+    // The native host's callbacks answer the rate and tempo.
+    VstHost(sdk::HostCallbacks& callbacks, PluginPathMap& pathMap) : callbacks_(&callbacks), pathMap_(&pathMap) {}
     VstHost(const VstHost&) = delete;
     VstHost& operator=(const VstHost&) = delete;
 
@@ -31,7 +34,8 @@ public:
     static constexpr intptr_t HOST_ID = 0x5A525648;
 
 private:
-    PluginHost* plugins_;
+    sdk::HostCallbacks* callbacks_;
+    PluginPathMap* pathMap_;
 };
 
 } // namespace vantor

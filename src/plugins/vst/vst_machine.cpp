@@ -1,12 +1,12 @@
 #include "plugins/vst/vst_machine.h"
 
-#include "engine/file_stream.h"
-#include "engine/machine_factory.h"
-#include "engine/song.h"
-#include "engine/text_field.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/machine_factory.h"
+#include "engine/song/song.h"
+#include "engine/song/text_field.h"
 #include "plugins/vst/vst_effect.h"
 #include "plugins/vst/vst_instrument.h"
-#include "plugins/vst_song_data.h"
+#include "plugins/vst/vst_song_data.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/machine.h"
+#include "engine/song/machine.h"
 #include "plugins/vst/vst_plugin.h"
 
 namespace vantor {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/byte_reader.h"
-#include "engine/file_stream.h"
-#include "engine/song.h"
+#include "engine/disk/byte_reader.h"
+#include "engine/disk/file_stream.h"
+#include "engine/song/song.h"
 #include "plugins/vst/vst_host.h"
 
 namespace vantor {

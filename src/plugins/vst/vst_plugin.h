@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plugins/dynamic_library.h"
+#include "plugins/library/dynamic_library.h"
 #include "plugins/vst/vst_abi.h"
 
 namespace vantor {

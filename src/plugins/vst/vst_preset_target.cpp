@@ -1,6 +1,6 @@
 #include "plugins/vst/vst_preset_target.h"
 
-#include "plugins/preset.h"
+#include "plugins/presets/preset.h"
 #include "plugins/vst/vst_plugin.h"
 
 namespace vantor {

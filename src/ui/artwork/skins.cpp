@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "config/configuration.h"
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 #include "ui/artwork/bgr_colour.h"
 
 namespace vantor {

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "editor/audio/driver_dialog_fields.h"
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 #include "ui/audio/range_spin_box.h"
 
 namespace vantor {

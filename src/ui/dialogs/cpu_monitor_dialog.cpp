@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "engine/song.h"
+#include "engine/song/song.h"
 
 namespace vantor {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/song/song_window.h"
+#include "editor/main_window/song_window.h"
 
 class QFileDialog;
 #include <QStringList>

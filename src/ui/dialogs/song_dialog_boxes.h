@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "editor/song/song_window.h"
+#include "editor/main_window/song_window.h"
 
 class QWidget;
 

@@ -11,7 +11,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "engine/instrument.h"
+#include "engine/song/instrument.h"
 #include "ui/instruments/envelope_editor_dialog.h"
 #include "ui/instruments/name_validator.h"
 

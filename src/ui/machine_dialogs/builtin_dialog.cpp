@@ -1,7 +1,7 @@
 #include "ui/machine_dialogs/builtin_dialog.h"
 
 #include "editor/machine_dialogs/machine_dialogs.h"
-#include "engine/machine_type.h"
+#include "engine/song/machine_type.h"
 #include "ui/machine_dialogs/delay_dlg.h"
 #include "ui/machine_dialogs/distortion_dlg.h"
 #include "ui/machine_dialogs/filter_2p_dlg.h"

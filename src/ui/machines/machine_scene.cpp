@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "editor/machines/wire_layout.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "ui/artwork/fixed_text.h"
 #include "ui/artwork/machine_atlas.h"
 #include "ui/artwork/skins.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/machines/machine_geometry.h"
-#include "engine/limits.h"
+#include "engine/song/limits.h"
 
 class QPainter;
 

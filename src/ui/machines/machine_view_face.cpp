@@ -8,7 +8,7 @@
 
 #include "editor/machines/machine_properties.h"
 #include "editor/machines/wire_volume.h"
-#include "engine/song.h"
+#include "engine/song/song.h"
 #include "ui/machines/connection_dlg.h"
 #include "ui/machines/machine_properties_dlg.h"
 

@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "engine/machine_type.h"
+#include "engine/song/machine_type.h"
 #include "ui/machines/new_machine_images.h"
 
 namespace vantor {

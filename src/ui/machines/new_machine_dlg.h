@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "editor/machines/machine_view_listener.h"
-#include "plugins/catalogue_entry.h"
-#include "plugins/new_machine_tree.h"
+#include "plugins/library/catalogue_entry.h"
+#include "editor/machines/new_machine_tree.h"
 
 class QLabel;
 class QLineEdit;

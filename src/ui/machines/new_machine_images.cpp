@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "plugins/new_machine_tree.h"
+#include "editor/machines/new_machine_tree.h"
 
 namespace vantor {
 

@@ -2,9 +2,9 @@
 #include <QAction>
 
 #include "editor/pattern/pattern_editor.h"
-#include "editor/studio/main_commands.h"
-#include "editor/studio/selectors.h"
-#include "engine/song.h"
+#include "editor/main_commands.h"
+#include "editor/main_window/selectors.h"
+#include "engine/song/song.h"
 #include "ui/editor_view.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/selector_bar.h"

@@ -5,7 +5,7 @@
 #include <QToolBar>
 #include <cstring>
 
-#include "editor/studio/main_commands.h"
+#include "editor/main_commands.h"
 #include "ui/main/tool_bar_icons.h"
 
 namespace vantor {

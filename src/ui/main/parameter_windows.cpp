@@ -1,11 +1,11 @@
 // The main window's parameter windows.
 #include <QAction>
 
-#include "editor/studio/main_commands.h"
-#include "engine/machine_type.h"
-#include "engine/song.h"
+#include "editor/main_commands.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/song.h"
 #include "plugins/lv2/lv2_machine.h"
-#include "plugins/plugin_machine.h"
+#include "plugins/native/plugin_machine.h"
 #include "plugins/vst/vst_machine.h"
 #include "ui/editor_view.h"
 #include "ui/lv2_editor/lv2_editor_dlg.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "editor/studio/selectors.h"
+#include "editor/main_window/selectors.h"
 #include "ui/main/bar_controls.h"
 
 namespace vantor {

@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <array>
 
-#include "engine/limits.h"
+#include "engine/song/limits.h"
 
 class QCheckBox;
 class QLabel;

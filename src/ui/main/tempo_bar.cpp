@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "ui/main/bar_controls.h"
-#include "ui/main/level_meter_widget.h"
+#include "ui/level_meter_widget.h"
 
 namespace vantor {
 

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <cmath>
 
-#include "editor/studio/main_commands.h"
+#include "editor/main_commands.h"
 
 namespace vantor {
 

@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "engine/messages.h"
-#include "ui/main/level_meter_widget.h"
+#include "engine/system/messages.h"
+#include "ui/level_meter_widget.h"
 
 namespace vantor {
 

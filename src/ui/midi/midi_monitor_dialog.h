@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <array>
 
-#include "midi/midi_monitor.h"
+#include "editor/midi/midi_monitor.h"
 
 class QLabel;
 class QPushButton;

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "engine/limits.h"
+#include "engine/song/limits.h"
 
 namespace vantor {
 

@@ -6,7 +6,7 @@
 
 #include "config/configuration.h"
 #include "editor/plugin_windows/edited_preset_target.h"
-#include "plugins/native_preset_target.h"
+#include "plugins/native/native_preset_target.h"
 #include "ui/message_box_sink.h"
 #include "ui/plugins/knob_panel_widget.h"
 #include "ui/plugins/panel_font.h"

@@ -10,8 +10,8 @@
 #include <QSignalBlocker>
 
 #include "config/configuration.h"
-#include "plugins/preset_dialog_model.h"
-#include "plugins/preset_target.h"
+#include "editor/plugin_windows/preset_dialog_model.h"
+#include "plugins/presets/preset_target.h"
 #include "ui/message_box_sink.h"
 
 namespace vantor {

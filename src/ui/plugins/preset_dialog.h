@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/preset_dialog_model.h"
+#include "editor/plugin_windows/preset_dialog_model.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "engine/messages.h"
+#include "engine/system/messages.h"
 #include "ui/settings/directory_dialog.h"
 #include "ui/settings/output_dialog.h"
 #include "ui/settings/skin_dialog.h"

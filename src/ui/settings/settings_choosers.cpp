@@ -6,7 +6,7 @@
 
 #include "editor/settings/settings_pages.h"
 #include "ui/dialogs/file_dialogs.h"
-#include "ui/main/level_meter_widget.h"
+#include "ui/level_meter_widget.h"
 
 namespace vantor {
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/main/level_meter_widget.h"
+#include "ui/level_meter_widget.h"
 #include "ui/settings/option_check_boxes.h"
 
 namespace vantor {

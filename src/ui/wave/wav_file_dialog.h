@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/song/song_window.h"
+#include "editor/main_window/song_window.h"
 
 namespace vantor {
 

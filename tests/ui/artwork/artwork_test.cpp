@@ -6,8 +6,8 @@
 
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "engine/engine_settings.h"
-#include "engine/messages.h"
+#include "engine/song/engine_settings.h"
+#include "engine/system/messages.h"
 #include "support/test_song.h"
 #include "ui/artwork/fixed_text.h"
 #include "ui/artwork/machine_atlas.h"

@@ -11,12 +11,12 @@
 #include <QToolButton>
 #include <fstream>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "editor/studio/main_commands.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "editor/main_commands.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "files/wav_loader.h"
 #include "support/sample_fixtures.h"
 #include "support/test_song.h"

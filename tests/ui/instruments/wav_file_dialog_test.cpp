@@ -12,13 +12,13 @@
 #include <mutex>
 #include <thread>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "editor/studio/wave_load.h"
-#include "engine/master.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "editor/main_window/wave_load.h"
+#include "engine/song/master.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "support/sample_fixtures.h"
 #include "support/test_song.h"
 #include "ui/dialog_driver.h"

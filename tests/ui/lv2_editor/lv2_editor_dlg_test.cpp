@@ -7,12 +7,12 @@
 #include <QTest>
 #include <memory>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
 #include "editor/plugin_windows/parameter_edits.h"
-#include "engine/machine_type.h"
-#include "engine/song.h"
-#include "plugins/plugin_host.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/song.h"
+#include "plugins/native/plugin_host.h"
 #include "plugins/lv2/lv2_machine.h"
 #include "support/test_song.h"
 #include "ui/dialog_driver.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
 #include "editor/machine_dialogs/delay_dialog.h"
 #include "editor/machine_dialogs/distortion_dialog.h"
@@ -20,7 +20,7 @@
 #include "editor/machine_dialogs/gainer_dialog.h"
 #include "editor/machine_dialogs/master_dialog.h"
 #include "editor/machine_dialogs/sampler_dialog.h"
-#include "engine/master.h"
+#include "engine/song/master.h"
 #include "machines/builtin_effects.h"
 #include "machines/dummy.h"
 #include "sampler/sampler_fixture.h"

@@ -4,10 +4,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
-#include "editor/studio/main_commands.h"
-#include "engine/song.h"
+#include "editor/main_commands.h"
+#include "engine/song/song.h"
 #include "support/test_song.h"
 #include "ui/dialog_driver.h"
 #include "ui/editor_view.h"

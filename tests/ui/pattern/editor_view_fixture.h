@@ -6,11 +6,11 @@
 #include <QMouseEvent>
 #include <memory>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
-#include "engine/player.h"
-#include "engine/song.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "ui/editor_view.h"
 
 namespace vantor::test {

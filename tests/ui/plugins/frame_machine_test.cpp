@@ -10,13 +10,13 @@
 #include <QTest>
 #include <memory>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/configuration.h"
 #include "config/memory_settings.h"
 #include "editor/plugin_windows/knob_panel.h"
 #include "editor/plugin_windows/parameter_source.h"
-#include "engine/song.h"
-#include "plugins/plugin_machine.h"
+#include "engine/song/song.h"
+#include "plugins/native/plugin_machine.h"
 #include "support/test_song.h"
 #include "ui/dialog_driver.h"
 #include "ui/main/main_frame.h"

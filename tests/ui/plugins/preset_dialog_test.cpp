@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "plugins/preset_dialog_model.h"
-#include "plugins/preset_target.h"
+#include "editor/plugin_windows/preset_dialog_model.h"
+#include "plugins/presets/preset_target.h"
 #include "support/test_song.h"
 #include "ui/plugins/preset_dialog.h"
 

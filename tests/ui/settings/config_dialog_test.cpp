@@ -14,7 +14,7 @@
 #include "config/configuration.h"
 #include "config/memory_settings.h"
 #include "editor/audio/jack_output_dialog.h"
-#include "engine/engine_settings.h"
+#include "engine/song/engine_settings.h"
 #include "midi/midi_input.h"
 #include "support/scripted_midi_backend.h"
 #include "support/test_song.h"

@@ -17,13 +17,13 @@
 #include <memory>
 #include <string>
 
-#include "app/core/studio.h"
+#include "app/core/long_lived_objects.h"
 #include "config/memory_settings.h"
 #include "editor/plugin_windows/parameter_edits.h"
-#include "engine/machine_type.h"
-#include "engine/pattern_entry.h"
-#include "engine/song.h"
-#include "plugins/preset.h"
+#include "engine/song/machine_type.h"
+#include "engine/song/pattern_entry.h"
+#include "engine/song/song.h"
+#include "plugins/presets/preset.h"
 #include "plugins/vst/vst_machine.h"
 #include "plugins/vst/vst_preset_target.h"
 #include "support/test_song.h"
