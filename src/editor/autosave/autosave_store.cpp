@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "config/default_directories.h"
-#include "editor/song/file_names.h"
 #include "engine/disk/file_stream.h"
 #include "files/song_file.h"
 #include "files/song_format.h"
@@ -140,7 +139,7 @@ bool AutosaveStore::write(const Song& song, const AutosaveInfo& info, int& error
     }
     file.setWriteLimit(MAX_SONG_FILE_BYTES);
     // Files beside the song are named as its own file names them, so a recovered copy finds them.
-    if (info.hasFile) file.setSongPath(joinPath(info.directory, info.fileName));
+    if (info.hasFile) file.setSongPath((std::filesystem::path(info.directory) / info.fileName).string());
     if (!writeSong(song, file)) {
         error = file.limitReached() ? EFBIG : file.error();
         file.abandon();
