@@ -118,20 +118,37 @@ private:
     const Lv2StatePaths& otherwise_;
 };
 
+// The plug-in calls these through C: nothing may be thrown back to it (null: no memory).
+template <typename Map>
+char* answer(Map map) noexcept {
+    try {
+        return copyPath(map());
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 char* Lv2State::abstractPath(LV2_State_Map_Path_Handle handle, const char* path) {
-    return path ? copyPath(static_cast<Lv2State*>(handle)->paths_->abstractPath(path)) : nullptr;
+    const Lv2StatePaths& paths = *static_cast<Lv2State*>(handle)->paths_;
+    return path ? answer([&] { return paths.abstractPath(path); }) : nullptr;
 }
 
 char* Lv2State::absolutePath(LV2_State_Map_Path_Handle handle, const char* path) {
-    return path ? copyPath(static_cast<Lv2State*>(handle)->paths_->absolutePath(path)) : nullptr;
+    const Lv2StatePaths& paths = *static_cast<Lv2State*>(handle)->paths_;
+    return path ? answer([&] { return paths.absolutePath(path); }) : nullptr;
 }
 
 char* Lv2State::makePath(LV2_State_Make_Path_Handle handle, const char* path) {
-    if (!path) return nullptr;
-    const std::string made = static_cast<Lv2State*>(handle)->paths_->makePath(path);
-    return made.empty() ? nullptr : copyPath(made);
+    const Lv2StatePaths& paths = *static_cast<Lv2State*>(handle)->paths_;
+    char* made = path ? answer([&] { return paths.makePath(path); }) : nullptr;
+    // An empty answer is no path: the folder could not be made.
+    if (made && !*made) {
+        std::free(made);
+        made = nullptr;
+    }
+    return made;
 }
 
 Lv2State::Lv2State(Lv2UridMap& urids) : urids_(&urids) {
