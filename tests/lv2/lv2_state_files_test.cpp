@@ -111,6 +111,29 @@ TEST(Lv2StateFiles, ASongMovedWithItsFilesFindsThemWhileFilesOutsideKeepTheirAbs
     EXPECT_EQ(storedName(g.lv2(drums).blockTail().state, FILE_KEY), (after / "kit" / "snare.wav").string());
 }
 
+TEST(Lv2StateFiles, ADummyStandingInForAMissingPluginKeepsItsFilesFoundWhenSavedIntoAnotherFolder) {
+    test::TempDir dir;
+    const fs::path root = dir.path(), home = root / "Song", other = root / "Other";
+    writeFile(home / "kit" / "snare.wav");
+    fs::create_directories(other);
+    const std::string song = (home / "tune.vnt").string();
+    {
+        FilerSong f(root / "unsaved");
+        f.addFiler("Drums", (home / "kit" / "snare.wav").string());
+        ASSERT_TRUE(saveSong(*f.song, song));
+    }
+    test::Lv2Fixture missing(VANTOR_TEST_LV2_CRASH_DIR);  // no filer there
+    ASSERT_TRUE(loadSong(*missing.song, song, false));
+    ASSERT_TRUE(saveSong(*missing.song, (home / "copy.vnt").string()));
+    EXPECT_EQ(test::readFile((home / "copy.vnt").string()), test::readFile(song));  // the same folder: as it was
+    ASSERT_TRUE(saveSong(*missing.song, (other / "tune.vnt").string()));
+
+    FilerSong g(root / "unsaved");
+    ASSERT_TRUE(loadSong(*g.song, (other / "tune.vnt").string(), false));
+    ASSERT_EQ(g.at(1).type, MACHINE_LV2_EFFECT);
+    EXPECT_EQ(held(g.plugin(1)), (home / "kit" / "snare.wav").string());
+}
+
 TEST(Lv2StateFiles, ASongWithoutAFileMakesNewFilesInTheUnsavedSongsFolderNamedAbsolutely) {
     test::TempDir dir;
     const fs::path unsaved = fs::path(dir.path()) / "unsaved";

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <lv2/atom/atom.h>
+
 #include "engine/disk/byte_reader.h"
 #include "plugins/lv2/lv2_urid_map.h"
 
@@ -186,5 +188,38 @@ bool Lv2State::restore(LV2_Handle instance, const LV2_State_Interface* interface
 }
 
 bool Lv2State::wellFormed(const uint8_t* bytes, size_t size) { return parse(bytes, size, nullptr, nullptr); }
+
+bool Lv2State::mapFileNames(const uint8_t* bytes, size_t size,
+                            const std::function<std::string(const std::string&)>& map, std::vector<uint8_t>& out) {
+    if (!wellFormed(bytes, size)) return false;
+    ByteReader r(bytes, size);
+    uint32_t count = 0;
+    r.readU32(count);
+    out.clear();
+    putU32(out, count);
+    std::string key, type;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t flags = 0, length = 0;
+        readText(r, key);
+        readText(r, type);
+        r.readU32(flags);
+        r.readU32(length);
+        const auto* value = reinterpret_cast<const char*>(r.current());
+        r.skip(length);
+        putText(out, key.c_str());
+        putText(out, type.c_str());
+        putU32(out, flags);
+        // A path is its text and the ending zero; anything else stays as it was.
+        if (type == LV2_ATOM__Path && length > 0 && value[length - 1] == '\0' && std::strlen(value) == length - 1) {
+            const std::string name = map(value);
+            putU32(out, static_cast<uint32_t>(name.size() + 1));
+            out.insert(out.end(), name.c_str(), name.c_str() + name.size() + 1);
+        } else {
+            putU32(out, length);
+            out.insert(out.end(), value, value + length);
+        }
+    }
+    return true;
+}
 
 } // namespace vantor

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <lv2/core/lv2.h>
@@ -38,6 +40,10 @@ public:
 
     // Whether bytes hold a whole state of this layout (fuzzing, the song reader).
     static bool wellFormed(const uint8_t* bytes, size_t size);
+    // The same state with every file name (an atom:Path value) replaced by `map` of it, without the
+    // plug-in; false when the bytes are damaged.
+    static bool mapFileNames(const uint8_t* bytes, size_t size,
+                             const std::function<std::string(const std::string&)>& map, std::vector<uint8_t>& out);
 
 private:
     static char* abstractPath(LV2_State_Map_Path_Handle handle, const char* path);
