@@ -93,11 +93,10 @@ int32_t linearVector(const int16_t*, uint64_t&, uint64_t, int32_t, const Sink&) 
 
 #endif
 
+// What the eight-wide pass left of a run, from sample k on.
 template <typename Sink>
-void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
-              const Sink& sink) {
-    const ResamplerTables& t = resamplerTables();
-    int32_t k = simd::useAvx2() ? interpolateEight(mode, t, wave, position, speed, n, sink) : 0;
+[[gnu::noinline]] void interiorRest(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave,
+                                    uint64_t position, uint64_t speed, int32_t k, int32_t n, const Sink& sink) {
     switch (mode) {
     case INTERPOLATION_SPLINE:
         k += splineVector(t, wave, position, speed, n - k, sink.from(k));
@@ -112,6 +111,14 @@ void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, ui
         for (; k < n; ++k, position += speed) sink.one(k, wave[frameOf(position)]);
         break;
     }
+}
+
+template <typename Sink>
+void interior(InterpolationMode mode, const int16_t* wave, uint64_t position, uint64_t speed, int32_t n,
+              const Sink& sink) {
+    const ResamplerTables& t = resamplerTables();
+    const int32_t k = simd::useAvx2() ? interpolateEight(mode, t, wave, position, speed, n, sink) : 0;
+    if (k < n) interiorRest(mode, t, wave, position, speed, k, n, sink);
 }
 
 } // namespace

@@ -42,35 +42,43 @@ struct StoreEight {
     VANTOR_AVX2 void put(int32_t k, __m256 v) const { _mm256_storeu_ps(out + k, v); }
 };
 
-struct MixEight {
+// The right buffer as a byte distance from the left one, so that one pointer walks both buffers.
+struct StereoOut {
     float* left;
-    float* right;
+    uintptr_t toRight;
+    StereoOut(float* l, float* r)
+        : left(l), toRight(reinterpret_cast<uintptr_t>(r) - reinterpret_cast<uintptr_t>(l)) {}
+    VANTOR_AVX2 void add(int32_t k, __m256 l, __m256 r) const {
+        float* const atLeft = left + k;
+        float* const atRight = reinterpret_cast<float*>(reinterpret_cast<uintptr_t>(atLeft) + toRight);
+        _mm256_storeu_ps(atLeft, _mm256_add_ps(_mm256_loadu_ps(atLeft), l));
+        _mm256_storeu_ps(atRight, _mm256_add_ps(_mm256_loadu_ps(atRight), r));
+    }
+};
+
+struct MixEight {
+    StereoOut out;
     __m256 gainLeft, gainRight, amp;
     VANTOR_AVX2 void put(int32_t k, __m256 v) const {
-        const __m256 l = _mm256_mul_ps(_mm256_mul_ps(v, gainLeft), amp);
-        const __m256 r = _mm256_mul_ps(_mm256_mul_ps(v, gainRight), amp);
-        _mm256_storeu_ps(left + k, _mm256_add_ps(_mm256_loadu_ps(left + k), l));
-        _mm256_storeu_ps(right + k, _mm256_add_ps(_mm256_loadu_ps(right + k), r));
+        out.add(k, _mm256_mul_ps(_mm256_mul_ps(v, gainLeft), amp), _mm256_mul_ps(_mm256_mul_ps(v, gainRight), amp));
     }
 };
 
 // At a level of exactly 1 the products with it change nothing, so they are left out.
 struct MixEightUnit {
-    float* left;
-    float* right;
+    StereoOut out;
     __m256 gainLeft, gainRight;
     VANTOR_AVX2 void put(int32_t k, __m256 v) const {
-        _mm256_storeu_ps(left + k, _mm256_add_ps(_mm256_loadu_ps(left + k), _mm256_mul_ps(v, gainLeft)));
-        _mm256_storeu_ps(right + k, _mm256_add_ps(_mm256_loadu_ps(right + k), _mm256_mul_ps(v, gainRight)));
+        out.add(k, _mm256_mul_ps(v, gainLeft), _mm256_mul_ps(v, gainRight));
     }
 };
 
 VANTOR_AVX2 inline StoreEight eight(const Store& s) { return {s.out}; }
 VANTOR_AVX2 inline MixEight eight(const Mix& s) {
-    return {s.left, s.right, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight), _mm256_set1_ps(s.amp)};
+    return {{s.left, s.right}, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight), _mm256_set1_ps(s.amp)};
 }
 VANTOR_AVX2 inline MixEightUnit eight(const MixUnit& s) {
-    return {s.left, s.right, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight)};
+    return {{s.left, s.right}, _mm256_set1_ps(s.gainLeft), _mm256_set1_ps(s.gainRight)};
 }
 
 // The positions of the next eight samples.
@@ -99,21 +107,25 @@ struct FloatFrames {
 
 VANTOR_AVX2 inline void eightFloats(const int16_t* wave, float* out) {
     const __m128i frames = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wave));
-    _mm256_store_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(frames)));
+    _mm256_storeu_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(frames)));
 }
 
-// Frames first .. first + count - 1 of a wave as floats.
+// Frames first .. first + count - 1 of a wave as floats. The last eight overlap those before them rather
+// than going one by one.
 VANTOR_AVX2 inline void floatFrames(const int16_t* wave, uint32_t count, float* out) {
-    uint32_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        eightFloats(wave + i, out + i);
-        eightFloats(wave + i + 8, out + i + 8);
+    if (count < 8) {
+        for (uint32_t i = 0; i < count; ++i) out[i] = wave[i];
+        return;
     }
-    if (i + 8 <= count) {
-        eightFloats(wave + i, out + i);
-        i += 8;
+    const int16_t* const last = wave + count - 8;
+    for (; wave + 32 <= last; wave += 32, out += 32) {
+        eightFloats(wave, out);
+        eightFloats(wave + 8, out + 8);
+        eightFloats(wave + 16, out + 16);
+        eightFloats(wave + 24, out + 24);
     }
-    for (; i < count; ++i) out[i] = wave[i];
+    for (; wave < last; wave += 8, out += 8) eightFloats(wave, out);
+    eightFloats(last, out - (wave - last));
 }
 
 // Eight samples a group: products of samples j and j + 4 side by side ([j's four | j + 4's four]).
@@ -147,30 +159,22 @@ VANTOR_AVX2 inline __m256 groupSums(const GroupProducts& g) {
     return _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c0, c1), c2), c3);
 }
 
-// A run of groups in three stages, group g's products beside group g - 1's sums and group g - 2's output:
-// the long chains of the sums and of the sink then overlap the loads of the groups after them.
+// A run of groups in two stages, group g's products and sums beside group g - 1's output: the chain of
+// the sink then overlaps the loads of the group after it.
 template <typename Frames, typename Sink>
 VANTOR_AVX2 inline uint64_t splineGroups(const float* rows, const Frames& frames, uint64_t p, uint64_t speed,
                                          int32_t groups, const Sink& sink, int32_t k) {
     if (groups <= 0) return p;
     const Shifts s;
     uint64_t b = p + 4 * speed;  // two chains of positions, which the compiler keeps in registers
-    GroupProducts products = groupProducts(rows, frames, p, b, speed, s);
-    if (groups == 1) {
-        sink.put(k, groupSums(products));
-        return p;
-    }
-    __m256 sums = groupSums(products);
-    products = groupProducts(rows, frames, p, b, speed, s);
-    for (int32_t g = 2; g < groups; ++g, k += 8) {
-        const GroupProducts next = groupProducts(rows, frames, p, b, speed, s);
-        const __m256 nextSums = groupSums(products);
+    __m256 sums = groupSums(groupProducts(rows, frames, p, b, speed, s));
+    const int32_t last = k + 8 * (groups - 1);  // the sample index is the loop's only counter
+    for (; k < last; k += 8) {
+        const __m256 next = groupSums(groupProducts(rows, frames, p, b, speed, s));
         sink.put(k, sums);
-        sums = nextSums;
-        products = next;
+        sums = next;
     }
     sink.put(k, sums);
-    sink.put(k + 8, groupSums(products));
     return p;
 }
 
@@ -181,7 +185,7 @@ constexpr int32_t FLOAT_PIECE = 256;                  // samples of a piece
 constexpr int32_t FLOAT_FRAMES = 3 * FLOAT_PIECE + 8;  // the frames such a piece reads, f - 1 .. f + 2
 
 template <typename Sink>
-VANTOR_AVX2 int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
+VANTOR_AVX2 VANTOR_KERNEL int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uint64_t& position, uint64_t speed,
                               int32_t n, const Sink& to) {
     const auto sink = eight(to);
     const float* rows = t.spline[0];
@@ -206,24 +210,27 @@ VANTOR_AVX2 int32_t splineRun(const ResamplerTables& t, const int16_t* wave, uin
     return groups * 8;
 }
 
-// Frames y0, y1 of four samples as 32-bit pairs, and their four weights.
-VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, const uint64_t* q, const Shifts& s) {
-    __m128i x = _mm_cvtsi32_si128(pairAt(frameAt(wave, q[0], s)));
-    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[1], s)), 1);
-    x = _mm_insert_epi32(x, pairAt(frameAt(wave, q[2], s)), 2);
-    return _mm_insert_epi32(x, pairAt(frameAt(wave, q[3], s)), 3);
+// Frames y0, y1 of four samples as 32-bit pairs, read at p, p + speed, ... (p advances past them).
+VANTOR_AVX2 inline __m128i linearPairs(const int16_t* wave, uint64_t& p, uint64_t speed, const Shifts& s) {
+    __m128i x = _mm_cvtsi32_si128(pairAt(frameAt(wave, p, s)));
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, p + speed, s)), 1);
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, p + 2 * speed, s)), 2);
+    x = _mm_insert_epi32(x, pairAt(frameAt(wave, p + 3 * speed, s)), 3);
+    p += 8 * speed;
+    return x;
 }
-// Eight samples' frames y0 and y1 as floats, read at the next eight positions.
+// Eight samples' frame y0 and difference y1 - y0 as floats, from two chains of positions four samples
+// apart. The difference of two 16-bit frames is exact both as an integer and as floats, so taking it from
+// the pair (one multiply-add of its halves) gives what y1 - y0 of the floats gives.
 struct LinearFrames {
-    __m256 y0, y1;
+    __m256 y0, slope;
 };
-VANTOR_AVX2 inline LinearFrames linearFrames(const int16_t* wave, uint64_t& p, uint64_t speed, const Shifts& s) {
-    uint64_t q[8];
-    nextEight(p, speed, q);
-    const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(linearPairs(wave, q, s)),
-                                                  linearPairs(wave, q + 4, s), 1);
-    return {_mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16)),
-            _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16))};
+VANTOR_AVX2 inline LinearFrames linearFrames(const int16_t* wave, uint64_t& p, uint64_t& b, uint64_t speed,
+                                             const Shifts& s) {
+    const __m128i low = linearPairs(wave, p, speed, s);
+    const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(low), linearPairs(wave, b, speed, s), 1);
+    return {_mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, _mm256_set1_epi32(1))),
+            _mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, _mm256_set1_epi32(0x0001FFFF)))};
 }
 
 // The weight of table index i is i / 2048 exactly (the table's own value), so the lanes compute it from
@@ -245,34 +252,25 @@ struct LinearWeights {
     }
 };
 VANTOR_AVX2 inline __m256 linearValues(const LinearFrames& f, __m256 w) {
-    return _mm256_add_ps(f.y0, _mm256_mul_ps(_mm256_sub_ps(f.y1, f.y0), w));
+    return _mm256_add_ps(f.y0, _mm256_mul_ps(f.slope, w));
 }
 
-// Each group's frames are read before the previous group is computed and stored, so that the chain of
-// inserts behind the reads overlaps the arithmetic.
 template <typename Sink>
-VANTOR_AVX2 int32_t linearRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
+VANTOR_AVX2 VANTOR_KERNEL int32_t linearRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
     const int32_t groups = n / 8;
-    if (groups == 0) return 0;
     const auto sink = eight(to);
     const Shifts s;
     LinearWeights weights(position, speed);
-    uint64_t p = position;
-    LinearFrames frames = linearFrames(wave, p, speed, s);
-    int32_t k = 0;
-    for (int32_t g = 1; g < groups; ++g, k += 8) {
-        const LinearFrames next = linearFrames(wave, p, speed, s);
-        sink.put(k, linearValues(frames, weights.next()));
-        frames = next;
-    }
-    sink.put(k, linearValues(frames, weights.next()));
+    uint64_t p = position, b = position + 4 * speed;
+    for (int32_t k = 0; k < groups * 8; k += 8)
+        sink.put(k, linearValues(linearFrames(wave, p, b, speed, s), weights.next()));
     position = p;
     return groups * 8;
 }
 
 // Reads exactly the frame of each sample, so that a run may reach the last frame of the layer.
 template <typename Sink>
-VANTOR_AVX2 int32_t nearestRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
+VANTOR_AVX2 VANTOR_KERNEL int32_t nearestRun(const int16_t* wave, uint64_t& position, uint64_t speed, int32_t n, const Sink& to) {
     const auto sink = eight(to);
     const Shifts s;
     uint64_t p = position, q[8];
@@ -294,7 +292,7 @@ VANTOR_AVX2 int32_t nearestRun(const int16_t* wave, uint64_t& position, uint64_t
 }
 
 template <typename Sink>
-int32_t eightWide(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
+VANTOR_AVX2 VANTOR_KERNEL int32_t eightWide(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
                   uint64_t speed, int32_t n, const Sink& sink) {
     switch (mode) {
     case INTERPOLATION_SPLINE: return splineRun(t, wave, position, speed, n, sink);
@@ -305,13 +303,13 @@ int32_t eightWide(InterpolationMode mode, const ResamplerTables& t, const int16_
 
 } // namespace
 
-int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
-                         uint64_t speed, int32_t n, const Store& sink) {
+VANTOR_AVX2 int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave,
+                                     uint64_t& position, uint64_t speed, int32_t n, const Store& sink) {
     return eightWide(mode, t, wave, position, speed, n, sink);
 }
 
-int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave, uint64_t& position,
-                         uint64_t speed, int32_t n, const Mix& sink) {
+VANTOR_AVX2 int32_t interpolateEight(InterpolationMode mode, const ResamplerTables& t, const int16_t* wave,
+                                     uint64_t& position, uint64_t speed, int32_t n, const Mix& sink) {
     if (sink.amp == 1.0f) {
         const MixUnit unit{sink.left, sink.right, sink.gainLeft, sink.gainRight};
         return eightWide(mode, t, wave, position, speed, n, unit);

@@ -96,11 +96,6 @@ int32_t samplesBeforeEnd(uint64_t position, const Motion& m, int32_t count) {
     return count;
 }
 
-// The amplitude level holds for the whole block: sustain, or a decay that cannot fall.
-bool levelHolds(const Voice& v) {
-    return v.ampStage == Sustain || (v.ampStage == Decay && v.ampStep == 0.0f && v.ampValue >= v.ampSustainLevel);
-}
-
 // The position after n samples that do not reach the end of the wave.
 uint64_t positionAfter(uint64_t position, const Motion& m, int32_t n) {
     while (n > 0) {
@@ -150,19 +145,6 @@ RunParts splitRun(InterpolationMode mode, uint32_t length, uint64_t position, ui
     const int32_t head = mode == INTERPOLATION_SPLINE ? samplesBelow(uint64_t{1} << 32) : 0;
     const int32_t inside = samplesBelow(uint64_t{length - after + 1} << 32);
     return {head, std::max(inside - head, 0)};
-}
-
-// Asks for the frames the next block of this voice will read, so that they are in the cache by then:
-// with many voices each one's frames are gone again by the time its next block comes.
-void prefetchNextBlock(const LayerView& layer, bool stereo, uint64_t position, uint64_t speed, int32_t count) {
-    const uint64_t first = (position >> 32) == 0 ? 0 : (position >> 32) - 1;
-    if (first >= layer.length) return;
-    const uint64_t last = std::min<uint64_t>(((position + uint64_t(count) * speed) >> 32) + 3, layer.length - 1);
-    for (uint64_t f = first; f <= last; f += 32) {  // 64-byte lines of 16-bit frames
-        __builtin_prefetch(layer.left + f);
-        if (stereo) __builtin_prefetch(layer.right + f);
-    }
-    __builtin_prefetch(layer.left + last);
 }
 
 // A mono voice at a held level without filter adds its output while it interpolates.
@@ -217,7 +199,6 @@ bool advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
         if (uint64_t(run) == toEvent && m.settle(position)) ended = true;
     }
     v.samplePosition = position;
-    if (!ended && m.speed <= (uint64_t{64} << 32)) prefetchNextBlock(layer, v.stereo, position, m.speed, n);
     return ended;
 }
 
@@ -225,23 +206,34 @@ bool advanceAndInterpolate(Voice& v, const Motion& m, InterpolationMode mode, co
 // is one interior run, interpolated at once; passInteriorBlock then moves the voice past it.
 bool interiorBlock(const Motion& m, InterpolationMode mode, uint64_t position, int32_t count) {
     if (m.samplesToEvent(position, count) <= uint64_t(count)) return false;
-    const RunParts parts = splitRun(mode, m.length, position, m.speed, count);
-    return parts.head == 0 && parts.body == count;
+    // No event within the block, so count * speed stays below the limit: the last position does not wrap.
+    const uint64_t last = position + uint64_t(count - 1) * m.speed;
+    const uint64_t after = mode == INTERPOLATION_SPLINE ? 3 : mode == INTERPOLATION_LINEAR ? 2 : 1;
+    if (mode == INTERPOLATION_SPLINE && (position >> 32) == 0) return false;
+    return (last >> 32) + after <= m.length;
 }
 
-void passInteriorBlock(Voice& v, const Motion& m, const LayerView& layer, int32_t count) {
-    v.samplePosition += uint64_t(count) * m.speed;
-    if (m.speed <= (uint64_t{64} << 32)) prefetchNextBlock(layer, v.stereo, v.samplePosition, m.speed, count);
-}
+void passInteriorBlock(Voice& v, const Motion& m, int32_t count) { v.samplePosition += uint64_t(count) * m.speed; }
 
 } // namespace
-
-bool rendersDirect(const Voice& v) { return !v.filter.active() && !v.stereo && levelHolds(v); }
 
 namespace {
 
 bool layerServes(const Voice& v, const LayerView& layer) {
     return layer.left && (!v.stereo || layer.right) && (v.samplePosition >> 32) < layer.length;
+}
+
+} // namespace
+
+namespace {
+
+// A direct voice's block with a loop jump, the end of the wave or an edge in it: run by run.
+[[gnu::noinline]] void renderDirectRuns(Voice& v, const LayerView& layer, InterpolationMode mode, int32_t count,
+                                        VoiceBlock& b, float* outLeft, float* outRight) {
+    const Motion motion(v, layer.length);
+    const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
+    const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
+    if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
 }
 
 } // namespace
@@ -253,15 +245,13 @@ void renderDirect(Voice& v, const LayerView& layer, InterpolationMode mode, int3
         return;
     }
     const Motion motion(v, layer.length);
-    if (interiorBlock(motion, mode, v.samplePosition, count)) {
-        mixInterior(mode, layer.left, v.samplePosition, motion.speed, count, outLeft, outRight, v.gainLeft,
-                    v.gainRight, v.ampValue);
-        passInteriorBlock(v, motion, layer, count);
+    if (!interiorBlock(motion, mode, v.samplePosition, count)) {
+        renderDirectRuns(v, layer, mode, count, b, outLeft, outRight);
         return;
     }
-    const int32_t n = samplesBeforeEnd(v.samplePosition, motion, count);
-    const DirectOutput direct{outLeft, outRight, v.gainLeft, v.gainRight, v.ampValue};
-    if (advanceAndInterpolate(v, motion, mode, layer, n, b, &direct)) v.ampStage = Idle;
+    mixInterior(mode, layer.left, v.samplePosition, motion.speed, count, outLeft, outRight, v.gainLeft, v.gainRight,
+                v.ampValue);
+    passInteriorBlock(v, motion, count);
 }
 
 PreparedVoice prepareVoice(Voice& v, const Instrument& ins, const LayerView& layer, InterpolationMode mode,
@@ -278,7 +268,7 @@ PreparedVoice prepareVoice(Voice& v, const Instrument& ins, const LayerView& lay
     if (interiorBlock(motion, mode, v.samplePosition, count)) {
         interpolateInterior(mode, layer.left, v.samplePosition, motion.speed, count, b.left);
         if (v.stereo) interpolateInterior(mode, layer.right, v.samplePosition, motion.speed, count, b.right);
-        passInteriorBlock(v, motion, layer, count);
+        passInteriorBlock(v, motion, count);
         p.interpolated = count;
         p.ended = false;
     } else {

@@ -53,7 +53,11 @@ struct PreparedVoice {
     int32_t laneCount;
 };
 
-bool rendersDirect(const Voice& voice);
+// The amplitude level holds for the whole block: sustain, or a decay that cannot fall.
+inline bool levelHolds(const Voice& v) {
+    return v.ampStage == Sustain || (v.ampStage == Decay && v.ampStep == 0.0f && v.ampValue >= v.ampSustainLevel);
+}
+inline bool rendersDirect(const Voice& v) { return !v.filter.active() && !v.stereo && levelHolds(v); }
 void renderDirect(Voice& voice, const LayerView& layer, InterpolationMode mode, int32_t count, VoiceBlock& block,
                   float* outLeft, float* outRight);
 

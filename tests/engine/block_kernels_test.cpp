@@ -91,7 +91,8 @@ TEST_P(BothKernels, BlockPeaksMatchTheStdMaxFold) {
 TEST_P(BothKernels, RecordedSamplesMatchTheOneByOneConversion) {
     std::vector<float> in = {0.5f,    1.5f,     2.5f,      -0.5f,    -1.5f,    32766.5f, 32767.0f,  32767.2f,
                              32767.7f, 40000.0f, -32768.0f, -32768.3f, -40000.0f, NaN,      INF,       -INF,
-                             1e-30f,   -1e-30f,  0.0f,      -0.0f,    12.25f,   -7.75f,   32766.49f, 3.0f};
+                             1e-30f,   -1e-30f,  0.0f,      -0.0f,    12.25f,   -7.75f,   32766.49f, 3.0f,
+                             3e9f,     -3e9f,    8388609.0f, -8388609.0f};
     for (const std::vector<float>& s : signals(37)) in.insert(in.end(), s.begin(), s.end());
     for (int32_t offset : {0, 1, 3}) {
         const int32_t n = static_cast<int32_t>(in.size()) - offset;

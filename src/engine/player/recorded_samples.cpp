@@ -18,24 +18,21 @@ int16_t recordedSample(float x) {
 namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
-// Eight at a time, with the same steps as the four-wide loop below on twice the lanes.
+// Sixteen at a time in single precision: within +-40000 (outside, the level is clamped anyway) x - 0.5 is
+// exact in float too, so it rounds to the same integer; NaN becomes 0 first, and the pack saturates to the
+// 16-bit range as the clamps do.
+VANTOR_AVX2 inline __m256i recordedEight(const float* in) {
+    const __m256 x = _mm256_loadu_ps(in);
+    const __m256 number = _mm256_and_ps(x, _mm256_cmp_ps(x, x, _CMP_ORD_Q));
+    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(number, _mm256_set1_ps(-40000.0f)), _mm256_set1_ps(40000.0f));
+    return _mm256_cvtps_epi32(_mm256_sub_ps(clamped, _mm256_set1_ps(0.5f)));
+}
 VANTOR_AVX2 int32_t recordedSamplesAvx2(const float* in, int16_t* out, int32_t n) {
-    const __m256d half = _mm256_set1_pd(0.5);
     int32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256 x = _mm256_loadu_ps(in + i);
-        const __m128i low = _mm256_cvtpd_epi32(_mm256_sub_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(x)), half));
-        const __m128i high = _mm256_cvtpd_epi32(_mm256_sub_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)), half));
-        __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-        const __m256i above = _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_set1_ps(32767.0f), _CMP_GT_OQ));
-        const __m256i below = _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_set1_ps(-32768.0f), _CMP_LT_OQ));
-        const __m256i number = _mm256_castps_si256(_mm256_cmp_ps(x, x, _CMP_ORD_Q));
-        v = _mm256_and_si256(_mm256_andnot_si256(_mm256_or_si256(above, below), v), number);
-        v = _mm256_or_si256(v, _mm256_and_si256(above, _mm256_set1_epi32(32767)));
-        v = _mm256_or_si256(v, _mm256_and_si256(below, _mm256_set1_epi32(-32768)));
-        // The pack works within each half; the first and third quarters hold the eight results.
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(v, v), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+    for (; i + 16 <= n; i += 16) {
+        // The pack works within each half: quarters 0, 2 come from the first eight, 1, 3 from the second.
+        const __m256i packed = _mm256_packs_epi32(recordedEight(in + i), recordedEight(in + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
     }
     return i;
 }
@@ -44,7 +41,7 @@ VANTOR_AVX2 int32_t recordedSamplesAvx2(const float* in, int16_t* out, int32_t n
 } // namespace
 
 // Four at a time: x - 0.5 is exact in double and the conversion rounds to the nearest integer with ties
-// to even, as fastFloor does. With AVX2, eight at a time first.
+// to even, as fastFloor does. With AVX2, sixteen at a time first.
 void recordedSamples(const float* in, int16_t* out, int32_t n) {
     int32_t i = 0;
 #if defined(__x86_64__) || defined(__i386__)
