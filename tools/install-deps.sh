@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev clang-22 libclang-rt-22
           jackd2 libasound2-plugins libjack-jackd2-dev
           qt6-base-dev fonts-dejavu-core libx11-dev xvfb xauth xdotool x11-xkb-utils libsndfile1-dev
           dpf-plugins-vst liblilv-dev libsuil-dev lv2-dev mda-lv2 x42-plugins
-          openmpt123 xmp linux-perf valgrind)  # the peers and the profilers of the benchmarks
+          openmpt123 xmp linux-perf valgrind rt-tests)  # the peers, profilers and latency meter of the benchmarks
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,13 +2,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <jack/types.h>
 
 #include "audio/audio_driver.h"
+#include "engine/system/song_mutex.h"
 
 
 namespace vantor {
@@ -53,6 +53,8 @@ public:
     std::vector<std::string> playbackPorts();
 
     bool running() const { return client_ != nullptr; }
+    // Whether the server went away while the driver ran (any thread).
+    bool vanished() const { return client_ && vanished_.load(std::memory_order_relaxed); }
     // After the server went away: shows it once and stops the driver. Call from the user-interface
     // thread's periodic update.
     void reportFailures();
@@ -61,7 +63,7 @@ public:
     uint32_t xruns() const { return xruns_.load(std::memory_order_relaxed); }
 
     // The lock the process callback may not wait for: when it is taken, the period is silence.
-    std::mutex* songLock = nullptr;
+    SongMutex* songLock = nullptr;
     // The MIDI input's resynchronisation request, raised at every start; null while there is none.
     std::atomic<bool>* resyncRequest = nullptr;
     // The server's client name when one runs; empty otherwise.

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <csignal>
 #include <fstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "app/cli_run.h"
 #include "app/core/long_lived_objects.h"
@@ -164,22 +168,24 @@ TEST(VantorCliPlay, AMissingDeviceEndsWithAHintAndLeavesNoRecording) {
     EXPECT_NE(verbose.err.find("ALSA: "), std::string::npos) << verbose.err;
 }
 
-// Plays in the background until its first status line, then does `then` to it (its pid is $pid) and
-// gives its exit status. A play that has not ended within two minutes is killed (status 137), so a
-// hang fails the test with its output instead of holding the run until its time limit.
-CliRun playUntil(const test::TempDir& dir, const std::string& arguments, const std::string& then) {
+// Plays in the background, with `environment` (shell assignments), until its first status line or its
+// end, then does `then` to it (its pid is $pid) and gives its exit status. A play that has not ended
+// within two minutes is killed (status 137), so a hang fails the test with its output instead of
+// holding the run until its time limit.
+CliRun playUntil(const test::TempDir& dir, const std::string& arguments, const std::string& environment,
+                 const std::string& then) {
     const std::string err = dir.file("play.txt");
     std::ofstream(dir.file("alsa.conf")) << "pcm.vantor_null { type null }\n";
     return cli(dir, "new --force '" + dir.file("s.vnt") + "' >/dev/null && { ALSA_CONFIG_PATH='" + dir.file("alsa.conf") +
-                        "' XDG_CONFIG_HOME='" + dir.path() + "' timeout -s KILL 120 '" + VANTOR_CLI_PATH + "' play '" + dir.file("s.vnt") +
+                        "' XDG_CONFIG_HOME='" + dir.path() + "' " + environment + " timeout -s KILL 120 '" + VANTOR_CLI_PATH + "' play '" + dir.file("s.vnt") +
                         "' " + arguments + " 2>'" + err + "' & pid=$!; i=0; until grep -q position '" + err +
-                        "' || [ $i -ge 600 ]; do sleep 0.05; i=$((i+1)); done; " + then + "; wait $pid; s=$?; cat '" +
+                        "' || ! kill -0 $pid 2>/dev/null || [ $i -ge 600 ]; do sleep 0.05; i=$((i+1)); done; " + then + "; wait $pid; s=$?; cat '" +
                         err + "' >&2; exit $s; }");
 }
 
 TEST(VantorCliPlay, CtrlCEndsWithStatus130) {
     test::TempDir dir;
-    const CliRun interrupted = playUntil(dir, "--device vantor_null", "kill -INT $pid");
+    const CliRun interrupted = playUntil(dir, "--device vantor_null", "", "kill -INT $pid");
     EXPECT_EQ(interrupted.status, 130) << interrupted.err;
     EXPECT_NE(interrupted.err.find("Played "), std::string::npos) << interrupted.err;
 }
@@ -188,11 +194,46 @@ TEST(VantorCliPlay, AJackServerThatGoesAwayEndsWithStatus1) {
     test::TempDir dir;
     test::JackServer jack;
     if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is missing";
-    const CliRun gone = playUntil(dir, "--driver 3", "kill -TERM " + std::to_string(jack.pid()));
+    const CliRun gone = playUntil(dir, "--driver 3", "", "kill -TERM " + std::to_string(jack.pid()));
     if (gone.err.find("Could not connect to the JACK server") != std::string::npos)
         GTEST_SKIP() << "the server took no client: " << gone.err;
     EXPECT_EQ(gone.status, 1) << gone.err;
     EXPECT_NE(gone.err.find("the JACK server went away"), std::string::npos) << gone.err;
+}
+
+// A server that stops (SIGSTOP) keeps our connection open and runs no period: play ends by itself,
+// through both of its deadlines.
+TEST(VantorCliPlay, AJackServerThatStopsRunningPeriodsEndsWithStatus1) {
+    test::TempDir dir;
+    test::JackServer jack;
+    if (!jack.available()) GTEST_SKIP() << "jackd or ALSA's jack plug-in is missing";
+    const CliRun stalled = playUntil(dir, "--driver 3", "", "kill -STOP " + std::to_string(jack.pid()));
+    kill(jack.pid(), SIGKILL);  // stopped, it would not end by itself
+    if (stalled.err.find("Could not connect to the JACK server") != std::string::npos)
+        GTEST_SKIP() << "the server took no client: " << stalled.err;
+    EXPECT_EQ(stalled.status, 1) << stalled.err;
+    EXPECT_NE(stalled.err.find("the JACK server went away (it has run no period for 10 s)"), std::string::npos)
+        << stalled.err;
+}
+
+// A server that takes the connection and never answers, as jackd does when told to stop while it
+// activates a client: play gives up after its deadline instead of waiting for ever.
+TEST(VantorCliPlay, AJackServerThatNeverAnswersEndsWithStatus1) {
+    test::TempDir dir;
+    const std::string name = "vantor-mute-" + std::to_string(getpid());
+    const std::string path = "/dev/shm/jack_" + name + "_" + std::to_string(getuid()) + "_0";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    unlink(path.c_str());
+    ASSERT_TRUE(server >= 0 && bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                listen(server, 8) == 0);
+    const CliRun run = playUntil(dir, "--driver 3", "JACK_DEFAULT_SERVER=" + name + " JACK_NO_START_SERVER=1", "true");
+    close(server);
+    unlink(path.c_str());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("JACK Output did not start within 30 s"), std::string::npos) << run.err;
 }
 
 } // namespace

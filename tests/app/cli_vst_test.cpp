@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
 
 #include "app/cli_run.h"
@@ -86,8 +88,17 @@ TEST(CliVst, CommandsOnASongWithAMissingPluginExitWithStatus3UnlessAllowedAndLos
         ASSERT_TRUE(out && std::fwrite(wav.data(), 1, wav.size(), out) == wav.size() && std::fclose(out) == 0);
     }
     const std::string wav = dir.file("out.wav");
-    const std::string commands[] = {"render " + quoted(song) + " " + quoted(wav), "wave " + quoted(song) + " 3 " + quoted(sample),
-                                    "add " + quoted(song) + " builtin Gainer", "play " + quoted(song) + " --seconds 1"};
+    // Reading needs no permission.
+    const CliRun printed = cli(dir, "pattern " + quoted(song) + " 0", dir.file("empty"));
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(cli(dir, "param " + quoted(song) + " 0", dir.file("empty")).status, 0);
+    const std::string text = dir.file("pattern.txt");
+    std::ofstream(text) << printed.out;
+    const std::string s = quoted(song);
+    const std::string commands[] = {"render " + s + " " + quoted(wav), "play " + s + " --seconds 1", "wave " + s + " 3 " + quoted(sample),
+                                    "add " + s + " builtin Gainer", "pattern " + s + " 0 --set " + quoted(text),
+                                    "set " + s + " title Kept", "param " + s + " 0 Level 200", "wire " + s + " 1 0 --volume 0.5",
+                                    "unwire " + s + " 1 0", "remove " + s + " 1"};
     for (const std::string& command : commands) {
         const CliRun run = cli(dir, command, dir.file("empty"));
         EXPECT_EQ(run.status, 3) << command << "\n" << run.err;
@@ -96,12 +107,14 @@ TEST(CliVst, CommandsOnASongWithAMissingPluginExitWithStatus3UnlessAllowedAndLos
     }
     EXPECT_FALSE(std::filesystem::exists(wav));
 
-    // Allowed, the commands go on; the song keeps its VST machine, which plays once the plug-in is back.
-    for (const std::string& command : {commands[0], commands[1], commands[2]}) {
+    // Allowed, the commands go on; the song keeps its VST machine, which plays once the plug-in is back
+    // (the last two, which would take it away, were refused above).
+    for (const std::string& command : std::span(commands).first(8)) {
+        if (command == commands[1]) continue;
         const CliRun run = cli(dir, command + " --allow-missing", dir.file("empty"));
         EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
     }
-    const CliRun play = cli(dir, commands[3] + " --allow-missing --device no-such-device", dir.file("empty"));
+    const CliRun play = cli(dir, commands[1] + " --allow-missing --device no-such-device", dir.file("empty"));
     EXPECT_NE(play.status, 3) << play.err;
     ASSERT_EQ(cli(dir, "render " + quoted(song) + " " + quoted(wav) + " --force", vst).status, 0);
     const std::vector<uint8_t> bytes = test::readFile(wav);

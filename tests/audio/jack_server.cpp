@@ -5,13 +5,39 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace vantor::test {
 
-JackServer::JackServer(int rate) : name_("vantor-test-" + std::to_string(getpid())) {
+namespace {
+constexpr int NAMES = 8;
+
+// Takes one of a few server names while the server lives (a lock file per name, let go when the
+// process ends however it ends): jackd registers a server under its name in a table of 8 and frees
+// the entry only when it stops cleanly or when a server starts under the same name, so servers
+// killed under names never used again would fill the table. The lock's descriptor, or -1 when
+// every name is taken.
+int takeName(int& slot) {
+    for (slot = 0; slot < NAMES; ++slot) {
+        const std::string path = "/tmp/vantor-test-jack-" + std::to_string(getuid()) + "-" + std::to_string(slot) + ".lock";
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        close(fd);
+    }
+    return -1;
+}
+} // namespace
+
+JackServer::JackServer(int rate) {
+    int slot = 0;
+    nameLock_ = takeName(slot);
+    if (nameLock_ < 0) return;
+    name_ = "vantor-test-" + std::to_string(slot);
     setup_ = AlsaSetup::fromText("pcm.vantor_jackraw { type jack playback_ports { 0 \"system:playback_1\" "
                                  "1 \"system:playback_2\" } }\n"
                                  "pcm.vantor_jack { type plug slave.pcm \"vantor_jackraw\" }\n");
@@ -46,11 +72,23 @@ JackServer::JackServer(int rate) : name_("vantor-test-" + std::to_string(getpid(
     }
 }
 
+// jackd told to stop while it answers a client's request can stall in its shutdown: after 20 s it
+// is killed (its table entry then stays until a server starts under its name).
 JackServer::~JackServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    if (nameLock_ >= 0) close(nameLock_);  // the name is free once its server has ended
 }
 
 } // namespace vantor::test

@@ -23,6 +23,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int nameLock_ = -1;
     bool ready_ = false;
     std::string name_;
     std::unique_ptr<AlsaSetup> setup_;

@@ -188,7 +188,7 @@ TEST(CellsChange, KeepsOnlyTheChangedRectangleAndWritesItBack) {
 
 TEST(UndoHistory, ChangesMadeUnderALockAreWrittenBackUnderIt) {
     UndoHistory history;
-    std::mutex lock;
+    SongMutex lock;
     std::vector<bool> heldWhileWriting;
     int32_t value = 0;
     const auto heldElsewhere = [&] {

@@ -106,7 +106,8 @@ TEST(RealtimeSafety, TheWatchCountsHeapCallsAndForeignLocksButNotTheSongLock) {
     // Through volatile pointers, so that the compiler cannot leave the heap calls out.
     void* (*volatile allocate)(size_t) = std::malloc;
     void (*volatile release)(void*) = std::free;
-    std::mutex songLock, other;
+    SongMutex songLock;
+    std::mutex other;
     test::RealtimeWatchScope watch(songLock);
     {
         RealtimeSection section;

@@ -44,7 +44,7 @@ bool RealtimeWatchScope::counting() { return true; }
 bool RealtimeWatchScope::counting() { return false; }
 #endif
 
-RealtimeWatchScope::RealtimeWatchScope(std::mutex& songLock) {
+RealtimeWatchScope::RealtimeWatchScope(SongMutex& songLock) {
     allocations = 0;
     locks = 0;
     sections = 0;

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <mutex>
+#include "engine/system/song_mutex.h"
 #include <string>
 
 namespace vantor::test {
@@ -19,7 +19,7 @@ struct RealtimeFaults {
 class RealtimeWatchScope {
 public:
     // Watches every real-time section from now on; `songLock` is the one lock allowed.
-    explicit RealtimeWatchScope(std::mutex& songLock);
+    explicit RealtimeWatchScope(SongMutex& songLock);
     ~RealtimeWatchScope();
     RealtimeFaults faults() const;
     static bool counting();

@@ -32,8 +32,8 @@ void printHelp(std::FILE* out) {
                       "  0    success\n"
                       "  1    the command failed (for play also: the JACK server went away)\n"
                       "  2    usage error: an unknown command or option, a missing or malformed argument\n"
-                      "  3    the song needs a plug-in that is missing (render, wave, add and play, unless given\n"
-                      "       --allow-missing)\n"
+                      "  3    the song needs a plug-in that is missing (render, play and every command that changes\n"
+                      "       a song, unless given --allow-missing)\n"
                       "  130  interrupted (Ctrl+C)\n");
 }
 

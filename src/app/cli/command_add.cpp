@@ -140,9 +140,8 @@ int runAdd(const std::vector<std::string>& args) {
     if (kind == "vst" && studio.pluginHost().pathMap().find(PluginPathMap::keyOf(choice.path), PluginKind::Vst) != choice.path)
         reportError("note: " + choice.path +
                     " is not where the catalogue finds VST plug-ins; songs will not load it from there");
-    if (!edited.open(songPath)) return EXIT_FAILED;
+    if (const int status = edited.open(songPath, a.has(ALLOW_MISSING)); status != EXIT_OK) return status;
     Song& song = edited.song();
-    if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
     if (!song.machine(static_cast<int32_t>(destination))) {
         reportError("--to names slot " + std::to_string(destination) + ", which holds no machine");
         return EXIT_FAILED;

@@ -4,6 +4,7 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/edited_song.h"
 #include "app/cli/machine_arguments.h"
+#include "app/cli/missing_plugins.h"
 #include "editor/machine_parameters/machine_parameters.h"
 #include "engine/song/song.h"
 
@@ -55,7 +56,7 @@ void printParameter(int32_t index, const ParameterInfo& p) {
 
 int runParam(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(PARAM_COMMAND, args, {}, ANY_POSITIONAL, a)) return EXIT_USAGE;
+    if (!parseArguments(PARAM_COMMAND, args, {}, ANY_POSITIONAL, a, {ALLOW_MISSING})) return EXIT_USAGE;
     if (a.positional.size() != 2 && a.positional.size() != 4) {
         reportError(std::string("usage: vantor-cli param ") + PARAM_COMMAND.usage);
         return EXIT_USAGE;
@@ -69,7 +70,8 @@ int runParam(const std::vector<std::string>& args) {
         return EXIT_USAGE;
     }
     EditedSong edited;
-    if (!edited.open(a.positional[0])) return EXIT_FAILED;
+    if (const int status = edited.open(a.positional[0], !setting || a.has(ALLOW_MISSING)); status != EXIT_OK)
+        return status;
     Song& song = edited.song();
     if (!slotHoldsMachine(song, slot)) return EXIT_FAILED;
     const std::unique_ptr<MachineParameters> parameters = machineParameters(song, slot);
@@ -95,14 +97,17 @@ int runParam(const std::vector<std::string>& args) {
 } // namespace
 
 const CliCommand PARAM_COMMAND{
-    "param", "SONG.vnt SLOT [INDEX|NAME VALUE]",
+    "param", "SONG.vnt SLOT [INDEX|NAME VALUE] [--allow-missing]",
     "List a machine's parameters, or set one as its window would and save the song.",
     "Lists one line per parameter, tab-separated: index, name, value, the machine's own text for it,\n"
     "and its range MIN..MAX. Every kind of machine has them: a built-in machine its dialog's sliders\n"
     "(a vertical slider counting up from its bottom) and lists, a native plug-in its parameters, a VST\n"
     "plug-in its parameters as floats 0..1. With INDEX or NAME (any case; a built-in one also without\n"
     "its \"(n)\") and VALUE, sets that parameter: held to its range and, except for VST, rounded to a\n"
-    "whole number; then saves the song and prints the parameter's new line.",
+    "whole number; then saves the song and prints the parameter's new line.\n"
+    "Another command changing the same song is waited for up to 3 s; after that the song is left as it was.\n"
+    "A song that needs a missing plug-in is left as it was (exit status 3) unless --allow-missing; its\n"
+    "missing machines are saved as they were stored. Listing waits for such a command too and needs no --allow-missing.",
     runParam};
 
 } // namespace vantor::cli

@@ -4,6 +4,7 @@
 
 #include "app/cli/cli_command.h"
 #include "app/cli/edited_song.h"
+#include "app/cli/missing_plugins.h"
 #include "editor/pattern/pattern_text.h"
 #include "engine/disk/file_stream.h"
 #include "engine/disk/safe_file.h"
@@ -45,7 +46,7 @@ bool readText(const std::string& source, std::string& text) {
 
 int runPattern(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(PATTERN_COMMAND, args, {"--set", "--lines"}, 2, a)) return EXIT_USAGE;
+    if (!parseArguments(PATTERN_COMMAND, args, {"--set", "--lines"}, 2, a, {ALLOW_MISSING})) return EXIT_USAGE;
     int32_t pattern = 0;
     if (!parsePatternNumber(a.positional[1], pattern)) return EXIT_USAGE;
     int64_t lines = 0;
@@ -62,7 +63,8 @@ int runPattern(const std::vector<std::string>& args) {
     if (setting && !readText(a.options["--set"], text)) return EXIT_FAILED;
 
     EditedSong edited;
-    if (!edited.open(a.positional[0])) return EXIT_FAILED;
+    if (const int status = edited.open(a.positional[0], !setting || a.has(ALLOW_MISSING)); status != EXIT_OK)
+        return status;
     Song& song = edited.song();
     if (!setting) {
         const std::string shown = patternText(song, pattern);
@@ -97,7 +99,7 @@ int runPattern(const std::vector<std::string>& args) {
 } // namespace
 
 const CliCommand PATTERN_COMMAND{
-    "pattern", "SONG.vnt PATTERN [--set FILE|-] [--lines N]",
+    "pattern", "SONG.vnt PATTERN [--set FILE|-] [--lines N] [--allow-missing]",
     "Print a pattern as text in the pattern editor's notation, or replace it from such a text.",
     "One line of text a line of the pattern: its number, then for each track \" | \" and the cell as the\n"
     "editor shows it: note (C-0..B-9, off, twk, twf, --- for none), instrument and machine (two\n"
@@ -107,7 +109,10 @@ const CliCommand PATTERN_COMMAND{
     "nothing: the pattern becomes as many lines long as the text has, or --lines N (the lines past the\n"
     "text empty). Any error is named with its line and column and leaves the song as it was. The song\n"
     "file keeps the patterns up to the highest one the sequence names, so put a new pattern in the\n"
-    "sequence first. PATTERN is numbered 0..127.",
+    "sequence first. PATTERN is numbered 0..127.\n"
+    "Another command changing the same song is waited for up to 3 s; after that the song is left as it was.\n"
+    "A song that needs a missing plug-in is left as it was (exit status 3) unless --allow-missing; its\n"
+    "missing machines are saved as they were stored. Printing waits for such a command too and needs no --allow-missing.",
     runPattern};
 
 } // namespace vantor::cli

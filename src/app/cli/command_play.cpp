@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/cli/cli_command.h"
+#include "app/cli/deadline.h"
 #include "app/cli/missing_plugins.h"
 #include "app/cli/midi_choice.h"
 #include "app/cli/stderr_messages.h"
@@ -67,10 +68,20 @@ struct RealDriver {
 
     void reportFailures() {
         if (fed) fed->reportFailures();
-        if (jack) jack->reportFailures();
+    }
+    // Why playing cannot go on, or null: the ALSA driver stopped; for JACK Output the server closed
+    // our connection, or has run no period for `STALL`.
+    const char* gone(std::chrono::steady_clock::time_point now) {
+        if (fed) return fed->running() ? nullptr : "the audio device stopped";
+        if (!jack->running() || jack->vanished()) return "the JACK server went away";
+        const int32_t position = jack->GetWritePos();
+        if (position != lastPosition) {
+            lastPosition = position;
+            lastMoved = now;
+        }
+        return now - lastMoved >= STALL ? "the JACK server went away (it has run no period for 10 s)" : nullptr;
     }
     uint32_t underruns() const { return fed ? fed->underruns() : jack->underruns(); }
-    bool running() const { return fed ? fed->running() : jack->running(); }
     // An ALSA PCM for the ALSA drivers; for JACK Output the port, or "LEFT,RIGHT", to connect to.
     void setDevice(const std::string& device) {
         if (fed) fed->setDeviceOverride(device);
@@ -79,6 +90,10 @@ struct RealDriver {
         jack->ports = {device.substr(0, comma)};
         if (comma != std::string::npos) jack->ports.push_back(device.substr(comma + 1));
     }
+
+    static constexpr std::chrono::seconds STALL{10};
+    int32_t lastPosition = -1;
+    std::chrono::steady_clock::time_point lastMoved = std::chrono::steady_clock::now();
 };
 
 // Opens `choice` (a name or a number) of the chosen MIDI back end as the input device; false with a
@@ -170,7 +185,15 @@ int runPlay(const std::vector<std::string>& args) {
         if (!recordingOpened) recordingOpened = player.startRecording(record, WavRecorder::WriteMode::ReplaceAtClose);
     };
     song.audioAttached = true;
-    if (!driver.Enable(true)) {
+    // A JACK server told to stop while it handles our activation (jackd 1.9) neither answers nor
+    // closes the connection: the requests of starting and stopping have deadlines.
+    const std::string device = driver.GetDriverInfo();
+    bool started = false;
+    {
+        Deadline deadline(std::chrono::seconds(30), device + " did not start within 30 s: its server or device does not answer");
+        started = driver.Enable(true);
+    }
+    if (!started) {
         song.audioAttached = false;
         player.abandonRecording();
         reportError("no sound device: try --device NAME, or render to a file");
@@ -191,14 +214,16 @@ int runPlay(const std::vector<std::string>& args) {
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     const bool terminal = isatty(STDERR_FILENO) != 0;
-    const auto started = std::chrono::steady_clock::now();
-    auto shown = started - std::chrono::hours(1);
-    bool serverGone = false;
+    const auto began = std::chrono::steady_clock::now();
+    auto shown = began - std::chrono::hours(1);
+    const char* gone = nullptr;
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
-        if (gInterrupted || (seconds > 0.0 && now - started >= std::chrono::duration<double>(seconds))) break;
-        if (!real.running()) {
-            serverGone = true;  // the JACK server went away
+        if (gInterrupted || (seconds > 0.0 && now - began >= std::chrono::duration<double>(seconds))) break;
+        if ((gone = real.gone(now))) {
+            // Said now: a server that stopped answering may hold the close until its deadline.
+            if (terminal) std::fprintf(stderr, "\n");
+            reportError(std::string(gone) + ": playing stopped");
             break;
         }
         if (now - shown >= std::chrono::milliseconds(terminal ? 100 : 1000)) {
@@ -208,14 +233,20 @@ int runPlay(const std::vector<std::string>& args) {
         real.reportFailures();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    config.midiInput().close();
-    const bool closed = driver.Enable(false);
+    // The take closes first when the server is gone, so that it survives a close that never returns.
+    if (gone) player.stopRecording();
+    bool closed = false;
+    {
+        Deadline deadline(std::chrono::seconds(10), device + " did not stop within 10 s: its server or device does not answer");
+        config.midiInput().close();
+        closed = driver.Enable(false);
+    }
     song.audioAttached = false;
     const bool recordingFailed = player.recordingFailed;
     player.stopRecording();
     player.stop();
-    if (terminal) std::fprintf(stderr, "\n");
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (terminal && !gone) std::fprintf(stderr, "\n");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const double delivered = double(counted.frames.load()) / std::max(1, song.outputRate());
     std::fprintf(stderr, "Played %.1f s of audio in %.1f s through %s; underruns: %u", delivered, wall,
                  driver.GetDriverInfo(), real.underruns());
@@ -225,10 +256,7 @@ int runPlay(const std::vector<std::string>& args) {
         reportError(player.recorder.failureText());
         return EXIT_FAILED;
     }
-    if (serverGone) {
-        reportError("the JACK server went away: playing stopped");
-        return EXIT_FAILED;
-    }
+    if (gone) return EXIT_FAILED;
     if (gInterrupted) return EXIT_INTERRUPTED;
     return closed ? EXIT_OK : EXIT_FAILED;
 }
@@ -253,8 +281,9 @@ const CliCommand PLAY_COMMAND{
     "seconds of audio the device took and the seconds the run lasted. An existing recording file is\n"
     "replaced only with --force, and only when the run ends well. A song that needs a missing plug-in\n"
     "is not played (exit status 3) unless --allow-missing. Ctrl+C ends the run with status 130; a JACK\n"
-    "server that goes away ends it with status 1. --verbose also shows ALSA's own messages and the\n"
-    "song's title, credits and comments.",
+    "server that goes away ends it with status 1, as does one that stops answering: when starting or\n"
+    "stopping takes more than 30 s or 10 s, or no period runs for 10 s. --verbose also shows ALSA's own\n"
+    "messages and the song's title, credits and comments.",
     runPlay};
 
 } // namespace vantor::cli

@@ -4,6 +4,7 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/edited_song.h"
 #include "app/cli/machine_arguments.h"
+#include "app/cli/missing_plugins.h"
 #include "editor/machines/machine_properties.h"
 #include "editor/machines/machine_view_listener.h"
 #include "engine/song/song.h"
@@ -14,7 +15,7 @@ namespace {
 
 int runRemove(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(REMOVE_COMMAND, args, {}, 2, a)) return EXIT_USAGE;
+    if (!parseArguments(REMOVE_COMMAND, args, {}, 2, a, {ALLOW_MISSING})) return EXIT_USAGE;
     int32_t slot = 0;
     if (!parseSlot(a.positional[1], "SLOT", slot)) return EXIT_USAGE;
     if (slot == 0) {
@@ -22,7 +23,7 @@ int runRemove(const std::vector<std::string>& args) {
         return EXIT_FAILED;
     }
     EditedSong edited;
-    if (!edited.open(a.positional[0])) return EXIT_FAILED;
+    if (const int status = edited.open(a.positional[0], a.has(ALLOW_MISSING)); status != EXIT_OK) return status;
     Song& song = edited.song();
     if (!slotHoldsMachine(song, slot)) return EXIT_FAILED;
     const std::string name = song.machine(slot)->name;
@@ -38,9 +39,13 @@ int runRemove(const std::vector<std::string>& args) {
 
 } // namespace
 
-const CliCommand REMOVE_COMMAND{"remove", "SONG.vnt SLOT",
-                                "Remove a machine with its wires and bus entry, and save the song.",
-                                "As the machine properties dialog's \"Delete Machine\" does; the Master stays.",
-                                runRemove};
+const CliCommand REMOVE_COMMAND{
+    "remove", "SONG.vnt SLOT [--allow-missing]",
+    "Remove a machine with its wires and bus entry, and save the song.",
+    "As the machine properties dialog's \"Delete Machine\" does; the Master stays.\n"
+    "Another command changing the same song is waited for up to 3 s; after that the song is left as it was.\n"
+    "A song that needs a missing plug-in is left as it was (exit status 3) unless --allow-missing; its\n"
+    "missing machines are saved as they were stored.",
+    runRemove};
 
 } // namespace vantor::cli

@@ -5,6 +5,7 @@
 
 #include "app/cli/cli_command.h"
 #include "app/cli/edited_song.h"
+#include "app/cli/missing_plugins.h"
 #include "editor/song/song_properties.h"
 #include "editor/main_window/selectors.h"
 #include "engine/song/song.h"
@@ -121,7 +122,7 @@ bool setField(Song& song, const std::string& field, const std::vector<std::strin
 
 int runSet(const std::vector<std::string>& args) {
     Arguments a;
-    if (!parseArguments(SET_COMMAND, args, {}, ANY_POSITIONAL, a, {"--adapt"})) return EXIT_USAGE;
+    if (!parseArguments(SET_COMMAND, args, {}, ANY_POSITIONAL, a, {"--adapt", ALLOW_MISSING})) return EXIT_USAGE;
     if (a.positional.size() < 3) {
         reportError(std::string("usage: vantor-cli set ") + SET_COMMAND.usage);
         return EXIT_USAGE;
@@ -132,7 +133,7 @@ int runSet(const std::vector<std::string>& args) {
         return EXIT_USAGE;
     }
     EditedSong edited;
-    if (!edited.open(a.positional[0])) return EXIT_FAILED;
+    if (const int status = edited.open(a.positional[0], a.has(ALLOW_MISSING)); status != EXIT_OK) return status;
     const std::vector<std::string> values(a.positional.begin() + 2, a.positional.end());
     int status = EXIT_OK;
     if (!setField(edited.song(), field, values, a.has("--adapt"), status)) return status;
@@ -142,14 +143,17 @@ int runSet(const std::vector<std::string>& args) {
 } // namespace
 
 const CliCommand SET_COMMAND{
-    "set", "SONG.vnt FIELD VALUE... [--adapt]",
+    "set", "SONG.vnt FIELD VALUE... [--adapt] [--allow-missing]",
     "Change one field of a song and save it.",
     "Fields: title, author (32 bytes at most), comments (128 bytes; several words are joined with\n"
     "spaces), bpm (33..999), ticks-per-beat (1..32), tracks (4..32), sequence P... (the play order as\n"
     "1..128 pattern numbers 0..127), pattern-name P NAME (31 bytes), pattern-lines P N (1..128; the\n"
     "added lines empty, or with --adapt the content stretched or squeezed to the new length as the\n"
     "pattern properties dialog does). The song file keeps the patterns up to the highest one the\n"
-    "sequence names, so a pattern's name or length can be set only for those.",
+    "sequence names, so a pattern's name or length can be set only for those.\n"
+    "Another command changing the same song is waited for up to 3 s; after that the song is left as it was.\n"
+    "A song that needs a missing plug-in is left as it was (exit status 3) unless --allow-missing; its\n"
+    "missing machines are saved as they were stored.",
     runSet};
 
 } // namespace vantor::cli

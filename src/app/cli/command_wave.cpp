@@ -28,9 +28,8 @@ int runWave(const std::vector<std::string>& args) {
     }
 
     EditedSong edited(a.has("--verbose"));
-    if (!edited.open(songPath)) return EXIT_FAILED;
+    if (const int status = edited.open(songPath, a.has(ALLOW_MISSING)); status != EXIT_OK) return status;
     Song& song = edited.song();
-    if (!acceptMissingPlugins(song, a.has(ALLOW_MISSING))) return EXIT_MISSING_PLUGIN;
     SampleLoadReport report;
     if (!loadWaveCommand(song, static_cast<int32_t>(instrument), 0, samplePath, &report)) {
         reportError("no wave loaded from " + samplePath + (report.reason.empty() ? "" : ": " + report.reason));

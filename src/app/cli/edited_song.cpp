@@ -1,17 +1,18 @@
 #include "app/cli/edited_song.h"
 
 #include "app/cli/cli_command.h"
+#include "app/cli/missing_plugins.h"
 #include "app/cli/song_edit_lock.h"
 #include "engine/song/song.h"
 #include "files/song_file.h"
 
 namespace vantor::cli {
 
-bool EditedSong::open(const std::string& path) {
+int EditedSong::open(const std::string& path, bool allowMissing) {
     path_ = path;
     studio_.readSettings();  // a song naming a plug-in builds the catalogue first
-    if (!lockSongForEditing(lock_, path)) return false;
-    return openSong(studio_.song(), studio_.player(), path);
+    if (!lockSongForEditing(lock_, path) || !openSong(studio_.song(), studio_.player(), path)) return EXIT_FAILED;
+    return acceptMissingPlugins(studio_.song(), allowMissing) ? EXIT_OK : EXIT_MISSING_PLUGIN;
 }
 
 bool EditedSong::save() { return saveSong(studio_.song(), path_); }

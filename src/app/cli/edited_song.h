@@ -14,8 +14,10 @@ class EditedSong {
 public:
     explicit EditedSong(bool verbose = false) : messages_(verbose), studio_(messages_) {}
 
-    // False (with a message) when another command keeps the song busy or the song does not open.
-    bool open(const std::string& path);
+    // EXIT_OK, or with a message EXIT_FAILED when another command keeps the song busy or the song does
+    // not open, or EXIT_MISSING_PLUGIN when it needs a missing plug-in and `allowMissing` is false
+    // (a command that only reads passes true).
+    int open(const std::string& path, bool allowMissing);
     bool save();
 
     Song& song() { return studio_.song(); }

@@ -22,7 +22,7 @@ int64_t SamplerDialog::machinePosition(int) const { return sampler_->polyphony; 
 void SamplerDialog::sliderChanged(int, int32_t position) { sampler_->polyphony = position; }
 
 void SamplerDialog::sliderReported(int) {
-    std::lock_guard<std::mutex> lock(sampler_->song().songLock);
+    std::lock_guard lock(sampler_->song().songLock);
     for (Voice& voice : sampler_->voices) sampler_->fastRelease(voice);
 }
 

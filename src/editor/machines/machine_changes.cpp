@@ -39,7 +39,7 @@ bool take(std::span<const uint8_t>& in, T& value) {
 
 // One value of the machine in a slot, read and written through the given functions.
 template <typename T, typename Get, typename Set>
-void recordSlotValue(UndoStep& step, Song& song, int32_t slot, Get get, Set set, std::mutex* lock = nullptr) {
+void recordSlotValue(UndoStep& step, Song& song, int32_t slot, Get get, Set set, SongMutex* lock = nullptr) {
     step.record<BytesChange>(
         [&song, slot, get] {
             Bytes out;

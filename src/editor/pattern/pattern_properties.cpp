@@ -56,7 +56,7 @@ PatternPropertiesForm PatternEditor::patternProperties() { return openPatternPro
 void PatternEditor::acceptPatternProperties(const PatternPropertiesForm& form) {
     {
         const int32_t pattern = currentPattern();
-        std::mutex* lock = &song_.songLock;
+        SongMutex* lock = &song_.songLock;
         UndoStep step(history_, "Pattern Properties");
         step.record<CellsChange>(song_, pattern, CellRect{0, MAX_LINES - 1, 0, MAX_TRACKS - 1}, lock);
         step.field(song_.patternLines[pattern], UNDO_REFRESH_PATTERN | UNDO_REFRESH_SEQUENCE, lock);

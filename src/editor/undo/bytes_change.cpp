@@ -4,10 +4,10 @@
 
 namespace vantor {
 
-BytesChange::BytesChange(Read read, Write write, uint32_t refresh, std::mutex* lock, const void* key)
+BytesChange::BytesChange(Read read, Write write, uint32_t refresh, SongMutex* lock, const void* key)
     : Change(lock, refresh), read_(std::move(read)), write_(std::move(write)), key_(key), before_(read_()) {}
 
-BytesChange::BytesChange(void* bytes, size_t size, uint32_t refresh, std::mutex* lock)
+BytesChange::BytesChange(void* bytes, size_t size, uint32_t refresh, SongMutex* lock)
     : BytesChange(
           [bytes, size] {
               const auto* p = static_cast<const uint8_t*>(bytes);

@@ -16,9 +16,9 @@ public:
     using Read = std::function<std::vector<uint8_t>()>;
     using Write = std::function<void(std::span<const uint8_t>)>;
 
-    BytesChange(Read read, Write write, uint32_t refresh, std::mutex* lock = nullptr, const void* key = nullptr);
+    BytesChange(Read read, Write write, uint32_t refresh, SongMutex* lock = nullptr, const void* key = nullptr);
     // A fixed run of bytes in memory (an array field of the song).
-    BytesChange(void* bytes, size_t size, uint32_t refresh, std::mutex* lock = nullptr);
+    BytesChange(void* bytes, size_t size, uint32_t refresh, SongMutex* lock = nullptr);
 
     bool capture() override;
     void revert() override { write_(before_); }

@@ -17,7 +17,7 @@ CellRect clamped(CellRect r) {
 }
 } // namespace
 
-CellsChange::CellsChange(Song& song, int32_t pattern, CellRect rect, std::mutex* lock)
+CellsChange::CellsChange(Song& song, int32_t pattern, CellRect rect, SongMutex* lock)
     : Change(lock, UNDO_REFRESH_PATTERN), song_(song), pattern_(std::clamp(pattern, 0, MAX_PATTERNS - 1)),
       rect_(clamped(rect)), before_(read()) {}
 

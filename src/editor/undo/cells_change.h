@@ -18,7 +18,7 @@ struct CellRect {
 // every cell the edit changed, so an edit of a few cells in a large area keeps only those.
 class CellsChange final : public Change {
 public:
-    CellsChange(Song& song, int32_t pattern, CellRect rect, std::mutex* lock);
+    CellsChange(Song& song, int32_t pattern, CellRect rect, SongMutex* lock);
 
     bool capture() override;
     void revert() override { write(before_); }

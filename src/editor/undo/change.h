@@ -1,7 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+
+#include "engine/system/song_mutex.h"
 
 namespace vantor {
 
@@ -22,7 +23,7 @@ enum UndoRefresh : uint32_t {
 // undo and redo write under the same lock.
 class Change {
 public:
-    explicit Change(std::mutex* lock, uint32_t refresh) : lock_(lock), refresh_(refresh) {}
+    explicit Change(SongMutex* lock, uint32_t refresh) : lock_(lock), refresh_(refresh) {}
     virtual ~Change() = default;
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
@@ -41,11 +42,11 @@ public:
         return false;
     }
 
-    std::mutex* lock() const { return lock_; }
+    SongMutex* lock() const { return lock_; }
     uint32_t refresh() const { return refresh_; }
 
 private:
-    std::mutex* lock_;
+    SongMutex* lock_;
     uint32_t refresh_;
 };
 

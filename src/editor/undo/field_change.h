@@ -7,7 +7,7 @@ namespace vantor {
 template <typename Field>
 class FieldChange final : public Change {
 public:
-    FieldChange(Field& field, uint32_t refresh, std::mutex* lock = nullptr)
+    FieldChange(Field& field, uint32_t refresh, SongMutex* lock = nullptr)
         : Change(lock, refresh), field_(&field), before_(field), after_(field) {}
 
     bool capture() override {

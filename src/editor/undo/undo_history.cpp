@@ -1,7 +1,8 @@
 #include "editor/undo/undo_history.h"
 
 #include <algorithm>
-#include <mutex>
+
+#include "engine/system/song_mutex.h"
 
 namespace vantor {
 
@@ -89,7 +90,7 @@ uint32_t UndoHistory::write(Step& step, bool forward) {
     applying_ = true;
     uint32_t refresh = UNDO_REFRESH_NOTHING;
     // A run of changes made under one lock is written under one hold of it.
-    std::mutex* held = nullptr;
+    SongMutex* held = nullptr;
     const auto writeOne = [&](Change& c) {
         if (c.lock() != held) {
             if (held) held->unlock();

@@ -34,7 +34,7 @@ public:
     }
     // A field by value: record(song.bpm, UNDO_REFRESH_TEMPO).
     template <typename Field>
-    void field(Field& value, uint32_t refresh, std::mutex* lock = nullptr) {
+    void field(Field& value, uint32_t refresh, SongMutex* lock = nullptr) {
         record<FieldChange<Field>>(value, refresh, lock);
     }
 

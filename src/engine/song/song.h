@@ -10,6 +10,7 @@
 #include "engine/song/machine.h"
 #include "engine/song/pattern_entry.h"
 #include "engine/system/relaxed.h"
+#include "engine/system/song_mutex.h"
 
 namespace vantor {
 
@@ -127,7 +128,7 @@ public:
     bool hasFile = false;
     char fileName[256] = "Untitled.vnt";
     int32_t soloTrack = -1;
-    std::mutex songLock;
+    SongMutex songLock;
     char title[64] = {};
     char author[64] = {};
     char comments[256] = {};

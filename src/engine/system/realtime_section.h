@@ -1,7 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
-#include <mutex>
+#include "engine/system/song_mutex.h"
 
 #if defined(VANTOR_RTSAN)
 #include <sanitizer/rtsan_interface.h>
@@ -47,7 +47,7 @@ private:
 // to let this lock and its unlock through (and nothing else).
 class AudioThreadLock {
 public:
-    explicit AudioThreadLock(std::mutex& m) : mutex_(m) {
+    explicit AudioThreadLock(SongMutex& m) : mutex_(m) {
 #if defined(VANTOR_RTSAN)
         __rtsan_disable();
 #endif
@@ -69,11 +69,11 @@ public:
     AudioThreadLock& operator=(const AudioThreadLock&) = delete;
 
 private:
-    std::mutex& mutex_;
+    SongMutex& mutex_;
 };
 
 // Whether the song's lock is free at this moment (taken and let go at once, never waited for).
-inline bool songLockIsFree(std::mutex& m) {
+inline bool songLockIsFree(SongMutex& m) {
 #if defined(VANTOR_RTSAN)
     __rtsan_disable();
 #endif

@@ -259,14 +259,14 @@ void Lv2Plugin::setTransport(const Lv2Transport& transport) {
 bool Lv2Plugin::saveState(std::vector<uint8_t>& bytes, const Lv2StatePaths& paths) {
     bytes.clear();
     if (!isLoaded() || !stateInterface_) return false;
-    std::unique_lock<std::mutex> guard;
+    std::unique_lock<SongMutex> guard;
     if (song_) guard = std::unique_lock(song_->songLock);
     return state_.save(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), paths, bytes);
 }
 
 bool Lv2Plugin::restoreState(const uint8_t* bytes, size_t size, const Lv2StatePaths& paths) {
     if (!isLoaded() || !stateInterface_ || size == 0) return false;
-    std::unique_lock<std::mutex> guard;
+    std::unique_lock<SongMutex> guard;
     if (song_) guard = std::unique_lock(song_->songLock);
     return state_.restore(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), paths, bytes,
                           size);
@@ -274,7 +274,7 @@ bool Lv2Plugin::restoreState(const uint8_t* bytes, size_t size, const Lv2StatePa
 
 void Lv2Plugin::restorePresetState(const void* lilvState) {
     if (!isLoaded() || !lilvState) return;
-    std::unique_lock<std::mutex> guard;
+    std::unique_lock<SongMutex> guard;
     if (song_) guard = std::unique_lock(song_->songLock);
     // Port values were set by the caller: only the plug-in's own properties.
     lilvApi().state_restore(static_cast<const LilvState*>(lilvState), instance_, nullptr, nullptr, 0,
