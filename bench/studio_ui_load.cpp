@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     frame.showWholeSong();
     frame.showPatternEditor();
     frame.findChild<QCheckBox*>("control1216")->click();  // Follow song
-    frame.play();
+    frame.playback().play();
 
     std::atomic<bool> stop{false};
     studio.song().audioAttached = true;
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     stop = true;
     audio.join();
     studio.song().audioAttached = false;
-    frame.stop();
+    frame.playback().stop();
 
     std::printf("User-interface thread: %.2f%% of one core over %.1f s of playback (%s, %dx%d, follow song on)\n",
                 100.0 * cpu / wall, wall, qPrintable(QApplication::platformName()), frame.width(), frame.height());

@@ -3,6 +3,8 @@
 #include "editor/main_window/periodic_update.h"
 #include "editor/main_window/transport.h"
 #include "engine/song/master.h"
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "support/test_song.h"
 
 namespace vantor {
@@ -31,6 +33,10 @@ TEST(Transport, PlayClearsTheClipLampAndStopWithFollowSongReturns) {
     EXPECT_FALSE(player.playing);
     EXPECT_EQ(song.editPosition, 5);
     EXPECT_FALSE(transport.stop(true));  // already there
+
+    master.clipped = true;  // the lamp clicked while stopped
+    transport.resetClip();
+    EXPECT_FALSE(master.clipped);
 }
 
 TEST(Transport, PlayBlockStartsAtTheLowestSelectedPosition) {
@@ -108,6 +114,33 @@ TEST(PeriodicUpdate, PatternEditorRedrawsThePlayingLineOrFollows) {
         EXPECT_EQ(a.restoreChordTrack, c.chord);
         EXPECT_EQ(a.followListRow, c.list);
     }
+}
+
+// The line step on the song and the player: the flag is taken only where the pattern editor shows
+// the line, the edit position moves only when following the song to another row.
+TEST(PeriodicUpdate, FollowingThePlayerTakesItsLineFlagAndMovesTheEditPosition) {
+    test::SongFixture f;
+    Song& song = *f.song;
+    Player& player = *f.player;
+    Transport(song, player).play();
+    player.position = 3;
+    song.editPosition = 1;
+    player.lineChanged = true;
+    PeriodicActions a = followPlayer(song, player, {.followSong = true, .patternEditorShown = false, .listCurrentRow = 1});
+    EXPECT_TRUE(a.lineStep);
+    EXPECT_TRUE(player.lineChanged);
+    EXPECT_EQ(song.editPosition, 1);
+    EXPECT_EQ(a.position, 3);
+
+    a = followPlayer(song, player, {.followSong = true, .patternEditorShown = true, .listCurrentRow = 1});
+    EXPECT_FALSE(player.lineChanged);
+    EXPECT_EQ(song.editPosition, 3);
+    EXPECT_FALSE(followPlayer(song, player, {.followSong = true, .patternEditorShown = true}).lineStep);
+
+    EXPECT_FALSE(takeParameterRepaint(song));
+    song.tweakRepaint = true;
+    EXPECT_TRUE(takeParameterRepaint(song));
+    EXPECT_FALSE(takeParameterRepaint(song));
 }
 
 } // namespace

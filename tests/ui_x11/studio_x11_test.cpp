@@ -93,7 +93,7 @@ TEST_F(StudioOnX11, CtrlSRewritesTheOpenedSongsFileAndNoOther) {
     EXPECT_TRUE(waitUntil([&] { return std::filesystem::last_write_time(path) != written; }));
     EXPECT_EQ(fileDialogs, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-    EXPECT_EQ(frame->statusText(), "Song Saved");
+    EXPECT_EQ(frame->playback().statusText(), "Song Saved");
     test::SongFixture reader;
     ASSERT_TRUE(loadSong(*reader.song, path, false));
     EXPECT_STREQ(reader.song->title, "After");

@@ -55,10 +55,10 @@ VANTOR_SCREENSHOT(mainWindowNewSong, "main-window-new-song") {
 
 VANTOR_SCREENSHOT(manualWindow, "manual-window") {
     CMainFrame frame(contextOf(context));
-    frame.setManualPath(QString::fromUtf8(VANTOR_MANUAL_PATH));
-    frame.setUrlOpener([](const QUrl&) { return false; });  // a desktop without a viewer
-    frame.showHelp();
-    QWidget* manual = frame.manualWindow();
+    frame.tools().setManualPath(QString::fromUtf8(VANTOR_MANUAL_PATH));
+    frame.tools().setUrlOpener([](const QUrl&) { return false; });  // a desktop without a viewer
+    frame.tools().showHelp();
+    QWidget* manual = frame.tools().manualWindow();
     if (!manual) return {};
     return vantor::screenshots::grabWindow(*manual);
 }
@@ -110,12 +110,12 @@ VANTOR_SCREENSHOT(mainWindowPlaying, "main-window-playing") {
     frame.audio().setPause([](int) {});
     showDemo(frame, context);
     frame.editor().followSong = true;
-    frame.sequencerBar().showFollowSong(true);
-    frame.play();
+    frame.bars().sequencerBar().showFollowSong(true);
+    frame.playback().play();
     // Three seconds of the song, rendered here as the audio thread would, then one update.
     vantor::Player& player = context.studio().player();
     for (int i = 0; i < 64; ++i) player.render(2048);
-    frame.periodicUpdate();
+    frame.playback().periodicUpdate();
     return grabFrame(frame);
 }
 

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     // Opened once the failing driver's call has returned.
     messages.setSettingsOpener([&frame] { QTimer::singleShot(0, &frame, [&frame] { frame.openOutputSettings(); }); });
     vantor::installDriverDialogs(studio.configuration(), vantor::AlsaSetup::system(), messages, &frame, &messages);
-    frame.setManualPath(QDir(QApplication::applicationDirPath()).filePath("../share/doc/vantor/manual.html"));
+    frame.tools().setManualPath(QDir(QApplication::applicationDirPath()).filePath("../share/doc/vantor/manual.html"));
     studio.configuration().readSettings();  // the window opens where the settings say
     frame.showAtStart();
     QApplication::processEvents();

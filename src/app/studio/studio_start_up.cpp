@@ -17,7 +17,7 @@ public:
     // A first run: the settings sheet, proposing ALSA Output so that OK makes the studio sound.
     bool settingsDialog() override { return frame_.runSettings(true); }
     void loadSkins() override { frame_.reloadSkins(); }
-    void showWrapAround(bool on) override { frame_.tempoBar().showWrapAround(on); }
+    void showWrapAround(bool on) override { frame_.bars().tempoBar().showWrapAround(on); }
     void scanPlugins() override { studio_.buildCatalogueInBackground(); }
     void showAbout() override { frame_.songCommands().about(); }
 

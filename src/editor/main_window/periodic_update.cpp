@@ -1,5 +1,7 @@
 #include "editor/main_window/periodic_update.h"
 
+#include "engine/player/player.h"
+#include "engine/song/song.h"
 #include "engine/system/messages.h"
 
 namespace vantor {
@@ -12,6 +14,7 @@ PeriodicActions decidePeriodicUpdate(const PeriodicInputs& in) {
     PeriodicActions out;
     if (!in.playing || !in.lineChanged) return out;
     out.lineStep = true;
+    out.position = in.position;
     out.statusText = formatMessage("[Playing] Pos: %.2X   Pat: %.2X   Lin: %d", in.position, in.pattern, in.line);
     const bool rowDiffers = in.listCurrentRow != in.position;
     if (in.patternEditorShown) {
@@ -29,6 +32,27 @@ PeriodicActions decidePeriodicUpdate(const PeriodicInputs& in) {
     }
     out.resetChordCount = true;
     return out;
+}
+
+PeriodicActions followPlayer(Song& song, Player& player, const PeriodicView& view) {
+    const PeriodicInputs in{.playing = player.playing,
+                            .lineChanged = player.lineChanged,
+                            .position = player.position,
+                            .pattern = player.pattern,
+                            .line = player.line,
+                            .followSong = view.followSong,
+                            .patternEditorShown = view.patternEditorShown,
+                            .listCurrentRow = view.listCurrentRow};
+    PeriodicActions act = decidePeriodicUpdate(in);
+    if (act.clearLineChanged) player.lineChanged = false;
+    if (act.moveEditPosition) song.editPosition = act.position;
+    return act;
+}
+
+bool takeParameterRepaint(Song& song) {
+    if (!song.tweakRepaint) return false;
+    song.tweakRepaint = false;
+    return true;
 }
 
 std::string statusTextAfterStop(const std::string& shown) {

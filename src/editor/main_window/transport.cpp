@@ -7,7 +7,7 @@
 namespace vantor {
 
 void Transport::play() {
-    if (auto* master = dynamic_cast<Master*>(song_.machine(0))) master->clipped = false;
+    resetClip();
     player_.start(0);
     playStartPosition_ = song_.editPosition;
 }
@@ -32,6 +32,10 @@ void Transport::playBlock() {
     player_.position = first;
     player_.pattern = song_.playOrder[first];
     player_.playBlock = true;
+}
+
+void Transport::resetClip() {
+    if (auto* master = dynamic_cast<Master*>(song_.machine(0))) master->clipped = false;
 }
 
 bool Transport::playing() const { return player_.playing; }

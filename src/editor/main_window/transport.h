@@ -20,6 +20,8 @@ public:
     // Plays the selected sequence positions only, from the lowest one. With no position selected,
     // the edit position is selected and plays alone.
     void playBlock();
+    // The clip lamp was clicked: the Master's clip flag clears.
+    void resetClip();
 
     bool playing() const;
     bool playingBlock() const;

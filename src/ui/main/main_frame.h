@@ -1,50 +1,35 @@
 #pragma once
-#include <QLabel>
 #include <QMainWindow>
-#include <QMap>
-#include <QPointer>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "editor/machines/machine_view_listener.h"
-#include "editor/pattern/pattern_editor_listener.h"
-#include "editor/autosave/autosave.h"
-#include "editor/autosave/autosave_store.h"
-#include "editor/settings/settings_sheet.h"
-#include "editor/main_window/audio_switch.h"
-#include "editor/song/song_commands.h"
-#include "editor/main_window/song_window.h"
 #include "editor/main_window/audio_session.h"
-#include "editor/main_window/sequencer.h"
+#include "editor/main_window/audio_switch.h"
 #include "editor/main_window/main_window_context.h"
-#include "editor/main_window/transport.h"
+#include "editor/main_window/song_window.h"
+#include "editor/pattern/pattern_editor_listener.h"
+#include "editor/settings/settings_sheet.h"
+#include "editor/song/song_commands.h"
 #include "editor/undo/undo_history.h"
 #include "ui/dialogs/song_dialog_boxes.h"
-#include "ui/plugins/parameter_window_table.h"
+#include "ui/main/autosave_keeper.h"
+#include "ui/main/main_bars.h"
+#include "ui/main/playback_display.h"
+#include "ui/main/tool_windows.h"
+#include "ui/main/window_commands.h"
 
 class QAction;
-class QDockWidget;
-class QToolBar;
-class QUrl;
 
 namespace vantor {
 
-class CCpuMonitorDlg;
-class CInstrumentEditorDlg;
-class CMidiMonitorDlg;
-class CSubMarco;
-class Master;
-class CSelectorBar;
-class CSequencerBar;
-class CTempoBar;
 class CEditorView;
 class PatternEditor;
 
-// The main window: the client view, the tool bar, the two control bars and the sequencer bar, the
-// status bar and the menus, and the 10 ms update of the displays while the song plays. It turns the
-// user's gestures into calls of the studio's models and shows what they report; it never edits the
-// song itself. User-interface thread.
+// The main window: the client view with the parts around it (the commands and their menus, the
+// bars, the playback display and status bar, the tool windows, the autosave copy), which it builds
+// and wires to each other, and what the song's models ask of the window. Gestures become calls of
+// those models; the window and its parts only show what the models report, never editing the song
+// themselves. User-interface thread.
 class CMainFrame final : public QMainWindow, private PatternEditorListener, private SongWindow,
                          private MachineViewListener {
     Q_OBJECT
@@ -52,129 +37,62 @@ public:
     explicit CMainFrame(StudioContext context, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // The action of a command of the main window's table (null for an unknown number).
-    QAction* action(int32_t command) const { return actions_.value(command, nullptr); }
     CEditorView* view() const { return view_; }
     PatternEditor& editor();
+    MainWindowCommands& commands() { return *commands_; }
+    // The action of a command of the main window's table (null for an unknown number).
+    QAction* action(int32_t command) const { return commands_->action(command); }
+    MainBars& bars() { return *bars_; }
+    PlaybackDisplay& playback() { return *playback_; }
+    ToolWindows& tools() { return *tools_; }
     AudioSession& audio() { return audio_; }
-    SongCommands& songCommands() { return *commands_; }
-    CCpuMonitorDlg& cpuMonitor() { return *cpuMonitor_; }
-    CMidiMonitorDlg& midiMonitor() { return *midiMonitor_; }
+    SongCommands& songCommands() { return *songCommands_; }
+    // The song's edits for Undo and Redo; every editor of the window records into it.
+    UndoHistory& history() { return history_; }
+    Autosave& autosave() { return autosave_->autosave(); }
+
     // The settings sheet, modal; true on OK. A first run proposes its driver.
     bool runSettings(bool firstRun = false);
     // The settings sheet on its "Input/Output" page, as the Settings command runs it (an output
     // that failed to open offers it).
     void openOutputSettings();
-    CInstrumentEditorDlg& instrumentEditor() { return *instrumentEditor_; }
-    CSubMarco& waveEditor() { return *waveEditor_; }
     // The skin bitmaps from the configured files (start-up and after the settings dialog).
     void reloadSkins() override;
-    Sequencer& sequencer() { return sequencer_; }
-    // The song's edits for Undo and Redo; every editor of the window records into it.
-    UndoHistory& history() { return history_; }
-    Transport& transport() { return transport_; }
-    CTempoBar& tempoBar() { return *tempoBar_; }
-    CSelectorBar& selectorBar() { return *selectorBar_; }
-    CSequencerBar& sequencerBar() { return *sequencerBar_; }
-    QTimer& updateTimer() { return timer_; }
 
-    // The window's parts shown anew from the song.
     void updateTitle();
-    void setStatusText(const QString& text);
-    QString statusText() const;
-    // The status bar's pane that tells whether the pattern editor writes ("EDIT ON" / "EDIT OFF").
-    QString editModeText() const;
-    void refreshSequencer(bool rewriteRow);
-    void refillSequenceList();
-    void refillMachineSelector();
-    void refillInstrumentSelector();
-    void refreshTempo();
-    void selectMachine(int32_t index);
-    void selectInstrument(int32_t index);
     // Everything that shows the song, after it was replaced.
     void showWholeSong();
-
-    // Transport and views (F5, F8, F6, F2, F3).
-    void play();
-    void stop();
-    void playBlock();
-    void showMachineView();
-    void showPatternEditor();
-    // F1: the manual in the desktop's viewer, or in a window of the studio's own when the desktop
-    // opens none; "Help failed" when there is no manual to show.
-    void setManualPath(const QString& path) { manualPath_ = path; }
-    void showHelp();
-    // How the desktop is asked to open the manual (tests give their own).
-    void setUrlOpener(std::function<bool(const QUrl&)> open) { openUrl_ = std::move(open); }
-    QWidget* manualWindow() const { return manualWindow_; }
+    // F2, F3.
+    void showMachineView() { commands_->showMachineView(); }
+    void showPatternEditor() { commands_->showPatternEditor(); }
     // At start-up: maximised when the settings say so, else where it was when the studio last quit,
     // or over 90 % of the screen on a first run. Quitting remembers the place.
     void showAtStart();
     // The view takes the focus back and the output starts when it is meant to run.
     void returnFocus();
-    // "Load": a sample into the current instrument's layer through the sample-open dialog.
-    void loadWaveFile();
-    // "Edit", F10 and the tool bar: the instrument editor comes up. "Wave Ed": the wave editor on the
-    // current instrument and layer.
-    void showInstrumentEditor();
-    void showWaveEditor();
-    // The instrument and wave editors show the current instrument and layer anew (after a load).
-    void refreshInstrumentEditors();
-
-    // One run of the 10 ms update (the timer calls it).
-    void periodicUpdate();
-
-    // The copy of unsaved changes that autosave keeps (main_frame_autosave.cpp).
-    Autosave& autosave() { return *autosave_; }
     // At start-up: a song an earlier run left unsaved is offered; true when it was recovered.
     bool offerRecovery();
-
-    // The machine in `slot` for editing: a built-in machine's modal dialog (none for the Dummy), or
-    // the plug-in's parameter window, brought to the front when it is open already.
-    void openParameterWindow(int32_t slot) override;
-    // The open plug-in parameter windows (parameter_windows.cpp).
-    ParameterWindowTable& parameterWindows() { return parameterWindows_; }
-    // A parameter window closes with Esc and passes Undo and Redo to the main window's history.
-    void passKeysOfTheMainWindow(QWidget& window);
+    void openParameterWindow(int32_t slot) override { tools_->openParameterWindow(slot); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createBars();
-    void createStatusBar();
-    void connectCommands();
-    void connectBars();
-    void applySequencer(uint32_t refresh);
-    void redrawView(RedrawKind kind);
-    void showViewChecks();
-    void showLockKeys(quint32 nativeModifiers);
-    void showMeterColours();
-    Master* master() const;  // the machine in slot 0, when it is the Master
-    void runSongCommand(int32_t id);
-    void showCommandStates();
-    // After the history changed: the Undo and Redo items, and what an undo or redo changed
-    // (main_frame_undo.cpp).
-    void connectHistory();
+    void connectParts();
+    void loadWaveFile();
+    // After an undo or redo: what it changed is shown anew.
     void historyChanged(uint32_t refresh);
-    void showUndoCommands();
-    // The title's mark follows the unsaved changes; autosave follows the history.
-    void connectAutosave();
-    void showTitleMark();
-    // The periodic update's part: the copy is written when it is due.
-    void keepChangesSafe();
 
     // PatternEditorListener
-    void redraw(RedrawKind kind) override { redrawView(kind); }
+    void redraw(RedrawKind kind) override;
     void machineSelectionChanged() override;
     void instrumentSelectionChanged() override;
     void sequencerChanged() override;
     void viewModeChanged() override;
     void editModeChanged() override;
 
-    // MachineViewListener: what the machine view asks of the window (main_frame_machines.cpp)
+    // MachineViewListener: what the machine view asks of the window
     void showStatusText(const std::string& text) override;
     void machinesChanged() override;
     void pauseAudio() override;
@@ -184,7 +102,7 @@ private:
     // SongWindow
     void closeParameterWindows() override;
     void songReplaced() override;
-    void redrawFull() override { redrawView(RedrawKind::Full); }
+    void redrawFull() override { redraw(RedrawKind::Full); }
     void setTitle(const std::string& title) override;
     void showStatus(const std::string& text) override;
 
@@ -192,36 +110,16 @@ private:
     UndoHistory history_;
     AudioSwitch output_;
     AudioSession audio_;
-    Sequencer sequencer_;
-    Transport transport_;
-    CEditorView* view_ = nullptr;
-    QToolBar* toolBar_ = nullptr;
-    CTempoBar* tempoBar_ = nullptr;
-    CSelectorBar* selectorBar_ = nullptr;
-    CSequencerBar* sequencerBar_ = nullptr;
-    QDockWidget* sequencerDock_ = nullptr;
-    QMap<int32_t, QAction*> actions_;
-    QLabel* message_ = nullptr;
-    QLabel* editMode_ = nullptr;  // whether typing writes into the pattern
-    QLabel* capsLock_ = nullptr;
-    QLabel* numLock_ = nullptr;
-    QLabel* scrollLock_ = nullptr;
-    QTimer timer_;
-    QString manualPath_;
     SettingsSheet::Page settingsPage_ = SettingsSheet::DIRECTORIES;  // where the next sheet opens
-    std::function<bool(const QUrl&)> openUrl_;
-    QPointer<QWidget> manualWindow_;
     bool audioBeforePause_ = false;
-    CCpuMonitorDlg* cpuMonitor_ = nullptr;
-    CMidiMonitorDlg* midiMonitor_ = nullptr;
-    CInstrumentEditorDlg* instrumentEditor_ = nullptr;
-    CSubMarco* waveEditor_ = nullptr;
+    CEditorView* view_ = nullptr;
+    std::unique_ptr<MainWindowCommands> commands_;
     std::unique_ptr<SongDialogBoxes> dialogs_;
-    bool titleMarked_ = false;
-    AutosaveStore autosaveStore_;
-    std::unique_ptr<Autosave> autosave_;
-    std::unique_ptr<SongCommands> commands_;
-    ParameterWindowTable parameterWindows_;  // last: its windows close before the rest goes
+    std::unique_ptr<SongCommands> songCommands_;
+    std::unique_ptr<AutosaveKeeper> autosave_;
+    std::unique_ptr<MainBars> bars_;
+    std::unique_ptr<PlaybackDisplay> playback_;
+    std::unique_ptr<ToolWindows> tools_;  // last: its parameter windows close before the rest goes
 };
 
 } // namespace vantor

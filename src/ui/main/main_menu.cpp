@@ -50,7 +50,7 @@ QAction* makeAction(QMainWindow& window, const CommandSpec& spec) {
 
 } // namespace
 
-QMap<int32_t, QAction*> buildMainCommands(QMainWindow& window, QToolBar& toolBar) {
+QMap<int32_t, QAction*> buildMainCommands(QMainWindow& window) {
     QMap<int32_t, QAction*> actions;
     for (const CommandSpec& spec : mainCommands()) actions.insert(spec.id, makeAction(window, spec));
 
@@ -75,14 +75,16 @@ QMap<int32_t, QAction*> buildMainCommands(QMainWindow& window, QToolBar& toolBar
         for (const CommandSpec& spec : mainCommands())
             if (spec.menu && std::strcmp(spec.menu, "Keyboard layout") == 0) layouts->addAction(actions.value(spec.id));
     }
+    return actions;
+}
 
+void fillToolBar(QToolBar& toolBar, const QMap<int32_t, QAction*>& actions) {
     for (int32_t id : toolBarButtons()) {
         if (id == 0)
             toolBar.addSeparator();
         else
             toolBar.addAction(actions.value(id));
     }
-    return actions;
 }
 
 } // namespace vantor

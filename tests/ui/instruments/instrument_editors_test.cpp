@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(InstrumentEditorsTest, EditF10AndWaveEdShowTheEditors) {
-    CInstrumentEditorDlg& editor = frame->instrumentEditor();
+    CInstrumentEditorDlg& editor = frame->tools().instrumentEditor();
     EXPECT_FALSE(editor.isVisible());
     barButton(1163).click();
     EXPECT_TRUE(editor.isVisible());
@@ -81,7 +81,7 @@ TEST_F(InstrumentEditorsTest, EditF10AndWaveEdShowTheEditors) {
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(frame->action(ID_INSTRUMENT_EDITOR)->isEnabled());
 
-    CSubMarco& wave = frame->waveEditor();
+    CSubMarco& wave = frame->tools().waveEditor();
     barButton(1164).click();
     EXPECT_TRUE(wave.isVisible());
     EXPECT_EQ(wave.windowTitle(), "Wave Editor [No Data]");
@@ -94,8 +94,8 @@ TEST_F(InstrumentEditorsTest, EditF10AndWaveEdShowTheEditors) {
     wave.command("fadeIn")->trigger();
     EXPECT_FALSE(wave.model().hasData());
     loadStereo(5, {1, 2, 3, 4});
-    frame->selectorBar().instrumentSelector().setCurrentIndex(5);
-    emit frame->selectorBar().instrumentSelector().activated(5);
+    frame->bars().selectorBar().instrumentSelector().setCurrentIndex(5);
+    emit frame->bars().selectorBar().instrumentSelector().activated(5);
     EXPECT_EQ(wave.windowTitle(), "Wave Editor [pad.wav Instrument:5 Layer:0]");
     EXPECT_EQ(in<QLabel>(editor, "instrumentNumber").text(), "5");
     wave.close();  // closing only hides it
@@ -109,30 +109,30 @@ TEST_F(InstrumentEditorsTest, LoadPutsTheChosenFileIntoTheCurrentInstrumentAndSh
     const test::Bytes bytes = stereoWav({100, -100, 200, -200, 300, -300});
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     studio.configuration().setCurrentDirectory(Configuration::INSTRUMENTS, "/");
-    frame->selectInstrument(3);
+    frame->bars().selectInstrument(3);
     test::DialogAnswer<CWavFileDlg> answer([&](CWavFileDlg* d) { test::chooseFile(d, QString::fromStdString(path)); });
     barButton(1162).click();
     EXPECT_EQ(song().instruments[3].layers[0].length, 3u);
-    EXPECT_EQ(frame->statusText(), "New wave loaded");
-    EXPECT_EQ(frame->selectorBar().instrumentSelector().itemText(3), "003:  hit.wav");
+    EXPECT_EQ(frame->playback().statusText(), "New wave loaded");
+    EXPECT_EQ(frame->bars().selectorBar().instrumentSelector().itemText(3), "003:  hit.wav");
     EXPECT_EQ(*studio.configuration().currentDirectory(Configuration::INSTRUMENTS), dir.path());
-    CInstrumentEditorDlg& editor = frame->instrumentEditor();
+    CInstrumentEditorDlg& editor = frame->tools().instrumentEditor();
     EXPECT_EQ(in<QLabel>(editor, "channels").text(), "Stereo");
     EXPECT_EQ(in<QLabel>(editor, "length").text(), "3");
-    EXPECT_EQ(frame->waveEditor().windowTitle(), "Wave Editor [hit.wav Instrument:3 Layer:0]");
-    EXPECT_FALSE(frame->waveEditor().isVisible());  // refreshed, not shown
+    EXPECT_EQ(frame->tools().waveEditor().windowTitle(), "Wave Editor [hit.wav Instrument:3 Layer:0]");
+    EXPECT_FALSE(frame->tools().waveEditor().isVisible());  // refreshed, not shown
     EXPECT_EQ(frame->focusWidget(), frame->view());
 }
 
 TEST_F(InstrumentEditorsTest, TheInstrumentEditorsControlsWriteThrough) {
-    CInstrumentEditorDlg& editor = frame->instrumentEditor();
-    frame->showInstrumentEditor();
+    CInstrumentEditorDlg& editor = frame->tools().instrumentEditor();
+    frame->tools().showInstrumentEditor();
     song().currentInstrument = 254;
     editor.refresh();
     in<QPushButton>(editor, "nextInstrument").click();
     EXPECT_EQ(in<QLabel>(editor, "instrumentNumber").text(), "254");
 
-    frame->selectInstrument(2);
+    frame->bars().selectInstrument(2);
     loadStereo(2, {5, 6, 7, 8});
     editor.refresh();
     in<QCheckBox>(editor, "tempoSync").click();
@@ -153,7 +153,7 @@ TEST_F(InstrumentEditorsTest, TheInstrumentEditorsControlsWriteThrough) {
     name.selectAll();
     QTest::keyClicks(&name, "Bass drum with a name much longer than the field holds");
     EXPECT_EQ(name.text(), "Bass drum with a name much long");  // 31 characters; the rest cannot be typed
-    EXPECT_EQ(frame->selectorBar().instrumentSelector().itemText(2), "002:  Bass drum with a name much long");
+    EXPECT_EQ(frame->bars().selectorBar().instrumentSelector().itemText(2), "002:  Bass drum with a name much long");
 
     in<QPushButton>(editor, "kill").click();
     EXPECT_EQ(song().instruments[2].layers[0].length, 0u);
@@ -161,14 +161,14 @@ TEST_F(InstrumentEditorsTest, TheInstrumentEditorsControlsWriteThrough) {
     EXPECT_EQ(in<QLineEdit>(editor, "waveName").text(), "empty");
     EXPECT_EQ(in<QLabel>(editor, "volumeText").text(), "100%");
     EXPECT_EQ(in<QLabel>(editor, "channels").text(), " ");
-    EXPECT_EQ(frame->selectorBar().instrumentSelector().itemText(2), "002:  empty");
+    EXPECT_EQ(frame->bars().selectorBar().instrumentSelector().itemText(2), "002:  empty");
 }
 
 TEST_F(InstrumentEditorsTest, EnvelopePanelsFollowTheSlidersWhileTheyMove) {
     song().currentInstrument = 7;
     song().instruments[7].ampAttack = 0;  // outside its slider's range, as a damaged song may hold it
-    CInstrumentEditorDlg& editor = frame->instrumentEditor();
-    frame->showInstrumentEditor();
+    CInstrumentEditorDlg& editor = frame->tools().instrumentEditor();
+    frame->tools().showInstrumentEditor();
     test::DialogAnswer<CEnvelopeEditorDlg> answer([&](CEnvelopeEditorDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Envelope Editor");
         EXPECT_EQ(d->amplitudePanel().size(), QSize(494, 101));
@@ -197,7 +197,7 @@ TEST_F(InstrumentEditorsTest, WaveEditorSelectsWithTheMouseFadesAndDrawsPeaks) {
     frames[2 * 3503] = 32000;  // one loud frame among many in its column
     for (int i = 0; i < 4000; ++i) frames[2 * i + 1] = 8000;
     loadStereo(0, frames);
-    CSubMarco& wave = frame->waveEditor();
+    CSubMarco& wave = frame->tools().waveEditor();
     barButton(1164).click();
     wave.resize(400 + 0, 260);
     CWaveView& view = wave.view();

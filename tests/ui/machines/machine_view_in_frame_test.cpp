@@ -57,7 +57,7 @@ TEST_F(MachineViewInFrame, F9AddsTheChosenMachineAndADoubleClickOpensItsDialog) 
     DialogAnswer<CBuiltinMachineDlg> open([](CBuiltinMachineDlg* d) { d->reject(); });
     QTest::mouseDClick(frame->view(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
     EXPECT_TRUE(open.answered());
-    frame->periodicUpdate();  // the meters of the machine view
+    frame->playback().periodicUpdate();  // the meters of the machine view
 }
 
 } // namespace

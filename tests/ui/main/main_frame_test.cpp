@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
@@ -108,7 +109,7 @@ TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
     EXPECT_FALSE(player().playing);
     EXPECT_EQ(song().editPosition, 2);  // back where play started
     EXPECT_EQ(control<QLabel>(1178).text(), "02");
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     EXPECT_FALSE(frame->action(ID_PLAY)->isChecked());
 
     key(Qt::Key_F6);
@@ -164,7 +165,7 @@ TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->view()));
 
     song().playOrder[0] = 3;
-    frame->refillSequenceList();
+    frame->bars().refillSequenceList();
     key(Qt::Key_N, Qt::AltModifier);  // "Sequence"
     QWidget* list = QApplication::focusWidget();
     ASSERT_EQ(list, frame->findChild<QWidget*>("control1171"));
@@ -179,7 +180,7 @@ TEST_F(MainFrameTest, TempoAndSequenceFromTheKeyboard) {
 
 TEST_F(MainFrameTest, SequencerBarEditsTheSequenceAndFollowsTheList) {
     song().playOrder[0] = 5;
-    frame->refillSequenceList();
+    frame->bars().refillSequenceList();
     control(1174).click();  // Ins at position 0
     auto& list = control<QListWidget>(1171);
     EXPECT_EQ(list.item(0)->text(), "00: 00");
@@ -259,9 +260,9 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
     frame->editor().followSong = true;
     key(Qt::Key_F5);
     player().render(song().samplesPerTick * 6);  // into position 1
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     EXPECT_EQ(player().position, 1);
-    EXPECT_EQ(frame->statusText().toStdString(),
+    EXPECT_EQ(frame->playback().statusText().toStdString(),
               "[Playing] Pos: 01   Pat: 00   Lin: " + std::to_string(player().line));
     EXPECT_FALSE(player().lineChanged);
     EXPECT_EQ(song().editPosition, 1);
@@ -275,12 +276,12 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
 // positions the song does not play.
 TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
     key(Qt::Key_F3);
-    EXPECT_EQ(frame->editModeText(), "EDIT ON");
+    EXPECT_EQ(frame->playback().editModeText(), "EDIT ON");
     key(Qt::Key_Space);
     EXPECT_FALSE(frame->editor().editMode);
-    EXPECT_EQ(frame->editModeText(), "EDIT OFF");
+    EXPECT_EQ(frame->playback().editModeText(), "EDIT OFF");
     key(Qt::Key_Space);
-    EXPECT_EQ(frame->editModeText(), "EDIT ON");
+    EXPECT_EQ(frame->playback().editModeText(), "EDIT ON");
 
     QAction* cut = frame->action(ID_EDIT_CUT);
     QAction* copy = frame->action(ID_EDIT_COPY);
@@ -300,13 +301,13 @@ TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
 
     key(Qt::Key_F5);
     player().render(song().samplesPerTick * 2);
-    frame->periodicUpdate();
-    EXPECT_TRUE(frame->statusText().startsWith("[Playing]"));
+    frame->playback().periodicUpdate();
+    EXPECT_TRUE(frame->playback().statusText().startsWith("[Playing]"));
     key(Qt::Key_F8);
-    EXPECT_EQ(frame->statusText(), "Ready");
+    EXPECT_EQ(frame->playback().statusText(), "Ready");
 
     song().playLength = 3;
-    frame->refreshSequencer(false);
+    frame->bars().refreshSequencer(false);
     const QListWidget& list = control<QListWidget>(1171);
     EXPECT_EQ(list.item(2)->foreground(), list.item(0)->foreground());
     EXPECT_NE(list.item(3)->foreground(), list.item(0)->foreground());
@@ -317,12 +318,12 @@ TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
     frame->findChild<QAbstractButton*>("control1216")->click();  // Follow song
     EXPECT_TRUE(frame->editor().followSong);
     key(Qt::Key_F5);
-    frame->periodicUpdate();  // the first line
+    frame->playback().periodicUpdate();  // the first line
     song().cursorTrack = 2;
     for (Qt::Key k : {Qt::Key_Z, Qt::Key_X, Qt::Key_C}) key(k);
     EXPECT_EQ(song().cursorTrack, 4);  // the chord went over tracks 2, 3 and 4
     player().render(song().samplesPerTick + 1);  // the player moves on a line
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     EXPECT_EQ(song().cursorTrack, 2);
     EXPECT_EQ(frame->editor().chordCount, 0);
 }
@@ -342,7 +343,7 @@ TEST_F(MainFrameTest, MidiNotesGoIntoThePatternEditorWhileItIsShown) {
     frame->editor().cursorLine = 3;
     song().cursorTrack = 1;
     keys.send(0x90, 60, 100, 0);  // a note-on from the keyboard's thread
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     const PatternEntry& cell = song().cell(frame->editor().currentPattern(), 3, 1);
     EXPECT_EQ(cell.note, 60);  // as played: no octave is added
     EXPECT_EQ(frame->editor().cursorLine, 4);
@@ -358,7 +359,7 @@ TEST_F(MainFrameTest, LevelMeterAndClipLampFollowTheMaster) {
     master.vuLeft = 32768;
     master.vuRight = 16384;
     master.clipped = true;
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     auto& meter = *frame->findChild<CLevelMeter*>("levelMeter");
     EXPECT_EQ(meter.leftPixels(), 226);
     EXPECT_EQ(meter.rightPixels(), 210);
@@ -391,7 +392,7 @@ TEST_F(MainFrameTest, SongCommandsRunFromTheMenusAndKeys) {
 }
 
 TEST_F(MainFrameTest, HelpFailsWithoutItsManual) {
-    frame->setManualPath("/nonexistent/manual.html");
+    frame->tools().setManualPath("/nonexistent/manual.html");
     key(Qt::Key_F1);
     ASSERT_FALSE(messages.messages.empty());
     EXPECT_EQ(messages.messages.back().text, "Help failed");
@@ -401,14 +402,14 @@ TEST_F(MainFrameTest, HelpFailsWithoutItsManual) {
 TEST_F(MainFrameTest, WithoutADesktopViewerHelpShowsTheManualInItsOwnWindow) {
     test::TempDir dir;
     std::ofstream(dir.file("manual.html")) << "<html><head><title>Manual</title></head><body>Keys</body></html>";
-    frame->setManualPath(QString::fromStdString(dir.file("manual.html")));
+    frame->tools().setManualPath(QString::fromStdString(dir.file("manual.html")));
     int asked = 0;
-    frame->setUrlOpener([&asked](const QUrl&) { return ++asked, false; });
+    frame->tools().setUrlOpener([&asked](const QUrl&) { return ++asked, false; });
     key(Qt::Key_F1);
     EXPECT_EQ(asked, 1);
-    ASSERT_NE(frame->manualWindow(), nullptr);
-    EXPECT_TRUE(frame->manualWindow()->isVisible());
-    EXPECT_EQ(frame->manualWindow()->windowTitle(), "Manual");
+    ASSERT_NE(frame->tools().manualWindow(), nullptr);
+    EXPECT_TRUE(frame->tools().manualWindow()->isVisible());
+    EXPECT_EQ(frame->tools().manualWindow()->windowTitle(), "Manual");
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -428,11 +429,11 @@ TEST_F(MainFrameTest, QuitAsksFirst) {
 }
 
 TEST_F(MainFrameTest, SettingsAndTheMidiMonitorOpenFromTheMenus) {
-    EXPECT_FALSE(frame->midiMonitor().isVisible());
+    EXPECT_FALSE(frame->tools().midiMonitor().isVisible());
     ASSERT_TRUE(frame->action(ID_MIDI_MONITOR)->isEnabled());
     frame->action(ID_MIDI_MONITOR)->trigger();
-    EXPECT_TRUE(frame->midiMonitor().isVisible());
-    frame->midiMonitor().hide();
+    EXPECT_TRUE(frame->tools().midiMonitor().isVisible());
+    frame->tools().midiMonitor().hide();
 
     ASSERT_TRUE(frame->action(ID_SETTINGS)->isEnabled());
     QString caption;

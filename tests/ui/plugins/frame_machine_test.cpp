@@ -50,7 +50,7 @@ protected:
     PluginMachine& ember() { return static_cast<PluginMachine&>(*studio.song().machine(slot)); }
     CFrameMachine* open() {
         frame->openParameterWindow(slot);
-        return qobject_cast<CFrameMachine*>(frame->parameterWindows().window(slot));
+        return qobject_cast<CFrameMachine*>(frame->tools().parameterWindows().window(slot));
     }
     int windowCount() { return static_cast<int>(frame->findChildren<CFrameMachine*>().size()); }
 
@@ -83,7 +83,7 @@ TEST_F(FrameMachineTest, OneWindowPerMachineWithTheMenusAndSizeOfItsPanel) {
     // Closing it clears the mark; the next open makes a new one.
     window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(frame->parameterWindows().isOpen(slot));
+    EXPECT_FALSE(frame->tools().parameterWindows().isOpen(slot));
     EXPECT_EQ(windowCount(), 0);
     window = open();
     ASSERT_NE(window, nullptr);
@@ -93,22 +93,22 @@ TEST_F(FrameMachineTest, OneWindowPerMachineWithTheMenusAndSizeOfItsPanel) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, window);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(frame->parameterWindows().window(slot), again);
+    EXPECT_EQ(frame->tools().parameterWindows().window(slot), again);
     EXPECT_EQ(windowCount(), 1);
     // Deleting the machine closes its window; a new song closes them all.
-    frame->parameterWindows().close(slot);
+    frame->tools().parameterWindows().close(slot);
     EXPECT_EQ(windowCount(), 0);
     open();
-    frame->parameterWindows().closeAll();
+    frame->tools().parameterWindows().closeAll();
     EXPECT_EQ(windowCount(), 0);
-    EXPECT_FALSE(frame->parameterWindows().isOpen(slot));
+    EXPECT_FALSE(frame->tools().parameterWindows().isOpen(slot));
 }
 
 TEST_F(FrameMachineTest, DragAndNewValueChangeTheMachineAndReachTheUndoPath) {
     CFrameMachine* window = open();
     ASSERT_NE(window, nullptr);
     std::vector<ParameterChange> changes;
-    frame->parameterWindows().edits().changed = [&](const ParameterChange& c) { changes.push_back(c); };
+    frame->tools().parameterWindows().edits().changed = [&](const ParameterChange& c) { changes.push_back(c); };
     KnobPanelWidget& panel = window->panel();
     ember().setParameter(CUTOFF, 0);
 
@@ -166,7 +166,7 @@ TEST_F(FrameMachineTest, UndoRedoAndEscFromInsideTheWindow) {
     EXPECT_EQ(ember().parameterValue(CUTOFF), 127);
     QTest::keyClick(&panel, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(frame->parameterWindows().isOpen(slot));
+    EXPECT_FALSE(frame->tools().parameterWindows().isOpen(slot));
 }
 
 TEST_F(FrameMachineTest, RightClickOnAnEmptyCellOpensNothing) {
@@ -244,7 +244,7 @@ TEST_F(FrameMachineTest, TweaksFromThePatternRepaintOpenWindows) {
     tweak.parameter = 9;
     ember().Tick(0, tweak);
     EXPECT_TRUE(studio.song().tweakRepaint);
-    frame->periodicUpdate();
+    frame->playback().periodicUpdate();
     EXPECT_FALSE(studio.song().tweakRepaint);
     EXPECT_EQ(window->model().panel().cell(CUTOFF).valueText, ember().valueText(CUTOFF, 9));
 }

@@ -210,14 +210,14 @@ TEST_F(VstEditorDlgTest, PatternTweaksRepaintTheOpenWindow) {
     frame.audio().setPause([](int) {});
     const int32_t slot = addMachine("knobs_4.so");
     frame.openParameterWindow(slot);
-    auto* window = qobject_cast<CVstEditorDlg*>(frame.parameterWindows().window(slot));
+    auto* window = qobject_cast<CVstEditorDlg*>(frame.tools().parameterWindows().window(slot));
     ASSERT_NE(window, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(window->form().slider()->value(), 1000);
     PatternEntry tweak{NOTE_TWEAK, 0, 0, 0xFF, 0xFF};  // parameter 0 to 1.0
     song().machine(slot)->Tick(0, tweak);
     EXPECT_TRUE(song().tweakRepaint);
-    frame.periodicUpdate();
+    frame.playback().periodicUpdate();
     EXPECT_FALSE(song().tweakRepaint);
     QApplication::processEvents();
     EXPECT_EQ(window->form().slider()->value(), 0);
@@ -231,20 +231,20 @@ TEST_F(VstEditorDlgTest, MainWindowOpensOneWindowPerVstMachineAndClosesItWithThe
     const int32_t instrument = addMachine("knobs_5.so", MACHINE_VST_INSTRUMENT);
     frame.openParameterWindow(effect);
     frame.openParameterWindow(instrument);
-    auto* first = qobject_cast<CVstEditorDlg*>(frame.parameterWindows().window(effect));
+    auto* first = qobject_cast<CVstEditorDlg*>(frame.tools().parameterWindows().window(effect));
     ASSERT_NE(first, nullptr);
-    ASSERT_NE(frame.parameterWindows().window(instrument), nullptr);
-    EXPECT_NE(frame.parameterWindows().window(instrument), first);
+    ASSERT_NE(frame.tools().parameterWindows().window(instrument), nullptr);
+    EXPECT_NE(frame.tools().parameterWindows().window(instrument), first);
     frame.openParameterWindow(effect);  // brought to the front, not opened again
-    EXPECT_EQ(frame.parameterWindows().window(effect), first);
+    EXPECT_EQ(frame.tools().parameterWindows().window(effect), first);
 
     first->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(frame.parameterWindows().isOpen(effect));
+    EXPECT_FALSE(frame.tools().parameterWindows().isOpen(effect));
 
-    QPointer<QWidget> second = frame.parameterWindows().window(instrument);
-    frame.parameterWindows().close(instrument);  // what deleting the machine does first
+    QPointer<QWidget> second = frame.tools().parameterWindows().window(instrument);
+    frame.tools().parameterWindows().close(instrument);  // what deleting the machine does first
     EXPECT_TRUE(second.isNull());
 }
 

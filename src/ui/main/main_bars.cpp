@@ -1,26 +1,68 @@
-// The main window's bars: what their controls do and how they show the song.
+#include "ui/main/main_bars.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QStringList>
+#include <QToolBar>
 
 #include "config/configuration.h"
-#include "editor/pattern/pattern_editor.h"
 #include "editor/main_window/selectors.h"
 #include "editor/main_window/tempo_control.h"
-#include "editor/main_window/wave_load.h"
-#include "engine/song/master.h"
+#include "editor/pattern/pattern_editor.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
 #include "ui/editor_view.h"
 #include "ui/instruments/instrument_editor_dialog.h"
-#include "ui/main/main_frame.h"
+#include "ui/level_meter_widget.h"
+#include "ui/main/main_menu.h"
 #include "ui/main/selector_bar.h"
 #include "ui/main/sequencer_bar.h"
 #include "ui/main/tempo_bar.h"
-#include "ui/wave/sub_marco.h"
-#include "ui/wave/wav_file_dialog.h"
+#include "ui/main/tool_windows.h"
 
 namespace vantor {
 
-void CMainFrame::connectBars() {
+namespace {
+
+QToolBar* barHolder(QMainWindow& window, const char* caption, const char* name, QWidget* content) {
+    auto* bar = new QToolBar(caption, &window);
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->addWidget(content);
+    return bar;
+}
+
+} // namespace
+
+MainBars::MainBars(QMainWindow& window, const StudioContext& context, UndoHistory& history, CEditorView& view,
+                   ToolWindows& tools, const QMap<int32_t, QAction*>& actions)
+    : context_(context), history_(history), view_(view), tools_(tools), sequencer_(context.song) {
+    sequencer_.setHistory(&history_);
+    toolBar_ = new QToolBar("Vantor tool bar", &window);
+    toolBar_->setObjectName("toolBar");
+    toolBar_->setIconSize(QSize(17, 17));
+    toolBar_->setMovable(false);
+    fillToolBar(*toolBar_, actions);
+
+    tempoBar_ = new CTempoBar(&window);
+    selectorBar_ = new CSelectorBar(&window);
+    window.addToolBar(Qt::TopToolBarArea, toolBar_);
+    window.addToolBar(Qt::TopToolBarArea, barHolder(window, "Vantor control bar", "controlBar1Holder", tempoBar_));
+    window.addToolBarBreak(Qt::TopToolBarArea);
+    window.addToolBar(Qt::TopToolBarArea, barHolder(window, "Vantor control bar 2", "controlBar2Holder", selectorBar_));
+
+    showMeterColours();
+
+    sequencerBar_ = new CSequencerBar(&window);
+    sequencerDock_ = new QDockWidget("Pattern Sequencer", &window);
+    sequencerDock_->setObjectName("sequencerDock");
+    sequencerDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    sequencerDock_->setWidget(sequencerBar_);
+    window.addDockWidget(Qt::LeftDockWidgetArea, sequencerDock_);
+    connectControls();
+}
+
+void MainBars::connectControls() {
     Song& song = context_.song;
     connect(tempoBar_, &CTempoBar::tempoStep, this, [this, &song](int step) {
         changeTempo(song, step, &history_);
@@ -35,16 +77,12 @@ void CMainFrame::connectBars() {
         context_.configuration.wrapAround = on;
         context_.configuration.writeSettings();
     });
-    connect(tempoBar_, &CTempoBar::clipReset, this, [this] {
-        if (Master* m = master()) m->clipped = false;
-    });
-    connect(tempoBar_, &CTempoBar::done, this, &CMainFrame::returnFocus);
 
     connect(selectorBar_, &CSelectorBar::tracksChosen, this, [this, &song](int item) {
         chooseTracks(song, item, &history_);
-        redrawView(RedrawKind::Full);
+        view_.requestRedraw(RedrawKind::Full);
     });
-    connect(selectorBar_, &CSelectorBar::editStepChosen, this, [this](int item) { editor().editStep = item; });
+    connect(selectorBar_, &CSelectorBar::editStepChosen, this, [this](int item) { view_.editor().editStep = item; });
     connect(selectorBar_, &CSelectorBar::kindChosen, this, [this, &song](int item) {
         chooseMachineKind(song, item);
         refillMachineSelector();
@@ -55,15 +93,7 @@ void CMainFrame::connectBars() {
     connect(selectorBar_, &CSelectorBar::instrumentChosen, this, [this](int i) { selectInstrument(i); });
     connect(selectorBar_, &CSelectorBar::instrumentStep, this,
             [this, &song](int d) { selectInstrument(song.currentInstrument + d); });
-    connect(selectorBar_, &CSelectorBar::loadWave, this, [this] { loadWaveFile(); });
-    connect(selectorBar_, &CSelectorBar::editInstrument, this, [this] { showInstrumentEditor(); });
-    connect(selectorBar_, &CSelectorBar::editWave, this, [this] { showWaveEditor(); });
-    connect(selectorBar_, &CSelectorBar::done, this, &CMainFrame::returnFocus);
     selectorBar_->enableInstrumentButtons(true, true, true);
-    connect(instrumentEditor_, &CInstrumentEditorDlg::instrumentListChanged, this, [this] {
-        refillInstrumentSelector();
-        waveEditor_->showState();  // "Kill..." may have released the layer it shows
-    });
 
     connect(sequencerBar_, &CSequencerBar::button, this,
             [this](int number) { applySequencer(sequencer_.pressButton(number)); });
@@ -72,13 +102,12 @@ void CMainFrame::connectBars() {
     connect(sequencerBar_, &CSequencerBar::rowDoubleClicked, this,
             [this](int row) { applySequencer(sequencer_.doubleClicked(row)); });
     connect(sequencerBar_, &CSequencerBar::followSongChanged, this, [this](bool on) {
-        editor().followSong = on;
+        view_.editor().followSong = on;
         applySequencer(sequencer_.followSongChanged(on, context_.player.playing, context_.player.position));
     });
-    connect(sequencerBar_, &CSequencerBar::done, this, &CMainFrame::returnFocus);
 }
 
-void CMainFrame::applySequencer(uint32_t refresh) {
+void MainBars::applySequencer(uint32_t refresh) {
     if (refresh & REFRESH_LIST) refillSequenceList();
     if (refresh & REFRESH_ROW) {
         const int32_t at = context_.song.editPosition;
@@ -94,21 +123,26 @@ void CMainFrame::applySequencer(uint32_t refresh) {
                                     QString::fromStdString(sequencer_.lengthText()),
                                     QString::fromStdString(sequencer_.playingTimeText()));
     }
-    if (refresh & REFRESH_VIEW) redrawView(RedrawKind::Full);
+    if (refresh & REFRESH_VIEW) view_.requestRedraw(RedrawKind::Full);
 }
 
-void CMainFrame::refreshSequencer(bool rewriteRow) {
+void MainBars::refreshSequencer(bool rewriteRow) {
     sequencer_.showFlags();
     applySequencer(REFRESH_DISPLAYS | (rewriteRow ? REFRESH_ROW : REFRESH_NOTHING));
 }
 
-void CMainFrame::refillSequenceList() {
+void MainBars::refillSequenceList() {
     QStringList rows;
     for (int32_t i = 0; i < MAX_SEQUENCE; ++i) rows << QString::fromStdString(sequencer_.rowText(i));
     sequencerBar_->fillList(rows);
 }
 
-void CMainFrame::refillMachineSelector() {
+void MainBars::showEditPosition() {
+    sequencer_.showEditPosition();
+    refreshSequencer(true);
+}
+
+void MainBars::refillMachineSelector() {
     QStringList items;
     const bool generators = context_.song.genMode;
     for (int32_t i = 0; i < MACHINE_SELECTOR_ITEMS; ++i)
@@ -117,80 +151,44 @@ void CMainFrame::refillMachineSelector() {
     selectorBar_->showKindItem(machineKindItem(context_.song));
 }
 
-void CMainFrame::refillInstrumentSelector() {
+void MainBars::refillInstrumentSelector() {
     QStringList items;
     for (int32_t i = 0; i < INSTRUMENT_SELECTOR_ITEMS; ++i)
         items << QString::fromStdString(instrumentSelectorText(context_.song, i));
     selectorBar_->fillInstruments(items, context_.song.currentInstrument);
 }
 
-void CMainFrame::refreshTempo() { tempoBar_->showTempo(context_.song.bpm, context_.song.ticksPerBeat); }
+void MainBars::showTracks() { selectorBar_->showTracksItem(tracksItem(context_.song)); }
 
-void CMainFrame::selectMachine(int32_t index) {
+void MainBars::refreshTempo() { tempoBar_->showTempo(context_.song.bpm, context_.song.ticksPerBeat); }
+
+void MainBars::selectMachine(int32_t index) {
     if (vantor::selectMachine(context_.song, index)) selectorBar_->showMachine(index);
 }
 
-void CMainFrame::selectInstrument(int32_t index) {
+void MainBars::selectInstrument(int32_t index) {
     if (vantor::selectInstrument(context_.song, index)) {
         selectorBar_->showInstrument(index);
-        waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, false);
+        tools_.showCurrentLayer();
     }
-    instrumentEditor_->refresh();
+    tools_.instrumentEditor().refresh();
 }
 
-void CMainFrame::showWholeSong() {
-    updateTitle();
+void MainBars::showSong() {
     refreshTempo();
     tempoBar_->showWrapAround(context_.configuration.wrapAround);
-    selectorBar_->showTracksItem(tracksItem(context_.song));
-    selectorBar_->showEditStepItem(editor().editStep);
+    showTracks();
+    selectorBar_->showEditStepItem(view_.editor().editStep);
     refillMachineSelector();
     refillInstrumentSelector();
     refillSequenceList();
     refreshSequencer(false);
-    refreshInstrumentEditors();
-    redrawView(RedrawKind::Full);
 }
 
-void CMainFrame::loadWaveFile() {
-    const SampleDialog dialog = [this](const FileDialogRequest& request,
-                                       const std::function<void(const std::string&)>& preview) {
-        return CWavFileDlg(this, request, preview).choose();
-    };
-    const bool loaded = loadWave(context_.song, context_.configuration, dialog, &history_);
-    if (loaded) {
-        refillInstrumentSelector();
-        setStatusText("New wave loaded");
-        refreshInstrumentEditors();
-    }
-    returnFocus();
-}
-
-void CMainFrame::refreshInstrumentEditors() {
-    waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, false);
-    instrumentEditor_->refresh();
-}
-
-void CMainFrame::showInstrumentEditor() {
-    instrumentEditor_->refresh();
-    instrumentEditor_->show();
-    instrumentEditor_->raise();
-}
-
-void CMainFrame::showWaveEditor() {
-    waveEditor_->showLayer(context_.song.currentInstrument, context_.song.currentLayer, true);
-}
-
-void CMainFrame::machineSelectionChanged() { selectorBar_->showMachine(context_.song.selectedGeneratorBus); }
-
-void CMainFrame::instrumentSelectionChanged() {
-    selectorBar_->showInstrument(context_.song.currentInstrument);
-    instrumentEditor_->refresh();
-}
-
-void CMainFrame::sequencerChanged() {
-    sequencer_.showEditPosition();
-    refreshSequencer(true);
+void MainBars::showMeterColours() {
+    const Configuration& c = context_.configuration;
+    tempoBar_->levelMeter().setColours(configuredColour(c.vuBarColour), configuredColour(c.vuBackgroundColour));
+    tempoBar_->clipLamp().setClipColour(configuredColour(c.vuClipColour));
 }
 
 } // namespace vantor
