@@ -1,8 +1,10 @@
 // The pattern editor's drawing at 1920 x 1080 with 32 tracks, every cell filled, on the offscreen
-// platform: the scene's redraw kinds, and the widget's repaint of a playing-line move.
+// platform: the scene's redraw kinds, the widget's repaint of a playing-line move, and a key press
+// in the main window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <memory>
 
 #include "app/core/long_lived_objects.h"
@@ -12,6 +14,7 @@
 #include "ui/artwork/fixed_text.h"
 #include "ui/artwork/machine_atlas.h"
 #include "ui/editor_view.h"
+#include "ui/main/main_frame.h"
 #include "ui/pattern/pattern_painter.h"
 #include "ui/pattern/pattern_scene.h"
 
@@ -49,7 +52,7 @@ void sceneRedraw(benchmark::State& state, RedrawKind kind, qreal ratio) {
     Bench bench;
     PatternEditor editor(bench.studio.song(), bench.studio.player(), bench.studio.configuration());
     editor.showPatternEditor();
-    editor.setClientSize(CLIENT.width(), CLIENT.height());
+    editor.cursor().setClientSize(CLIENT.width(), CLIENT.height());
     MachineAtlas atlas(ratio);
     FixedText text;
     PatternScene scene({bench.studio.song(), editor, bench.studio.configuration(), atlas, text});
@@ -59,8 +62,8 @@ void sceneRedraw(benchmark::State& state, RedrawKind kind, qreal ratio) {
         bench.play(line = (line + 1) % 60);
         benchmark::DoNotOptimize(scene.render(kind, CLIENT, ratio, QPixmap()));
     }
-    state.counters["tracks shown"] = editor.visibleTracks();
-    state.counters["rows shown"] = editor.visibleLines();
+    state.counters["tracks shown"] = editor.cursor().visibleTracks();
+    state.counters["rows shown"] = editor.cursor().visibleLines();
 }
 
 void BM_FullRedraw(benchmark::State& state) { sceneRedraw(state, RedrawKind::Full, 1.0); }
@@ -86,10 +89,30 @@ void BM_PlayingLineRepaint(benchmark::State& state) {
     }
 }
 
+// A cursor key's press and release in the main window's pattern editor, menus and tool bars
+// built: the shortcut lookup, the model's move and the redraw request (the paint is not run).
+void BM_KeyPressInMainWindow(benchmark::State& state) {
+    Bench bench;
+    CMainFrame frame({bench.studio.song(), bench.studio.player(), bench.studio.configuration(), bench.messages});
+    frame.resize(CLIENT);
+    frame.show();
+    frame.showPatternEditor();
+    QApplication::processEvents();
+    CEditorView& view = *frame.view();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    for (auto _ : state) {
+        QApplication::sendEvent(&view, &press);
+        QApplication::sendEvent(&view, &release);
+    }
+    QApplication::processEvents();
+}
+
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRedrawHiDpi)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayingLineRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayingLineRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPressInMainWindow)->Unit(benchmark::kMicrosecond);
 
 } // namespace

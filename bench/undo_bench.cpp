@@ -30,16 +30,16 @@ struct Session {
     int32_t pick(int32_t n) { return std::uniform_int_distribution<int32_t>(0, n - 1)(random); }
     void place() {
         song.editPosition = pick(16);
-        editor.cursorLine = pick(64);
+        editor.cursor().setLine(pick(64));
         song.cursorTrack = pick(16);
-        editor.cursorColumn = 0;
+        editor.cursor().setColumn(0);
     }
     void block(int32_t lines, int32_t tracks) {
         const int32_t line = pick(64 - lines + 1), track = pick(16 - tracks + 1);
-        editor.cursorLine = line;
+        editor.cursor().setLine(line);
         song.cursorTrack = track;
         editor.keyDown('B', false, true);
-        editor.cursorLine = line + lines - 1;
+        editor.cursor().setLine(line + lines - 1);
         song.cursorTrack = track + tracks - 1;
         editor.keyDown('E', false, true);
     }
@@ -51,11 +51,11 @@ struct Session {
             editor.keyDown("QWERTYUIZXCVBNM"[pick(15)], false, false);
         } else if (roll < 75) {  // a command or parameter typed as two digits
             place();
-            editor.editStep = 0;
-            editor.cursorColumn = 5 + 2 * pick(2);
+            editor.cursor().setEditStep(0);
+            editor.cursor().setColumn(5 + 2 * pick(2));
             editor.keyDown("0123456789ABCDEF"[pick(16)], false, false);
             editor.keyDown("0123456789ABCDEF"[pick(16)], false, false);
-            editor.editStep = 1;
+            editor.cursor().setEditStep(1);
         } else if (roll < 80) {
             place();
             editor.keyDown(VK_DELETE, false, false);
@@ -68,7 +68,7 @@ struct Session {
             editor.runCommand(ID_BLOCK_PASTE);
         } else if (roll < 89) {
             song.editPosition = pick(16);
-            editor.blockSelected = false;
+            editor.selection().deselect();
             editor.keyDown(pick(2) ? 'D' : 'H', false, true);
             editor.keyDown(VK_F2, pick(2), true);  // transpose the pattern
         } else if (roll < 91) {
@@ -81,10 +81,10 @@ struct Session {
             editor.keyDown(VK_F5, false, true);
         } else if (roll < 93) {
             song.editPosition = pick(16);
-            PatternPropertiesForm form = editor.patternProperties();
+            PatternPropertiesForm form = editor.operations().patternProperties();
             form.lines = pick(2) ? "64" : "32";
             form.adapt = pick(2);
-            editor.acceptPatternProperties(form);
+            editor.operations().acceptPatternProperties(form);
         } else if (roll < 98) {
             song.editPosition = pick(16);
             const int32_t buttons[] = {1172, 1173, 1174, 1175, 1185, 1186};

@@ -1,6 +1,5 @@
 #include "ui/editor_view.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -11,9 +10,9 @@
 #include <QWheelEvent>
 
 #include "config/configuration.h"
-#include "editor/pattern/note_keys.h"
 #include "editor/pattern/pattern_commands.h"
 #include "editor/pattern/pattern_layout.h"
+#include "ui/keyboard/shortcut_table.h"
 #include "ui/keyboard/virtual_key_translator.h"
 #include "ui/pattern/pattern_command_actions.h"
 #include "ui/pattern/pattern_properties_dlg.h"
@@ -36,6 +35,7 @@ CEditorView::CEditorView(Song& song, Player& player, Configuration& configuratio
     setAttribute(Qt::WA_OpaquePaintEvent);
     scene_ = std::make_unique<PatternScene>(PatternPainter::Sources{song, editor_, configuration, atlas_, text_});
     commands_ = new PatternCommandActions(editor_, this);
+    shortcuts_ = new ShortcutTable(this);
     machineFace_ = std::make_unique<MachineViewFace>(*this, song, atlas_, text_,
                                                      [this](int32_t slot) { frame_->openParameterWindow(slot); });
     editor_.setListener(this);
@@ -75,8 +75,8 @@ void CEditorView::requestRedraw(RedrawKind kind) {
         return;
     }
     // The scrolling rule runs now so that the region asked for covers what the paint will draw.
-    editor_.setClientSize(width(), height());
-    const RedrawKind widened = editor_.prepareRedraw(kind);
+    editor_.cursor().setClientSize(width(), height());
+    const RedrawKind widened = editor_.cursor().prepareRedraw(kind);
     pending_ = pending_ ? widerRedraw(*pending_, widened) : widened;
     update(regionOf(*pending_));
 }
@@ -120,8 +120,8 @@ void CEditorView::paintEvent(QPaintEvent* event) {
         return;
     }
     if (pending_) {
-        editor_.setClientSize(width(), height());
-        const RedrawKind kind = editor_.prepareRedraw(*pending_);
+        editor_.cursor().setClientSize(width(), height());
+        const RedrawKind kind = editor_.cursor().prepareRedraw(*pending_);
         pending_.reset();
         const QRect changed = scene_->render(kind, size(), ratio, skins_.patternView());
         // Scrolling may have widened the redraw past what was invalidated.
@@ -135,12 +135,12 @@ void CEditorView::paintEvent(QPaintEvent* event) {
     const QRect cursor = scene_->painter().cursorRect();
     if (cursor.isEmpty()) return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.fillRect(cursor, editor_.editMode ? EDITING_CURSOR : PLAYING_CURSOR);
+    painter.fillRect(cursor, editor_.entry().editMode() ? EDITING_CURSOR : PLAYING_CURSOR);
 }
 
 void CEditorView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    editor_.setClientSize(width(), height());
+    editor_.cursor().setClientSize(width(), height());
     pending_ = RedrawKind::Full;
     machineFace_->invalidate();
 }
@@ -149,16 +149,7 @@ bool CEditorView::isAccelerator(const QKeyEvent& event, int32_t virtualKey, bool
     if (patternCommandForAccelerator({virtualKey, ctrl, shift}) != 0) return true;
     // Any shortcut of the window, enabled or not: a disabled command's key must not edit instead.
     const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
-    for (const QAction* action : window()->findChildren<QAction*>())
-        for (const QKeySequence& shortcut : action->shortcuts())
-            if (shortcut == pressed) return true;
-    return false;
-}
-
-bool CEditorView::heldNoteRepeats(bool autoRepeat, int32_t virtualKey, bool shift, bool ctrl) const {
-    if (!autoRepeat || ctrl || !editor_.inPatternView() || editor_.cursorColumn != 0) return false;
-    const int32_t value = noteKeyValue(virtualKey, configuration_.keyboardMode, shift);
-    return value != KEY_VALUE_NONE && value != KEY_VALUE_CLEAR;
+    return shortcuts_->find(window(), pressed) != nullptr;
 }
 
 void CEditorView::keyPressEvent(QKeyEvent* event) {
@@ -174,11 +165,8 @@ void CEditorView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    // A held note key does not play its note again and again.
-    if (!heldNoteRepeats(autoRepeat, stroke.virtualKey, stroke.shift, stroke.ctrl)) {
-        if (!autoRepeat && event->nativeScanCode() != 0) heldKeys_.insert(event->nativeScanCode(), stroke.virtualKey);
-        editor_.keyDown(stroke.virtualKey, stroke.shift, stroke.ctrl);
-    }
+    if (!autoRepeat && event->nativeScanCode() != 0) heldKeys_.insert(event->nativeScanCode(), stroke.virtualKey);
+    editor_.keyDown(stroke.virtualKey, stroke.shift, stroke.ctrl, autoRepeat);
     event->accept();
 }
 
@@ -329,8 +317,8 @@ void CEditorView::showContextMenu(int32_t x, int32_t y) {
 }
 
 void CEditorView::showPatternProperties() {
-    CPatternPropertiesDlg dialog(editor_.patternProperties(), this);
-    if (dialog.exec() == QDialog::Accepted) editor_.acceptPatternProperties(dialog.form());
+    CPatternPropertiesDlg dialog(editor_.operations().patternProperties(), this);
+    if (dialog.exec() == QDialog::Accepted) editor_.operations().acceptPatternProperties(dialog.form());
 }
 
 } // namespace vantor

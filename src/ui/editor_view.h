@@ -22,6 +22,7 @@ class Configuration;
 class MessageSink;
 class PatternCommandActions;
 class PatternScene;
+class ShortcutTable;
 class Player;
 class Song;
 
@@ -108,7 +109,6 @@ private:
     void editModeChanged() override;
 
     bool isAccelerator(const QKeyEvent& event, int32_t virtualKey, bool shift, bool ctrl) const;
-    bool heldNoteRepeats(bool autoRepeat, int32_t virtualKey, bool shift, bool ctrl) const;
     // Releases wait a moment: X's auto-repeat sends a release and a press with one timestamp, and
     // on a loaded machine Qt may take the pair for a real release and press.
     bool repeatOfPendingRelease(const QKeyEvent& press);
@@ -127,6 +127,7 @@ private:
     std::unique_ptr<PatternScene> scene_;
     std::unique_ptr<MachineViewFace> machineFace_;
     PatternCommandActions* commands_;
+    ShortcutTable* shortcuts_;
     QMenu* contextMenu_ = nullptr;
     std::optional<RedrawKind> pending_ = RedrawKind::Full;
     QHash<quint32, int32_t> heldKeys_;  // X keycode -> the virtual key its press gave

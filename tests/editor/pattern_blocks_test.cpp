@@ -11,6 +11,7 @@ namespace vantor {
 namespace {
 
 using test::note;
+using test::corners;
 using test::PatternEditorFixture;
 
 // Fills tracks 0..31 of lines 0..127 with distinct notes: note (line + track) % 120, instrument = line,
@@ -31,17 +32,14 @@ void select(PatternEditorFixture& f, int32_t startLine, int32_t startTrack, int3
 TEST(PatternBlocks, MarkingKeepsStartBeforeEnd) {
     PatternEditorFixture f;
     select(f, 4, 2, 9, 5);
-    EXPECT_TRUE(f.editor.blockSelected);
-    EXPECT_EQ((std::array{f.editor.blockStartLine, f.editor.blockStartTrack, f.editor.blockEndLine, f.editor.blockEndTrack}),
-              (std::array{4, 2, 9, 5}));
+    EXPECT_TRUE(f.editor.selection().selected());
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{4, 2, 9, 5}));
     f.place(12, 7);
     f.ctrlKey('B');  // a start past the end drags the end along
-    EXPECT_EQ((std::array{f.editor.blockStartLine, f.editor.blockStartTrack, f.editor.blockEndLine, f.editor.blockEndTrack}),
-              (std::array{12, 7, 12, 7}));
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{12, 7, 12, 7}));
     f.place(1, 0);
     f.ctrlKey('E');  // an end before the start drags the start along
-    EXPECT_EQ((std::array{f.editor.blockStartLine, f.editor.blockStartTrack, f.editor.blockEndLine, f.editor.blockEndTrack}),
-              (std::array{1, 0, 1, 0}));
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{1, 0, 1, 0}));
 }
 
 TEST(PatternBlocks, CopyCutPasteAndTheStorageEdge) {
@@ -51,9 +49,9 @@ TEST(PatternBlocks, CopyCutPasteAndTheStorageEdge) {
     fillDistinct(f);
     select(f, 10, 0, 12, 3);  // 4 tracks x 3 lines
     ASSERT_TRUE(f.editor.runCommand(ID_BLOCK_CUT));
-    EXPECT_FALSE(f.editor.blockSelected);
-    EXPECT_EQ(f.editor.blockWidth, 4);
-    EXPECT_EQ(f.editor.blockHeight, 3);
+    EXPECT_FALSE(f.editor.selection().selected());
+    EXPECT_EQ(f.editor.clipboards().blockWidth(), 4);
+    EXPECT_EQ(f.editor.clipboards().blockHeight(), 3);
     EXPECT_TRUE(f.at(11, 2).isEmpty());
     EXPECT_EQ(f.at(13, 0), note(13, 13, 0));
 

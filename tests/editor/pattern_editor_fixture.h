@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ struct RecordingListener final : PatternEditorListener {
 struct PatternEditorFixture {
     PatternEditorFixture() {
         editor.setListener(&listener);
-        editor.setClientSize(1920, 1080);
+        editor.cursor().setClientSize(1920, 1080);
         editor.showPatternEditor();
         listener.redraws.clear();
     }
@@ -41,9 +42,9 @@ struct PatternEditorFixture {
     void key(int32_t vk, bool shift = false, bool ctrl = false) { editor.keyDown(vk, shift, ctrl); }
     void ctrlKey(int32_t vk, bool shift = false) { editor.keyDown(vk, shift, true); }
     void place(int32_t line, int32_t track, int32_t column = 0) {
-        editor.cursorLine = line;
+        editor.cursor().setLine(line);
         song.cursorTrack = track;
-        editor.cursorColumn = column;
+        editor.cursor().setColumn(column);
     }
     // A generator in generator bus `bus`; returns it.
     TestGenerator& generatorOnBus(int32_t bus) {
@@ -61,6 +62,11 @@ struct PatternEditorFixture {
     PatternEditor editor{song, player, configuration};
     RecordingListener listener;
 };
+
+// A block selection's start line, start track, end line and end track.
+inline std::array<int32_t, 4> corners(const BlockSelection& s) {
+    return {s.startLine(), s.startTrack(), s.endLine(), s.endTrack()};
+}
 
 inline PatternEntry note(uint8_t n, uint8_t instrument = 1, uint8_t machine = 2, uint8_t command = 0,
                          uint8_t parameter = 0) {

@@ -47,7 +47,7 @@ TEST(BlockFile, RoundTripTrackByTrack) {
     f.place(4, 5);
     f.ctrlKey('E');
     f.editor.runCommand(ID_BLOCK_COPY);
-    ASSERT_TRUE(f.editor.saveBlock(pathIn(dir, "riff")));
+    ASSERT_TRUE(f.editor.clipboards().saveBlock(pathIn(dir, "riff")));
 
     const std::vector<uint8_t> bytes = test::readFile(pathIn(dir, "riff.vnb"));
     std::vector<uint8_t> expected = blockHeader(2, 2);
@@ -55,9 +55,9 @@ TEST(BlockFile, RoundTripTrackByTrack) {
     EXPECT_EQ(bytes, expected) << "all lines of the first track, then the next";
 
     PatternEditorFixture g;
-    ASSERT_TRUE(g.editor.loadBlock(pathIn(dir, "riff.vnb")));
-    EXPECT_EQ(g.editor.blockWidth, 2);
-    EXPECT_EQ(g.editor.blockHeight, 2);
+    ASSERT_TRUE(g.editor.clipboards().loadBlock(pathIn(dir, "riff.vnb")));
+    EXPECT_EQ(g.editor.clipboards().blockWidth(), 2);
+    EXPECT_EQ(g.editor.clipboards().blockHeight(), 2);
     g.place(10, 0);
     g.editor.runCommand(ID_BLOCK_PASTE);
     EXPECT_EQ(g.at(11, 0), note(11, 5, 6, 7, 8));
@@ -82,13 +82,13 @@ TEST(BlockFile, ExtensionIsAppendedOnlyWhenMissing) {
 TEST(BlockFile, NothingIsWrittenWithoutAClipboardOrWhereNothingCanBeCreated) {
     test::TempDir dir;
     PatternEditorFixture f;
-    EXPECT_FALSE(f.editor.saveBlock(pathIn(dir, "empty.vnb")));
+    EXPECT_FALSE(f.editor.clipboards().saveBlock(pathIn(dir, "empty.vnb")));
     EXPECT_TRUE(test::readFile(pathIn(dir, "empty.vnb")).empty());
     EXPECT_TRUE(f.fixture.messages.messages.empty());
 
     f.ctrlKey('B');
     f.editor.runCommand(ID_BLOCK_COPY);
-    EXPECT_FALSE(f.editor.saveBlock(pathIn(dir, "missing/dir/x.vnb")));
+    EXPECT_FALSE(f.editor.clipboards().saveBlock(pathIn(dir, "missing/dir/x.vnb")));
     ASSERT_EQ(f.fixture.messages.messages.size(), 1u);
     EXPECT_EQ(f.fixture.messages.messages[0].text, "Error creating file");
 }
@@ -116,29 +116,29 @@ TEST(BlockFile, DamagedFilesLeaveTheClipboardAsItWas) {
         f.ctrlKey('B');
         f.editor.runCommand(ID_BLOCK_COPY);
         writeBytes(pathIn(dir, "bad.vnb"), c.bytes);
-        EXPECT_FALSE(f.editor.loadBlock(pathIn(dir, "bad.vnb"))) << c.name;
-        EXPECT_EQ(f.editor.blockWidth, 1) << c.name;
-        EXPECT_EQ(f.editor.blockHeight, 1) << c.name;
-        EXPECT_EQ(f.editor.blockCell(0, 0).note, 77) << c.name;
+        EXPECT_FALSE(f.editor.clipboards().loadBlock(pathIn(dir, "bad.vnb"))) << c.name;
+        EXPECT_EQ(f.editor.clipboards().blockWidth(), 1) << c.name;
+        EXPECT_EQ(f.editor.clipboards().blockHeight(), 1) << c.name;
+        EXPECT_EQ(f.editor.clipboards().blockCell(0, 0).note, 77) << c.name;
         ASSERT_EQ(f.fixture.messages.messages.size(), 1u) << c.name;
     }
     PatternEditorFixture f;
-    EXPECT_FALSE(f.editor.loadBlock(pathIn(dir, "absent.vnb")));
-    EXPECT_FALSE(f.editor.blockBufferValid);
+    EXPECT_FALSE(f.editor.clipboards().loadBlock(pathIn(dir, "absent.vnb")));
+    EXPECT_FALSE(f.editor.clipboards().hasBlock());
     EXPECT_EQ(f.fixture.messages.messages.at(0).text, "Error reading file");
 }
 
 TEST(PatternProperties, OpensWithTheLastValuesAndAppliesLimitedOnes) {
     PatternEditorFixture f;
     f.song.patternLines[0] = 48;
-    PatternPropertiesForm form = f.editor.patternProperties();
+    PatternPropertiesForm form = f.editor.operations().patternProperties();
     EXPECT_EQ(form.lines, "48") << "the first opening takes the pattern's length";
     EXPECT_EQ(form.name, "Untitled");
     EXPECT_FALSE(form.adapt);
 
     form.name = "Verse with a name far longer than thirty";
     form.lines = "200";
-    f.editor.acceptPatternProperties(form);
+    f.editor.operations().acceptPatternProperties(form);
     EXPECT_EQ(f.song.patternLines[0], 128);
     EXPECT_STREQ(f.song.patternName[0], "Verse with a name far longer t");
     EXPECT_EQ(f.song.lastPatternLines, 128);
@@ -146,7 +146,7 @@ TEST(PatternProperties, OpensWithTheLastValuesAndAppliesLimitedOnes) {
     EXPECT_EQ(f.listener.redraws.back(), RedrawKind::Full);
 
     f.song.playOrder[0] = 3;  // another pattern opens with the last confirmed values
-    form = f.editor.patternProperties();
+    form = f.editor.operations().patternProperties();
     EXPECT_EQ(form.lines, "128");
     EXPECT_EQ(form.name, "Verse with a name far longer t");
 
@@ -161,10 +161,10 @@ TEST(PatternProperties, ResizingWithAdaptSpreadsTheContent) {
     PatternEditorFixture f;
     f.song.patternLines[0] = 4;
     for (int32_t l = 0; l < 4; ++l) f.at(l, 0) = note(uint8_t(l + 1));
-    PatternPropertiesForm form = f.editor.patternProperties();
+    PatternPropertiesForm form = f.editor.operations().patternProperties();
     form.lines = "8";
     form.adapt = true;
-    f.editor.acceptPatternProperties(form);
+    f.editor.operations().acceptPatternProperties(form);
     EXPECT_EQ(f.song.patternLines[0], 8);
     EXPECT_EQ(f.at(2, 0).note, 2);
     EXPECT_EQ(f.at(6, 0).note, 4);

@@ -52,11 +52,11 @@ TEST(PatternKeys, MovementRules) {
         PatternEditorFixture f;
         f.configuration.wrapAround = c.wrap;
         f.place(c.from.line, c.from.track, c.from.column);
-        f.editor.topLine = 40;
+        f.editor.cursor().setTopLine(40);
         f.key(c.key, c.shift);
-        EXPECT_EQ((Cursor{f.editor.cursorLine, f.editor.cursorColumn, f.song.cursorTrack}), c.to) << c.name;
+        EXPECT_EQ((Cursor{f.editor.cursor().line(), f.editor.cursor().column(), f.song.cursorTrack}), c.to) << c.name;
         if (c.topLineAfter >= 0) {
-            EXPECT_EQ(f.editor.topLine, c.topLineAfter) << c.name;
+            EXPECT_EQ(f.editor.cursor().topLine(), c.topLineAfter) << c.name;
         }
         EXPECT_EQ(f.listener.redraws, std::vector<RedrawKind>{RedrawKind::Edit}) << c.name;
     }
@@ -91,20 +91,20 @@ TEST(PatternKeys, NoteEntryWritesTheCellAndAdvances) {
     f.song.selectedGeneratorBus = 3;
     f.at(2, 1) = test::note(NOTE_EMPTY, NO_INSTRUMENT, NO_MACHINE, 0x0C, 0x40);
     f.place(2, 1);
-    f.editor.editStep = 3;
+    f.editor.cursor().setEditStep(3);
     f.key('W');  // C on the French layout
     EXPECT_EQ(f.at(2, 1), (PatternEntry{48, 7, 3, 0x0C, 0x40})) << "command and parameter stay";
-    EXPECT_EQ(f.editor.cursorLine, 5);
+    EXPECT_EQ(f.editor.cursor().line(), 5);
 
     f.song.octave = 8;
     f.key('P');  // 28 + 96 = 124, beyond B-9
     EXPECT_EQ(f.at(5, 1).note, NOTE_MAX);
 
     f.key('F');  // no value: nothing moves, nothing is asked
-    EXPECT_EQ(f.editor.cursorLine, 8);
+    EXPECT_EQ(f.editor.cursor().line(), 8);
     f.listener.redraws.clear();
     f.key('K');
-    EXPECT_EQ(f.editor.cursorLine, 8);
+    EXPECT_EQ(f.editor.cursor().line(), 8);
     EXPECT_TRUE(f.listener.redraws.empty());
 }
 
@@ -114,37 +114,37 @@ TEST(PatternKeys, OffTweaksShiftAndDelete) {
     f.at(0, 0) = test::note(30, 4, 1, 0x11, 0x22);
     f.key('1');
     EXPECT_EQ(f.at(0, 0), (PatternEntry{NOTE_OFF, NO_INSTRUMENT, 5, 0x11, 0x22}));
-    EXPECT_EQ(f.editor.cursorLine, 1);
+    EXPECT_EQ(f.editor.cursor().line(), 1);
 
     f.key(VK_OEM_5, true);  // Shift+\ is the effect tweak and moves down, not across
     EXPECT_EQ(f.at(1, 0).note, NOTE_TWEAK_EFFECT);
-    EXPECT_EQ(f.editor.cursorLine, 2);
+    EXPECT_EQ(f.editor.cursor().line(), 2);
     EXPECT_EQ(f.song.cursorTrack, 0);
 
     f.key('Z', true);  // Shift+note enters the note and moves to the next track
     EXPECT_EQ(f.at(2, 0).note, 48);
-    EXPECT_EQ(f.editor.cursorLine, 2);
+    EXPECT_EQ(f.editor.cursor().line(), 2);
     EXPECT_EQ(f.song.cursorTrack, 1);
-    EXPECT_EQ(f.editor.cursorColumn, 0);
+    EXPECT_EQ(f.editor.cursor().column(), 0);
 
     f.at(2, 1) = test::note(12);
     f.key(VK_DELETE);
     EXPECT_TRUE(f.at(2, 1).isEmpty());
-    EXPECT_EQ(f.editor.cursorLine, 3);
+    EXPECT_EQ(f.editor.cursor().line(), 3);
 }
 
 TEST(PatternKeys, EditStepZeroStepsThroughColumns) {
     PatternEditorFixture f;
-    f.editor.editStep = 0;
+    f.editor.cursor().setEditStep(0);
     f.key('Z');
-    EXPECT_EQ(f.editor.cursorColumn, 1);
-    EXPECT_EQ(f.editor.cursorLine, 0);
+    EXPECT_EQ(f.editor.cursor().column(), 1);
+    EXPECT_EQ(f.editor.cursor().line(), 0);
 
     f.place(4, 0, 8);
     f.key('7');
     EXPECT_EQ(f.at(4, 0).parameter, 0x07);
-    EXPECT_EQ(f.editor.cursorColumn, 0);
-    EXPECT_EQ(f.editor.cursorLine, 5);
+    EXPECT_EQ(f.editor.cursor().column(), 0);
+    EXPECT_EQ(f.editor.cursor().line(), 5);
 }
 
 TEST(PatternKeys, HexDigitsKeepTheOtherDigit) {
@@ -171,13 +171,13 @@ TEST(PatternKeys, HexDigitsKeepTheOtherDigit) {
         f.place(3, 2, c.column);
         f.key(c.key);
         EXPECT_EQ(f.at(3, 2), c.after) << "column " << c.column << " key " << c.key;
-        EXPECT_EQ(f.editor.cursorLine, 4);
+        EXPECT_EQ(f.editor.cursor().line(), 4);
     }
     PatternEditorFixture f;
     f.place(3, 2, 3);
     f.key('G');  // not a hexadecimal digit
     EXPECT_TRUE(f.at(3, 2).isEmpty());
-    EXPECT_EQ(f.editor.cursorLine, 3);
+    EXPECT_EQ(f.editor.cursor().line(), 3);
 }
 
 TEST(PatternKeys, OctaveStepsAsAByte) {
@@ -237,17 +237,17 @@ TEST(PatternKeys, PreviewsGoToTheSelectedGenerator) {
 TEST(PatternKeys, LiveChordLandsOnConsecutiveTracksOfThePlayingLine) {
     for (const int32_t firstTrack : {5, 14}) {  // 14: the chord wraps past the last of 16 tracks
         PatternEditorFixture f;
-        f.editor.followSong = true;
+        f.editor.cursor().setFollowSong(true);
         f.player.playing = true;
         f.player.line = 9;
         f.place(2, firstTrack);
         for (int32_t k : {'Z', 'C', 'B'}) f.key(k);
         for (int32_t i = 0; i < 3; ++i)
             EXPECT_EQ(f.at(9, (firstTrack + i) % 16).note, std::vector<int>({48, 52, 55})[i]) << firstTrack;
-        EXPECT_EQ(f.editor.cursorLine, 2) << "the cursor does not advance while following";
-        f.editor.restoreChordTrack();
+        EXPECT_EQ(f.editor.cursor().line(), 2) << "the cursor does not advance while following";
+        f.editor.entry().restoreChordTrack();
         EXPECT_EQ(f.song.cursorTrack, firstTrack);
-        EXPECT_EQ(f.editor.chordCount, 0);
+        EXPECT_EQ(f.editor.entry().chordCount(), 0);
     }
 }
 
@@ -300,7 +300,7 @@ TEST(PatternKeys, SelectorsSequenceAndParameterWindows) {
     EXPECT_EQ(f.song.playOrder[127], 0);
     EXPECT_EQ(f.listener.sequencerRefreshes, 2);
 
-    f.editor.followSong = true;  // back in the pattern editor the edit position follows a playing player
+    f.editor.cursor().setFollowSong(true);  // back in the pattern editor the edit position follows a playing player
     f.player.position = 4;
     f.editor.showMachineView();
     f.editor.showPatternEditor();
@@ -314,7 +314,7 @@ TEST(PatternKeys, SelectorsSequenceAndParameterWindows) {
     f.editor.showMachineView();  // only the keys of both views work there
     f.key(VK_DOWN);
     f.ctrlKey(VK_RIGHT);
-    EXPECT_EQ(f.editor.cursorLine, 0);
+    EXPECT_EQ(f.editor.cursor().line(), 0);
     EXPECT_EQ(f.song.selectedGeneratorBus, 2);
 }
 

@@ -8,6 +8,7 @@
 namespace vantor {
 namespace {
 
+using test::corners;
 using test::PatternEditorFixture;
 
 // Client x of an offset inside shown track column k, and client y inside grid row r.
@@ -61,31 +62,31 @@ TEST(PatternLayout, ScrollingRule) {
 
 TEST(PatternLayout, FollowingThePlayerWidensThePlayingLineRedraw) {
     PatternEditorFixture f;
-    f.editor.setClientSize(800, 13 * 23);  // 20 lines
-    f.editor.followSong = true;
+    f.editor.cursor().setClientSize(800, 13 * 23);  // 20 lines
+    f.editor.cursor().setFollowSong(true);
     f.player.playing = true;
     f.player.line = 16;
-    EXPECT_EQ(f.editor.prepareRedraw(RedrawKind::PlayingLine), RedrawKind::FullPattern);
-    EXPECT_EQ(f.editor.topLine, 11);
-    EXPECT_EQ(f.editor.prepareRedraw(RedrawKind::PlayingLine), RedrawKind::PlayingLine);
-    EXPECT_TRUE(f.editor.playingEditedPosition());
+    EXPECT_EQ(f.editor.cursor().prepareRedraw(RedrawKind::PlayingLine), RedrawKind::FullPattern);
+    EXPECT_EQ(f.editor.cursor().topLine(), 11);
+    EXPECT_EQ(f.editor.cursor().prepareRedraw(RedrawKind::PlayingLine), RedrawKind::PlayingLine);
+    EXPECT_TRUE(f.editor.cursor().playingEditedPosition());
     f.song.editPosition = 1;
-    EXPECT_FALSE(f.editor.playingEditedPosition());
+    EXPECT_FALSE(f.editor.cursor().playingEditedPosition());
 }
 
 TEST(PatternPointer, ClickPlacesTheCursorOnTheCellAndColumn) {
     PatternEditorFixture f;
-    f.editor.setClientSize(500, 13 * 13);  // 3 tracks, 10 lines shown
+    f.editor.cursor().setClientSize(500, 13 * 13);  // 3 tracks, 10 lines shown
     f.song.cursorTrack = 9;                // shows tracks 8..10
-    f.editor.prepareRedraw(RedrawKind::Full);
-    ASSERT_EQ(f.editor.firstShownTrack(), 8);
-    const int32_t top = f.editor.topLine;
+    f.editor.cursor().prepareRedraw(RedrawKind::Full);
+    ASSERT_EQ(f.editor.cursor().firstShownTrack(), 8);
+    const int32_t top = f.editor.cursor().topLine();
     f.editor.pointerDown(xAt(2, 95), yAt(4));
     f.editor.pointerUp(xAt(2, 95), yAt(4));
-    EXPECT_FALSE(f.editor.blockSelected);
+    EXPECT_FALSE(f.editor.selection().selected());
     EXPECT_EQ(f.song.cursorTrack, 10);
-    EXPECT_EQ(f.editor.cursorLine, top + 4);
-    EXPECT_EQ(f.editor.cursorColumn, 7);
+    EXPECT_EQ(f.editor.cursor().line(), top + 4);
+    EXPECT_EQ(f.editor.cursor().column(), 7);
 
     f.editor.pointerDown(10, 5);  // the title band does nothing
     f.editor.pointerUp(10, 5);
@@ -108,7 +109,7 @@ TEST(PatternPointer, HeaderMuteAndSolo) {
     f.editor.pointerDown(xAt(5, 107), y);
     EXPECT_EQ(f.song.soloTrack, -1);
     for (int32_t t = 0; t < MAX_TRACKS; ++t) EXPECT_EQ(f.song.trackMuted[t], 0) << t;
-    EXPECT_EQ(f.editor.blockSelected, false);
+    EXPECT_EQ(f.editor.selection().selected(), false);
 }
 
 TEST(PatternPointer, DragSelectsABlockFromTheAnchor) {
@@ -116,55 +117,53 @@ TEST(PatternPointer, DragSelectsABlockFromTheAnchor) {
     f.place(0, 0);
     f.editor.pointerDown(xAt(1, 10), yAt(2));
     f.editor.pointerMove(xAt(1, 11), yAt(2) + 1, true);  // within a pixel: ignored
-    EXPECT_FALSE(f.editor.blockSelected);
+    EXPECT_FALSE(f.editor.selection().selected());
     f.editor.pointerMove(xAt(3, 10), yAt(6), true);  // first real move: the cell under the pointer
-    EXPECT_TRUE(f.editor.blockSelected);
-    EXPECT_EQ((std::array{f.editor.blockStartLine, f.editor.blockStartTrack, f.editor.blockEndLine, f.editor.blockEndTrack}),
-              (std::array{6, 3, 6, 3}));
+    EXPECT_TRUE(f.editor.selection().selected());
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{6, 3, 6, 3}));
     f.editor.pointerMove(xAt(0, 10), yAt(7), true);  // then the rectangle spanned with the anchor
-    EXPECT_EQ((std::array{f.editor.blockStartLine, f.editor.blockStartTrack, f.editor.blockEndLine, f.editor.blockEndTrack}),
-              (std::array{2, 0, 7, 1}));
+    EXPECT_EQ(corners(f.editor.selection()), (std::array{2, 0, 7, 1}));
     f.editor.pointerUp(xAt(0, 10), yAt(7));
-    EXPECT_EQ(f.editor.cursorLine, 0) << "after a drag the cursor stays";
+    EXPECT_EQ(f.editor.cursor().line(), 0) << "after a drag the cursor stays";
     EXPECT_EQ(f.song.cursorTrack, 0);
 
     f.editor.pointerMove(xAt(2, 10), yAt(9), true);  // no press in the grid: no drag
-    EXPECT_EQ(f.editor.blockEndLine, 7);
+    EXPECT_EQ(f.editor.selection().endLine(), 7);
     f.editor.pointerDown(xAt(1, 10), yAt(3));  // a new press clears the selection
-    EXPECT_FALSE(f.editor.blockSelected);
+    EXPECT_FALSE(f.editor.selection().selected());
 }
 
 TEST(PatternPointer, DraggingPastTheEdgesScrolls) {
     PatternEditorFixture f;
-    f.editor.setClientSize(500, 13 * 13);  // 3 tracks, 10 lines shown
-    f.editor.prepareRedraw(RedrawKind::Full);
+    f.editor.cursor().setClientSize(500, 13 * 13);  // 3 tracks, 10 lines shown
+    f.editor.cursor().prepareRedraw(RedrawKind::Full);
     f.editor.pointerDown(xAt(0, 10), yAt(1));
     f.editor.pointerMove(xAt(0, 10), yAt(8), true);  // within the last three rows
-    EXPECT_EQ(f.editor.blockEndLine, 9);
-    f.editor.prepareRedraw(RedrawKind::Edit);
-    EXPECT_EQ(f.editor.topLine, 1);
+    EXPECT_EQ(f.editor.selection().endLine(), 9);
+    f.editor.cursor().prepareRedraw(RedrawKind::Edit);
+    EXPECT_EQ(f.editor.cursor().topLine(), 1);
     f.editor.pointerMove(xAt(0, 10), yAt(9), true);
-    f.editor.prepareRedraw(RedrawKind::Edit);
-    EXPECT_EQ(f.editor.topLine, 2);
-    EXPECT_EQ(f.editor.blockEndLine, 2 + 9);
+    f.editor.cursor().prepareRedraw(RedrawKind::Edit);
+    EXPECT_EQ(f.editor.cursor().topLine(), 2);
+    EXPECT_EQ(f.editor.selection().endLine(), 2 + 9);
 
     f.editor.pointerMove(xAt(3, 10), yAt(5), true);  // right of the last shown track
     EXPECT_EQ(f.song.cursorTrack, 1);
-    EXPECT_EQ(f.editor.blockEndTrack, 3);
+    EXPECT_EQ(f.editor.selection().endTrack(), 3);
     f.editor.pointerMove(xAt(0, 10), 30, true);  // above the grid: the line above the first shown
-    EXPECT_EQ(f.editor.blockStartLine, 1);
-    EXPECT_EQ(f.editor.blockEndLine, 1);
+    EXPECT_EQ(f.editor.selection().startLine(), 1);
+    EXPECT_EQ(f.editor.selection().endLine(), 1);
 }
 
 TEST(PatternPointer, RightPressMovesTheCursorAndOpensTheMenu) {
     PatternEditorFixture f;
     f.editor.rightPointerDown(xAt(2, 0), 5);  // above the grid: line limited to the pattern
     EXPECT_EQ(f.song.cursorTrack, 2);
-    EXPECT_EQ(f.editor.cursorLine, 0);
+    EXPECT_EQ(f.editor.cursor().line(), 0);
     f.editor.rightPointerDown(xAt(1, 45), yAt(3));
     EXPECT_EQ(f.song.cursorTrack, 1);
-    EXPECT_EQ(f.editor.cursorLine, 3);
-    EXPECT_EQ(f.editor.cursorColumn, 2);
+    EXPECT_EQ(f.editor.cursor().line(), 3);
+    EXPECT_EQ(f.editor.cursor().column(), 2);
     ASSERT_EQ(f.listener.menus.size(), 2u);
     EXPECT_EQ(f.listener.menus[1], (std::pair{xAt(1, 45) + 100, yAt(3)}));
 }

@@ -45,7 +45,7 @@ TEST(PatternPreview, AKeysReleaseStopsWhatItsPressPlayedOnThatTrackAndLeavesTheP
     EXPECT_EQ(notesOf(f.gen), (Ticks{{5, 60}, {5, NOTE_OFF}}));
     EXPECT_EQ(f.gen.ticks[1].second.machine, 3);
     EXPECT_EQ(f.pattern(), written);
-    EXPECT_EQ(f.editor.cursorLine, 1);
+    EXPECT_EQ(f.editor.cursor().line(), 1);
 
     // W pressed while Q is held takes the track: Q's release leaves W sounding.
     f.gen.ticks.clear();
@@ -108,16 +108,16 @@ TEST(PatternPreview, MidiEntryWritesVelocityAndItsNoteOffStopsThePreviewOrWrites
     EXPECT_EQ(f.at(2, 2), (PatternEntry{66, 0, 3, 0, 0}));
     f.editor.enterNoteOff(66, false);
     EXPECT_EQ(f.at(3, 2).note, NOTE_OFF);
-    EXPECT_EQ(f.editor.cursorLine, 4);
+    EXPECT_EQ(f.editor.cursor().line(), 4);
 }
 
 TEST(PatternEditMode, SpaceTogglesWritingAndWithoutItNoteKeysOnlyPlay) {
     PreviewFixture f;
-    EXPECT_TRUE(f.editor.editMode);
+    EXPECT_TRUE(f.editor.entry().editMode());
     f.at(4, 1) = test::note(30, 7, 3, 0x0C, 0x40);
     f.place(4, 1);
     f.key(VK_SPACE);
-    EXPECT_FALSE(f.editor.editMode);
+    EXPECT_FALSE(f.editor.entry().editMode());
     EXPECT_EQ(f.listener.editModeChanges, 1);
     const auto before = f.pattern();
 
@@ -138,7 +138,7 @@ TEST(PatternEditMode, SpaceTogglesWritingAndWithoutItNoteKeysOnlyPlay) {
     f.key(VK_DELETE);
     EXPECT_EQ(f.pattern(), before);
     EXPECT_EQ(f.gen.ticks.size(), played);
-    EXPECT_EQ(f.editor.cursorLine, 4);  // nor does the cursor move on
+    EXPECT_EQ(f.editor.cursor().line(), 4);  // nor does the cursor move on
 
     f.key(VK_SPACE);
     f.place(4, 1);
@@ -166,9 +166,9 @@ TEST(PatternSelection, ShiftWithAMovementKeyExtendsABlockFromWhereTheCursorWas) 
         PatternEditorFixture f;
         f.place(c.line, c.track, c.column);
         for (int32_t k : c.keys) f.key(k, true);
-        const auto& e = f.editor;
-        EXPECT_TRUE(e.blockSelected) << c.line << "," << c.track;
-        EXPECT_EQ((std::vector<int32_t>{e.blockStartLine, e.blockEndLine, e.blockStartTrack, e.blockEndTrack}),
+        const BlockSelection& b = f.editor.selection();
+        EXPECT_TRUE(b.selected()) << c.line << "," << c.track;
+        EXPECT_EQ((std::vector<int32_t>{b.startLine(), b.endLine(), b.startTrack(), b.endTrack()}),
                   (std::vector<int32_t>{c.startLine, c.endLine, c.startTrack, c.endTrack}))
             << c.line << "," << c.track;
     }
@@ -179,17 +179,17 @@ TEST(PatternSelection, ShiftWithAMovementKeyExtendsABlockFromWhereTheCursorWas) 
     f.key(VK_DOWN, true);
     f.key(VK_DOWN);
     f.key(VK_DOWN, true);
-    EXPECT_EQ(f.editor.blockStartLine, 4);
-    EXPECT_EQ(f.editor.blockEndLine, 5);
+    EXPECT_EQ(f.editor.selection().startLine(), 4);
+    EXPECT_EQ(f.editor.selection().endLine(), 5);
     // Ctrl+B/Ctrl+E still mark the block, and a Shift move after them starts from the cursor.
     f.place(10, 0);
     f.ctrlKey('B');
     f.key(VK_DOWN, true);
-    EXPECT_EQ(f.editor.blockStartLine, 10);
-    EXPECT_EQ(f.editor.blockEndLine, 11);
+    EXPECT_EQ(f.editor.selection().startLine(), 10);
+    EXPECT_EQ(f.editor.selection().endLine(), 11);
     // Shift+Tab moves to the previous track and selects nothing more.
     f.key(VK_TAB, true);
-    EXPECT_EQ(f.editor.blockEndTrack, 0);
+    EXPECT_EQ(f.editor.selection().endTrack(), 0);
     EXPECT_TRUE(f.editor.commandEnabled(ID_BLOCK_COPY));
 }
 
@@ -197,14 +197,14 @@ TEST(PatternScrolling, TheWheelMovesTheCursorByLinesOrTracksUpToThePatternsEdges
     PatternEditorFixture f;
     f.place(10, 3, 4);
     f.editor.scrollLines(3);
-    EXPECT_EQ(f.editor.cursorLine, 13);
+    EXPECT_EQ(f.editor.cursor().line(), 13);
     f.editor.scrollLines(-20);
-    EXPECT_EQ(f.editor.cursorLine, 0);  // no wrap, whatever the setting
+    EXPECT_EQ(f.editor.cursor().line(), 0);  // no wrap, whatever the setting
     f.editor.scrollLines(200);
-    EXPECT_EQ(f.editor.cursorLine, f.editor.patternLength() - 1);
+    EXPECT_EQ(f.editor.cursor().line(), f.editor.patternLength() - 1);
     f.editor.scrollTracks(2);
     EXPECT_EQ(f.song.cursorTrack, 5);
-    EXPECT_EQ(f.editor.cursorColumn, 0);
+    EXPECT_EQ(f.editor.cursor().column(), 0);
     f.editor.scrollTracks(-9);
     EXPECT_EQ(f.song.cursorTrack, 0);
     f.editor.scrollTracks(99);

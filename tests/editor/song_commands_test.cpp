@@ -126,8 +126,8 @@ TEST(SongCommands, SaveAsExtensionsAndTheBlockFilter) {
         SCOPED_TRACE(c.typed);
         test::TempDir dir;
         CommandsFixture f;
-        f.editor->markBlockStart();
-        f.editor->copyBlock();  // a one-cell block in the clipboard
+        f.editor->selection().markStart(0, 0);
+        f.editor->clipboards().copyBlock();  // a one-cell block in the clipboard
         f.window.answers.push_back(c.kind(dir.file(c.typed)));
         f.commands->saveAs();
         if (std::strncmp(c.written, "block ", 6) == 0) {
@@ -206,8 +206,8 @@ TEST(SongCommands, OpenWithTheBlockFilterReadsABlockAndLeavesTheSong) {
     test::TempDir dir;
     CommandsFixture f;
     f.song->cell(0, 0, 0).note = 48;
-    f.editor->markBlockStart();
-    f.editor->copyBlock();
+    f.editor->selection().markStart(0, 0);
+    f.editor->clipboards().copyBlock();
     f.window.answers.push_back(block(dir.file("x")));
     f.commands->saveAs();
 
@@ -215,8 +215,8 @@ TEST(SongCommands, OpenWithTheBlockFilterReadsABlockAndLeavesTheSong) {
     g.song->bpm = 99;
     g.window.answers.push_back(block(dir.file("x.vnb")));
     g.commands->open();
-    EXPECT_TRUE(g.editor->blockBufferValid);
-    EXPECT_EQ(g.editor->blockCell(0, 0).note, 48);
+    EXPECT_TRUE(g.editor->clipboards().hasBlock());
+    EXPECT_EQ(g.editor->clipboards().blockCell(0, 0).note, 48);
     EXPECT_EQ(g.song->bpm, 99);
     EXPECT_TRUE(g.pauses.empty());
     EXPECT_EQ(g.window.title, "[Untitled.vnt] Vantor Modular Music Creation Studio");

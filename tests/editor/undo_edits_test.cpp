@@ -51,7 +51,7 @@ const EditCase EDITS[] = {
     // Two digits typed into one cell are one step.
     {"Typing",
      [](UndoFixture& f) {
-         f.editor.editStep = 0;
+         f.editor.cursor().setEditStep(0);
          f.place(7, 1, 7);
      },
      [](UndoFixture& f) {
@@ -106,11 +106,11 @@ const EditCase EDITS[] = {
      [](UndoFixture& f) { f.ctrlKey(VK_F5); }},
     {"Pattern Properties", nothing,
      [](UndoFixture& f) {
-         PatternPropertiesForm form = f.editor.patternProperties();
+         PatternPropertiesForm form = f.editor.operations().patternProperties();
          form.name = "Verse";
          form.lines = "24";
          form.adapt = true;
-         f.editor.acceptPatternProperties(form);
+         f.editor.operations().acceptPatternProperties(form);
      }},
     {"Next Pattern", nothing, button(1172)},
     {"Previous Pattern", [](UndoFixture& f) { f.song.editPosition = 1; }, button(1173)},
@@ -154,9 +154,9 @@ TEST(UndoEdits, CursorMovesAndCopiesAreNoSteps) {
 TEST(UndoEdits, UndoingAPatternsLengthKeepsTheCursorInsideIt) {
     UndoFixture f;
     f.song.patternLines[0] = 16;
-    PatternPropertiesForm form = f.editor.patternProperties();
+    PatternPropertiesForm form = f.editor.operations().patternProperties();
     form.lines = "64";
-    f.editor.acceptPatternProperties(form);
+    f.editor.operations().acceptPatternProperties(form);
     f.place(60, 0, 0);
     f.history.undo();
     EXPECT_EQ(f.song.patternLines[0], 16);

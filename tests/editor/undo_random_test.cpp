@@ -70,7 +70,7 @@ public:
         case 5:
             if (pick(2)) block();
             f_.ctrlKey(pick(2) ? 'D' : 'H');
-            f_.editor.blockSelected = false;
+            f_.editor.selection().deselect();
             break;
         case 6:
             place();
@@ -94,11 +94,11 @@ public:
             f_.ctrlKey(VK_F5);
             break;
         case 9: {
-            PatternPropertiesForm form = f_.editor.patternProperties();
+            PatternPropertiesForm form = f_.editor.operations().patternProperties();
             form.lines = std::to_string(1 + pick(128));
             form.name = std::string(1, static_cast<char>('a' + pick(26)));
             form.adapt = pick(2);
-            f_.editor.acceptPatternProperties(form);
+            f_.editor.operations().acceptPatternProperties(form);
             break;
         }
         case 10: {
@@ -134,13 +134,13 @@ private:
     }
     // Into the cell under the cursor: often the one typed into just before, as a run goes on.
     int32_t typeDigit() {
-        f_.editor.editStep = 0;
-        if (pick(3) == 0 || f_.editor.cursorColumn == 0) {
+        f_.editor.cursor().setEditStep(0);
+        if (pick(3) == 0 || f_.editor.cursor().column() == 0) {
             place();
-            f_.editor.cursorColumn = 1 + pick(8);
+            f_.editor.cursor().setColumn(1 + pick(8));
         }
         const int32_t pattern = f_.editor.currentPattern();
-        const int32_t line = std::min(f_.editor.cursorLine, f_.editor.patternLength() - 1);
+        const int32_t line = std::min(f_.editor.cursor().line(), f_.editor.patternLength() - 1);
         const int32_t track = std::min<int32_t>(f_.song.cursorTrack, f_.song.tracks - 1);
         const int32_t cell = (pattern * MAX_LINES + line) * MAX_TRACKS + track;
         f_.key("0123456789ABCDEF"[pick(16)]);

@@ -40,10 +40,10 @@ TEST(UndoWhilePlaying, UndoAndRedoOfLockedEditsNeverRaceTheAudioThread) {
         f.place(2, 1);
         f.key(VK_INSERT);
         f.ctrlKey(VK_F4);  // copy the pattern, then paste it shorter
-        PatternPropertiesForm form = f.editor.patternProperties();
+        PatternPropertiesForm form = f.editor.operations().patternProperties();
         form.lines = round % 2 ? "16" : "100";
         form.adapt = true;
-        f.editor.acceptPatternProperties(form);
+        f.editor.operations().acceptPatternProperties(form);
         f.ctrlKey(VK_F5);
         changeTempo(f.song, 5, &f.history);
         while (f.history.canUndo()) f.history.undo();

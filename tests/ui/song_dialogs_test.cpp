@@ -76,8 +76,8 @@ TEST(SongFileDialogs, SaveAsAndOpenThroughTheFileDialog) {
         EXPECT_TRUE(answer.proposed.endsWith("/Groove.vnt"));
     }
     EXPECT_TRUE(std::filesystem::exists(dir.file("groove.vnt")));
-    s.editor.markBlockStart();
-    s.editor.copyBlock();
+    s.editor.selection().markStart(0, 0);
+    s.editor.clipboards().copyBlock();
     // A song with its file proposes that file, which Qt's dialog selects only once it has read the
     // folder; an answer scripted at once races that, so the block goes from a song without a file.
     s.f.song->hasFile = false;

@@ -76,8 +76,8 @@ protected:
         cell = PatternEntry();
         song.octave = 0;
         song.cursorTrack = 0;
-        view->editor().cursorLine = 0;
-        view->editor().cursorColumn = 0;
+        view->editor().cursor().setLine(0);
+        view->editor().cursor().setColumn(0);
         if (!sendKey(keycode)) return -1;
         return cell.note;
     }
@@ -138,12 +138,12 @@ TEST_F(KeyboardOnX11, ShiftWithANoteKeyMovesToTheNextTrack) {
         Song& song = studio.song();
         song.octave = 0;
         song.cursorTrack = 0;
-        view->editor().cursorLine = 0;
-        view->editor().cursorColumn = 0;
+        view->editor().cursor().setLine(0);
+        view->editor().cursor().setColumn(0);
         song.cell(view->editor().currentPattern(), 0, 0) = PatternEntry();
         ASSERT_TRUE(sendKey(c.keycode, true));
         EXPECT_EQ(song.cell(view->editor().currentPattern(), 0, 0).note, c.note) << c.layout;
         EXPECT_EQ(song.cursorTrack, 1) << c.layout;
-        EXPECT_EQ(view->editor().cursorLine, 0) << c.layout;
+        EXPECT_EQ(view->editor().cursor().line(), 0) << c.layout;
     }
 }

@@ -122,31 +122,31 @@ TEST_F(PatternEditorOnX11, AHeldNoteOnEmberSoundsAndItsReleaseLeavesSilence) {
     // One note written, on line 0; the release wrote nothing.
     EXPECT_EQ(song.cell(pattern, 0, 0).note, 4 * 12 + 12);
     EXPECT_EQ(song.cell(pattern, 1, 0).note, NOTE_EMPTY);
-    EXPECT_EQ(view->editor().cursorLine, 1);
+    EXPECT_EQ(view->editor().cursor().line(), 1);
 }
 
 TEST_F(PatternEditorOnX11, ShiftDownSelectsTheLinesItPassesAndTheWheelScrolls) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     PatternEditor& e = view->editor();
-    e.cursorLine = 2;
+    e.cursor().setLine(2);
     studio.song().cursorTrack = 1;
     ASSERT_TRUE(pressed({"keydown", QString::number(KEY_SHIFT), "key", QString::number(KEY_DOWN), "key",
                          QString::number(KEY_DOWN), "key", QString::number(KEY_DOWN), "keyup",
                          QString::number(KEY_SHIFT)},
                         4));
-    EXPECT_TRUE(e.blockSelected);
-    EXPECT_EQ(e.blockStartLine, 2);
-    EXPECT_EQ(e.blockEndLine, 5);
-    EXPECT_EQ(e.blockStartTrack, 1);
-    EXPECT_EQ(e.blockEndTrack, 1);
+    EXPECT_TRUE(e.selection().selected());
+    EXPECT_EQ(e.selection().startLine(), 2);
+    EXPECT_EQ(e.selection().endLine(), 5);
+    EXPECT_EQ(e.selection().startTrack(), 1);
+    EXPECT_EQ(e.selection().endTrack(), 1);
 
     // Wheel down (button 5) moves the view down by the system's lines a step, up (4) back; with
     // Shift a step is a track.
     const int lines = QApplication::wheelScrollLines();
     ASSERT_TRUE(wheeled(pointerOverView().split(' ') << "click" << "5" << "click" << "5", 2));
-    EXPECT_EQ(e.cursorLine, 5 + 2 * lines);
+    EXPECT_EQ(e.cursor().line(), 5 + 2 * lines);
     ASSERT_TRUE(wheeled(QStringList{"click", "4"}));
-    EXPECT_EQ(e.cursorLine, 5 + lines);
+    EXPECT_EQ(e.cursor().line(), 5 + lines);
     ASSERT_TRUE(wheeled(QStringList{"keydown", QString::number(KEY_SHIFT), "click", "5", "keyup",
                                     QString::number(KEY_SHIFT)}));
     EXPECT_EQ(studio.song().cursorTrack, 2);

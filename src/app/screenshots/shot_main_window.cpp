@@ -74,8 +74,7 @@ VANTOR_SCREENSHOT(mainWindowDemoSong, "main-window-demo-song") {
     CMainFrame frame(contextOf(context));
     frame.audio().setPause([](int) {});
     showDemo(frame, context);
-    frame.editor().cursorLine = 6;
-    frame.editor().cursorColumn = 0;
+    frame.editor().cursor().place(6, 0);
     return grabFrame(frame);
 }
 
@@ -84,12 +83,12 @@ VANTOR_SCREENSHOT(mainWindowBlock, "main-window-block-selected") {
     frame.audio().setPause([](int) {});
     showDemo(frame, context);
     vantor::PatternEditor& e = frame.editor();
-    e.cursorLine = 4;
+    e.cursor().setLine(4);
     context.studio().song().cursorTrack = 1;
-    e.markBlockStart();
-    e.cursorLine = 11;
+    e.keyDown('B', false, true);
+    e.cursor().setLine(11);
     context.studio().song().cursorTrack = 3;
-    e.markBlockEnd();
+    e.keyDown('E', false, true);
     return grabFrame(frame);
 }
 
@@ -98,7 +97,7 @@ VANTOR_SCREENSHOT(mainWindowEditOff, "main-window-edit-off") {
     frame.audio().setPause([](int) {});
     showDemo(frame, context);
     vantor::PatternEditor& e = frame.editor();
-    e.cursorLine = 6;
+    e.cursor().setLine(6);
     context.studio().song().cursorTrack = 1;
     e.keyDown(vantor::VK_SPACE, false, false);
     for (int i = 0; i < 3; ++i) e.keyDown(vantor::VK_DOWN, true, false);
@@ -109,7 +108,7 @@ VANTOR_SCREENSHOT(mainWindowPlaying, "main-window-playing") {
     CMainFrame frame(contextOf(context));
     frame.audio().setPause([](int) {});
     showDemo(frame, context);
-    frame.editor().followSong = true;
+    frame.editor().cursor().setFollowSong(true);
     frame.bars().sequencerBar().showFollowSong(true);
     frame.playback().play();
     // Three seconds of the song, rendered here as the audio thread would, then one update.

@@ -32,18 +32,16 @@ std::unique_ptr<CEditorView> demoView(ShotContext& context) {
 
 VANTOR_SCREENSHOT(patternEditorDemo, "pattern-editor-demo") {
     auto view = demoView(context);
-    view->editor().cursorLine = 4;
+    view->editor().cursor().setLine(4);
     return vantor::screenshots::grabWindow(*view);
 }
 
 VANTOR_SCREENSHOT(patternEditorBlock, "pattern-editor-block") {
     auto view = demoView(context);
     vantor::PatternEditor& editor = view->editor();
-    editor.blockSelected = true;
-    editor.blockStartLine = 4, editor.blockEndLine = 11, editor.blockStartTrack = 1, editor.blockEndTrack = 2;
-    editor.cursorLine = 11;
+    editor.selection().select(4, 11, 1, 2);
+    editor.cursor().place(11, 3);
     context.studio().song().cursorTrack = 2;
-    editor.cursorColumn = 3;
     context.studio().song().trackMuted[3] = 1;
     return vantor::screenshots::grabWindow(*view);
 }
@@ -54,7 +52,7 @@ VANTOR_SCREENSHOT(patternEditorPlaying, "pattern-editor-playing") {
     player.playing = true;
     player.position = context.studio().song().editPosition;
     player.line = 9;
-    view->editor().followSong = true;
+    view->editor().cursor().setFollowSong(true);
     view->requestRedraw(vantor::RedrawKind::Full);
     const QImage image = vantor::screenshots::grabWindow(*view);
     player.playing = false;
@@ -63,7 +61,7 @@ VANTOR_SCREENSHOT(patternEditorPlaying, "pattern-editor-playing") {
 
 VANTOR_SCREENSHOT(patternContextMenu, "pattern-context-menu") {
     auto view = demoView(context);
-    view->editor().blockSelected = true;
+    view->editor().selection().select(0, 0, 0, 0);
     view->requestRedraw(vantor::RedrawKind::Edit);
     vantor::screenshots::grabWindow(*view);
     view->editor().rightPointerDown(100, 80);
@@ -78,7 +76,7 @@ VANTOR_SCREENSHOT(patternContextMenu, "pattern-context-menu") {
 VANTOR_SCREENSHOT(patternPropertiesDialog, "pattern-properties-dialog") {
     vantor::Studio& s = context.studio();
     vantor::PatternEditor editor(s.song(), s.player(), s.configuration());
-    vantor::CPatternPropertiesDlg dialog(editor.patternProperties());
+    vantor::CPatternPropertiesDlg dialog(editor.operations().patternProperties());
     return vantor::screenshots::grabWindow(dialog);
 }
 
@@ -98,8 +96,8 @@ VANTOR_SCREENSHOT(patternEditorHiDpi, "pattern-editor-hidpi") {
     vantor::Studio& s = context.studio();
     vantor::PatternEditor editor(s.song(), s.player(), s.configuration());
     editor.showPatternEditor();
-    editor.setClientSize(640, 300);
-    editor.prepareRedraw(vantor::RedrawKind::Full);
+    editor.cursor().setClientSize(640, 300);
+    editor.cursor().prepareRedraw(vantor::RedrawKind::Full);
     vantor::MachineAtlas atlas(2.0);
     vantor::FixedText text;
     vantor::PatternScene scene({s.song(), editor, s.configuration(), atlas, text});

@@ -62,7 +62,7 @@ bool PatternEditor::commandEnabled(int32_t id) const {
     if (!inPatternView()) return false;
     switch (id) {
     case ID_BLOCK_PASTE:
-    case ID_BLOCK_MIX_PASTE: return blockBufferValid;
+    case ID_BLOCK_MIX_PASTE: return clipboards_.hasBlock();
     case ID_BLOCK_CUT:
     case ID_BLOCK_COPY:
     case ID_BLOCK_INTERPOLATE:
@@ -71,18 +71,19 @@ bool PatternEditor::commandEnabled(int32_t id) const {
     case ID_BLOCK_TRANSPOSE_UP:
     case ID_BLOCK_TRANSPOSE_DOWN:
     case ID_BLOCK_TRANSPOSE_UP_12:
-    case ID_BLOCK_TRANSPOSE_DOWN_12: return blockSelected;
+    case ID_BLOCK_TRANSPOSE_DOWN_12: return selection_.selected();
     case ID_PATTERN_PROPERTIES: return true;
-    case ID_PATTERN_UNDO: return history_ && history_->canUndo();
-    case ID_PATTERN_REDO: return history_ && history_->canRedo();
+    case ID_PATTERN_UNDO: return context_.history() && context_.history()->canUndo();
+    case ID_PATTERN_REDO: return context_.history() && context_.history()->canRedo();
     default: return false;
     }
 }
 
 std::string PatternEditor::commandText(int32_t id) const {
     const auto named = [](const std::string& text, const char* keys) { return "&" + text + " \t" + keys; };
-    if (id == ID_PATTERN_UNDO) return named(history_ ? history_->undoText() : "Undo", "CTRL+Z");
-    if (id == ID_PATTERN_REDO) return named(history_ ? history_->redoText() : "Redo", "CTRL+Y");
+    const UndoHistory* history = context_.history();
+    if (id == ID_PATTERN_UNDO) return named(history ? history->undoText() : "Undo", "CTRL+Z");
+    if (id == ID_PATTERN_REDO) return named(history ? history->redoText() : "Redo", "CTRL+Y");
     for (const PatternMenuItem& item : MENU)
         if (item.id == id && id != 0) return item.text;
     return {};
@@ -91,20 +92,20 @@ std::string PatternEditor::commandText(int32_t id) const {
 bool PatternEditor::runCommand(int32_t id) {
     if (!commandEnabled(id)) return false;
     switch (id) {
-    case ID_BLOCK_CUT: cutBlock(); break;
-    case ID_BLOCK_COPY: copyBlock(); break;
-    case ID_BLOCK_PASTE: pasteBlock(); break;
-    case ID_BLOCK_MIX_PASTE: mixPasteBlock(); break;
-    case ID_BLOCK_INTERPOLATE: interpolateBlock(); break;
-    case ID_BLOCK_CHANGE_GENERATOR: changeBlockGenerator(); break;
-    case ID_BLOCK_CHANGE_INSTRUMENT: changeBlockInstrument(); break;
-    case ID_BLOCK_TRANSPOSE_UP: transposeBlock(1); break;
-    case ID_BLOCK_TRANSPOSE_DOWN: transposeBlock(-1); break;
-    case ID_BLOCK_TRANSPOSE_UP_12: transposeBlock(12); break;
-    case ID_BLOCK_TRANSPOSE_DOWN_12: transposeBlock(-12); break;
-    case ID_PATTERN_PROPERTIES: listener_->showPatternProperties(); break;
-    case ID_PATTERN_UNDO: history_->undo(); break;
-    case ID_PATTERN_REDO: history_->redo(); break;
+    case ID_BLOCK_CUT: clipboards_.cutBlock(); break;
+    case ID_BLOCK_COPY: clipboards_.copyBlock(); break;
+    case ID_BLOCK_PASTE: clipboards_.pasteBlock(); break;
+    case ID_BLOCK_MIX_PASTE: clipboards_.mixPasteBlock(); break;
+    case ID_BLOCK_INTERPOLATE: operations_.interpolateBlock(); break;
+    case ID_BLOCK_CHANGE_GENERATOR: operations_.changeBlockGenerator(); break;
+    case ID_BLOCK_CHANGE_INSTRUMENT: operations_.changeBlockInstrument(); break;
+    case ID_BLOCK_TRANSPOSE_UP: operations_.transposeBlock(1); break;
+    case ID_BLOCK_TRANSPOSE_DOWN: operations_.transposeBlock(-1); break;
+    case ID_BLOCK_TRANSPOSE_UP_12: operations_.transposeBlock(12); break;
+    case ID_BLOCK_TRANSPOSE_DOWN_12: operations_.transposeBlock(-12); break;
+    case ID_PATTERN_PROPERTIES: context_.listener().showPatternProperties(); break;
+    case ID_PATTERN_UNDO: context_.history()->undo(); break;
+    case ID_PATTERN_REDO: context_.history()->redo(); break;
     default: return false;
     }
     return true;

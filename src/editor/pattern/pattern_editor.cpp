@@ -3,162 +3,81 @@
 #include <algorithm>
 
 #include "config/configuration.h"
-#include "editor/pattern/pattern_layout.h"
 #include "engine/player/player.h"
 #include "engine/song/song.h"
 
 namespace vantor {
 
 PatternEditor::PatternEditor(Song& song, Player& player, Configuration& configuration)
-    : song_(song), player_(player), configuration_(configuration) {
-    song_.cursorTrack = 0;
-    song_.selectedGeneratorBus = 0;
-}
-
-void PatternEditor::setListener(PatternEditorListener* listener) {
-    listener_ = listener ? listener : &defaultListener_;
+    : context_(song, player, configuration) {
+    song.cursorTrack = 0;
+    song.selectedGeneratorBus = 0;
 }
 
 void PatternEditor::showPatternEditor() {
-    viewMode = PATTERN_VIEW;
+    viewMode_ = PATTERN_VIEW;
     // Only a playing player's position is worth following: once stopped, Stop has already put the
     // edit position back where playing began.
-    if (livePlaying()) song_.editPosition = std::clamp<int32_t>(player_.position, 0, MAX_SEQUENCE - 1);
-    listener_->viewModeChanged();
-    redraw(RedrawKind::Full);
+    if (cursor_.livePlaying())
+        context_.song().editPosition = std::clamp<int32_t>(context_.player().position, 0, MAX_SEQUENCE - 1);
+    context_.listener().viewModeChanged();
+    context_.redraw(RedrawKind::Full);
 }
 
 void PatternEditor::showMachineView() {
-    viewMode = MACHINE_VIEW;
-    listener_->viewModeChanged();
-    redraw(RedrawKind::Full);
+    viewMode_ = MACHINE_VIEW;
+    context_.listener().viewModeChanged();
+    context_.redraw(RedrawKind::Full);
 }
 
-void PatternEditor::setClientSize(int32_t width, int32_t height) {
-    clientWidth_ = std::max(0, width);
-    clientHeight_ = std::max(0, height);
+void PatternEditor::enterNote(int32_t note, bool shift, int32_t key, int32_t velocity) {
+    if (inPatternView()) entry_.enterNote(note, shift, key, velocity);
 }
 
-int32_t PatternEditor::visibleTracks() const { return vantor::visibleTracks(clientWidth_); }
-int32_t PatternEditor::visibleLines() const { return vantor::visibleLines(clientHeight_); }
-int32_t PatternEditor::firstShownTrack() const {
-    return vantor::firstShownTrack(song_.cursorTrack, tracks(), visibleTracks());
+void PatternEditor::enterNoteOff(int32_t key, bool shift) {
+    if (context_.configuration().option(RELEASE_PREVIEWS))
+        entry_.keyUp(NoteEntry::MIDI_KEY_BASE + key);
+    else
+        enterNote(NOTE_OFF, shift);
 }
 
-RedrawKind PatternEditor::prepareRedraw(RedrawKind requested) {
-    const ScrollState s = applyScrollingRule(cursorLine, topLine, patternLength(), visibleLines(), livePlaying(),
-                                             playingLine());
-    cursorLine = std::max(0, s.cursorLine);
-    topLine = s.topLine;
-    return s.fullPattern ? widerRedraw(requested, RedrawKind::FullPattern) : requested;
+void PatternEditor::scrollLines(int32_t lines) {
+    if (!inPatternView() || lines == 0) return;
+    if (lines > 0)
+        cursor_.advance(lines, false);
+    else
+        cursor_.retreat(-lines, false);
+    context_.redraw(RedrawKind::Edit);
 }
 
-bool PatternEditor::playingEditedPosition() const {
-    return player_.playing && player_.position == song_.editPosition;
+void PatternEditor::scrollTracks(int32_t count) {
+    if (!inPatternView() || count == 0) return;
+    cursor_.toTrack(cursor_.trackIndex() + count);
+    context_.redraw(RedrawKind::Edit);
 }
 
-int32_t PatternEditor::playingLine() const { return std::clamp<int32_t>(player_.line, 0, patternLength() - 1); }
-
-int32_t PatternEditor::currentPattern() const {
-    const int32_t position = std::clamp<int32_t>(song_.editPosition, 0, MAX_SEQUENCE - 1);
-    return std::min<int32_t>(song_.playOrder[position], MAX_PATTERNS - 1);
-}
-
-int32_t PatternEditor::patternLength() const {
-    return std::clamp(song_.patternLines[currentPattern()], 1, MAX_LINES);
-}
-
-PatternEntry& PatternEditor::cell(int32_t line, int32_t track) {
-    return song_.cell(currentPattern(), std::clamp(line, 0, MAX_LINES - 1), std::clamp(track, 0, MAX_TRACKS - 1));
-}
-
-// The cursor's cell, kept inside the pattern even before the next redraw has applied the scrolling
-// rule (the pattern or the track count may have shrunk since the cursor was placed).
-int32_t PatternEditor::cursorTrackIndex() const { return std::clamp(song_.cursorTrack, 0, tracks() - 1); }
-int32_t PatternEditor::cursorLineIndex() const { return std::clamp(cursorLine, 0, patternLength() - 1); }
-int32_t PatternEditor::tracks() const { return std::clamp<int32_t>(song_.tracks, MIN_TRACKS, MAX_TRACKS); }
-bool PatternEditor::wrapAround() const { return configuration_.wrapAround; }
-bool PatternEditor::livePlaying() const { return followSong && player_.playing; }
-void PatternEditor::redraw(RedrawKind kind) { listener_->redraw(kind); }
-
-// Movement primitives.
-
-void PatternEditor::advance(int32_t step, bool wrap) {
-    if (step >= 1) {
-        cursorLine += step;
-    } else if (++cursorColumn > 8) {
-        cursorColumn = 0;
-        ++cursorLine;
-    }
-    if (cursorLine >= patternLength()) {
-        if (wrap) {
-            cursorLine = 0;
-            topLine = 0;
-        } else {
-            cursorLine = patternLength() - 1;
-        }
-    }
-}
-
-void PatternEditor::retreat(int32_t step, bool wrap) {
-    cursorLine -= step;
-    if (cursorLine < 0) cursorLine = wrap ? patternLength() - 1 : 0;
-}
-
-void PatternEditor::nextTrack() {
-    cursorColumn = 0;
-    if (++song_.cursorTrack >= tracks()) song_.cursorTrack = 0;
-}
-
-void PatternEditor::prevTrack() {
-    cursorColumn = 0;
-    if (--song_.cursorTrack < 0) song_.cursorTrack = tracks() - 1;
-}
-
-void PatternEditor::moveLeft() {
-    if (--cursorColumn >= 0) return;
-    if (song_.cursorTrack > 0) {
-        --song_.cursorTrack;
-    } else if (wrapAround()) {
-        song_.cursorTrack = tracks() - 1;
+void PatternEditor::pointerDown(int32_t x, int32_t y) {
+    if (inPatternView()) {
+        pointer_.press(x, y);
     } else {
-        cursorColumn = 0;
-        return;
-    }
-    cursorColumn = 8;
-}
-
-void PatternEditor::moveRight() {
-    if (++cursorColumn <= 8) return;
-    if (song_.cursorTrack < tracks() - 1) {
-        ++song_.cursorTrack;
-    } else if (wrapAround()) {
-        song_.cursorTrack = 0;
-    } else {
-        cursorColumn = 8;
-        return;
-    }
-    cursorColumn = 0;
-}
-
-void PatternEditor::home() {
-    if (cursorColumn != 0) {
-        cursorColumn = 0;
-    } else if (song_.cursorTrack != 0) {
-        song_.cursorTrack = 0;
-    } else {
-        cursorLine = 0;
+        pointer_.cancel();
+        selection_.forgetAnchor();
     }
 }
 
-void PatternEditor::end() {
-    if (cursorColumn != 8) {
-        cursorColumn = 8;
-    } else if (song_.cursorTrack != tracks() - 1) {
-        song_.cursorTrack = tracks() - 1;
-    } else {
-        cursorLine = patternLength() - 1;
-    }
+void PatternEditor::pointerMove(int32_t x, int32_t y, bool leftButton) {
+    if (inPatternView()) pointer_.move(x, y, leftButton);
+}
+
+void PatternEditor::pointerUp(int32_t x, int32_t y) {
+    if (inPatternView())
+        pointer_.release(x, y);
+    else
+        pointer_.cancel();
+}
+
+void PatternEditor::rightPointerDown(int32_t x, int32_t y) {
+    if (inPatternView()) pointer_.rightPress(x, y);
 }
 
 } // namespace vantor

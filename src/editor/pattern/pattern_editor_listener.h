@@ -21,13 +21,14 @@ public:
     virtual void instrumentSelectionChanged() {}
     // The sequencer bar shows the edit position, the pattern there and the selection anew.
     virtual void sequencerChanged() {}
-    // The pattern properties dialog, over PatternEditor::patternProperties.
+    // The pattern properties dialog, over PatternOperations::patternProperties.
     virtual void showPatternProperties() {}
     // The pattern context menu at client position (x, y).
     virtual void showContextMenu(int32_t /*x*/, int32_t /*y*/) {}
-    // `viewMode` changed (MIDI input follows it into and out of pattern entry).
+    // The view switched between the machine view and the pattern editor (MIDI input follows it
+    // into and out of pattern entry).
     virtual void viewModeChanged() {}
-    // `editMode` changed (the status bar shows it).
+    // Writing was switched on or off (NoteEntry::editMode; the status bar shows it).
     virtual void editModeChanged() {}
 };
 

@@ -1,72 +1,73 @@
-// Pointer gestures in the pattern editor: cursor placement, block dragging with scrolling, the mute
-// and solo buttons of the track headers and the context menu.
+#include "editor/pattern/pattern_pointer.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "editor/pattern/pattern_editor.h"
+#include "editor/pattern/block_selection.h"
+#include "editor/pattern/pattern_context.h"
+#include "editor/pattern/pattern_cursor.h"
 #include "editor/pattern/pattern_layout.h"
 #include "engine/song/song.h"
 
 namespace vantor {
 
-PatternEditor::CellAt PatternEditor::cellAt(int32_t x, int32_t y) const {
-    return {lineAtY(y, topLine), trackAtX(x, firstShownTrack()), cursorColumnAtOffset(offsetInTrack(x))};
+PatternPointer::CellAt PatternPointer::cellAt(int32_t x, int32_t y) const {
+    return {lineAtY(y, cursor_.topLine()), trackAtX(x, cursor_.firstShownTrack()),
+            cursorColumnAtOffset(offsetInTrack(x))};
 }
 
-void PatternEditor::moveCursorTo(int32_t x, int32_t y) {
+void PatternPointer::moveCursorTo(int32_t x, int32_t y) {
     const CellAt at = cellAt(x, y);
-    song_.cursorTrack = std::clamp(at.track, 0, tracks() - 1);
-    cursorLine = std::clamp(at.line, 0, patternLength() - 1);
-    cursorColumn = at.column;
+    context_.song().cursorTrack = std::clamp(at.track, 0, context_.tracks() - 1);
+    cursor_.place(std::clamp(at.line, 0, context_.patternLength() - 1), at.column);
 }
 
-void PatternEditor::pointerDown(int32_t x, int32_t y) {
+void PatternPointer::press(int32_t x, int32_t y) {
     pressInGrid_ = false;
-    shiftAnchorLine_ = -1;
-    if (!inPatternView() || y < PATTERN_HEADER_TOP) return;
+    selection_.forgetAnchor();
+    if (y < PATTERN_HEADER_TOP) return;
     if (y <= PATTERN_GRID_TOP) {
         pressHeader(x);
         return;
     }
     const CellAt at = cellAt(x, y);
     anchorTrack_ = std::clamp(at.track, 0, MAX_TRACKS - 1);
-    anchorLine_ = std::clamp(at.line, 0, patternLength() - 1);
+    anchorLine_ = std::clamp(at.line, 0, context_.patternLength() - 1);
     pressInGrid_ = true;
     pressRemembered_ = true;
     pressX_ = x;
     pressY_ = y;
     dragLine_ = dragTrack_ = -1;
-    blockSelected = false;
-    blockEndLine = 0;
-    blockEndTrack = 0;
-    redraw(RedrawKind::Edit);
+    selection_.clearForPress();
+    context_.redraw(RedrawKind::Edit);
 }
 
-void PatternEditor::pressHeader(int32_t x) {
+void PatternPointer::pressHeader(int32_t x) {
     if (x < PATTERN_GRID_LEFT) return;
-    const int32_t track = trackAtX(x, firstShownTrack());
-    if (track >= tracks()) return;  // an empty column right of the last track
+    Song& song = context_.song();
+    const int32_t track = trackAtX(x, cursor_.firstShownTrack());
+    if (track >= context_.tracks()) return;  // an empty column right of the last track
     const int32_t o = offsetInTrack(x);
     // The player reads the mutes as it plays each line: single relaxed stores.
     if (o >= HEADER_MUTE_FIRST && o <= HEADER_MUTE_LAST) {
-        storeRelaxed(song_.trackMuted[track], !song_.trackMuted[track]);
+        storeRelaxed(song.trackMuted[track], !song.trackMuted[track]);
     } else if (o >= HEADER_SOLO_FIRST && o <= HEADER_SOLO_LAST) {
-        const bool unsolo = song_.soloTrack == track;
-        for (uint8_t& muted : song_.trackMuted) storeRelaxed(muted, unsolo ? 0 : 1);
+        const bool unsolo = song.soloTrack == track;
+        for (uint8_t& muted : song.trackMuted) storeRelaxed(muted, unsolo ? 0 : 1);
         if (unsolo) {
-            song_.soloTrack = -1;
+            song.soloTrack = -1;
         } else {
-            storeRelaxed(song_.trackMuted[track], 0);
-            song_.soloTrack = track;
+            storeRelaxed(song.trackMuted[track], 0);
+            song.soloTrack = track;
         }
     } else {
         return;
     }
-    redraw(RedrawKind::Edit);
+    context_.redraw(RedrawKind::Edit);
 }
 
-void PatternEditor::pointerMove(int32_t x, int32_t y, bool leftButton) {
-    if (!leftButton || !pressInGrid_ || !inPatternView()) return;
+void PatternPointer::move(int32_t x, int32_t y, bool leftButton) {
+    if (!leftButton || !pressInGrid_) return;
     if (pressRemembered_) {
         if (std::abs(x - pressX_) <= 1 && std::abs(y - pressY_) <= 1) return;
         pressRemembered_ = false;
@@ -74,62 +75,59 @@ void PatternEditor::pointerMove(int32_t x, int32_t y, bool leftButton) {
     dragTo(x, y);
 }
 
-void PatternEditor::dragTo(int32_t x, int32_t y) {
-    const int32_t lines = patternLength();
-    const int32_t shownLines = visibleLines();
+void PatternPointer::dragTo(int32_t x, int32_t y) {
+    const int32_t lines = context_.patternLength();
+    const int32_t shownLines = cursor_.visibleLines();
+    const int32_t topLine = cursor_.topLine();
     int32_t line = lineAtY(y, topLine);
     // Past the top or into the last three rows: the drag reaches one line beyond, and the cursor line
     // moves so that the centred view scrolls by one line.
     if (y <= PATTERN_GRID_TOP) {
         line = topLine - 1;
-        cursorLine = std::clamp(topLine - 1 + shownLines / 2, 0, lines - 1);
+        cursor_.setLine(std::clamp(topLine - 1 + shownLines / 2, 0, lines - 1));
     } else if (line - topLine >= shownLines - 3) {
         line += 1;
-        cursorLine = std::clamp(topLine + 1 + shownLines / 2, 0, lines - 1);
+        cursor_.setLine(std::clamp(topLine + 1 + shownLines / 2, 0, lines - 1));
     }
     line = std::clamp(line, 0, lines - 1);
 
-    const int32_t first = firstShownTrack();
+    int32_t& cursorTrack = context_.song().cursorTrack;
+    const int32_t first = cursor_.firstShownTrack();
     int32_t track = trackAtX(x, first);
     if (x < PATTERN_GRID_LEFT) {
         track = first - 1;
-        song_.cursorTrack = std::max(0, song_.cursorTrack - 1);
-    } else if (track >= first + visibleTracks()) {
-        track = first + visibleTracks();
-        song_.cursorTrack = std::min(tracks() - 1, song_.cursorTrack + 1);
+        cursorTrack = std::max(0, cursorTrack - 1);
+    } else if (track >= first + cursor_.visibleTracks()) {
+        track = first + cursor_.visibleTracks();
+        cursorTrack = std::min(context_.tracks() - 1, cursorTrack + 1);
     }
-    track = std::clamp(track, 0, tracks() - 1);
+    track = std::clamp(track, 0, context_.tracks() - 1);
 
-    if (!blockSelected) {
-        blockStartLine = blockEndLine = line;
-        blockStartTrack = blockEndTrack = track;
-        blockSelected = true;
+    if (!selection_.selected()) {
+        selection_.select(line, line, track, track);
     } else if (line != dragLine_ || track != dragTrack_) {
-        blockStartLine = std::min(anchorLine_, line);
-        blockEndLine = std::max(anchorLine_, line);
-        blockStartTrack = std::min(anchorTrack_, track);
-        blockEndTrack = std::max(anchorTrack_, track);
+        selection_.select(std::min(anchorLine_, line), std::max(anchorLine_, line), std::min(anchorTrack_, track),
+                          std::max(anchorTrack_, track));
     } else {
         return;
     }
     dragLine_ = line;
     dragTrack_ = track;
-    redraw(RedrawKind::Edit);
+    context_.redraw(RedrawKind::Edit);
 }
 
-void PatternEditor::pointerUp(int32_t x, int32_t y) {
+void PatternPointer::release(int32_t x, int32_t y) {
     const bool fromGrid = pressInGrid_;
     pressInGrid_ = false;
-    if (!inPatternView() || !fromGrid || y <= PATTERN_GRID_TOP || blockSelected) return;
+    if (!fromGrid || y <= PATTERN_GRID_TOP || selection_.selected()) return;
     moveCursorTo(x, y);
-    redraw(RedrawKind::Edit);
+    context_.redraw(RedrawKind::Edit);
 }
 
-void PatternEditor::rightPointerDown(int32_t x, int32_t y) {
-    if (!inPatternView()) return;
+void PatternPointer::rightPress(int32_t x, int32_t y) {
     moveCursorTo(x, y);
-    redraw(RedrawKind::Edit);
-    listener_->showContextMenu(x + 100, y);
+    context_.redraw(RedrawKind::Edit);
+    context_.listener().showContextMenu(x + 100, y);
 }
 
 } // namespace vantor

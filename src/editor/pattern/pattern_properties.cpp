@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include <mutex>
-
-#include "editor/pattern/pattern_editor.h"
-#include "editor/undo/undo_step.h"
 #include "engine/song/limits.h"
 #include "engine/song/song.h"
 #include "engine/song/text_field.h"
@@ -49,26 +45,6 @@ void applyPatternProperties(Song& song, int32_t pattern, const PatternProperties
     song.resizePattern(pattern, name.c_str(), lines, form.adapt);
     song.lastPatternLines = lines;
     setText(song.lastPatternName, name);
-}
-
-PatternPropertiesForm PatternEditor::patternProperties() { return openPatternProperties(song_, patternLength()); }
-
-void PatternEditor::acceptPatternProperties(const PatternPropertiesForm& form) {
-    {
-        const int32_t pattern = currentPattern();
-        SongMutex* lock = &song_.songLock;
-        UndoStep step(history_, "Pattern Properties");
-        step.record<CellsChange>(song_, pattern, CellRect{0, MAX_LINES - 1, 0, MAX_TRACKS - 1}, lock);
-        step.field(song_.patternLines[pattern], UNDO_REFRESH_PATTERN | UNDO_REFRESH_SEQUENCE, lock);
-        step.record<BytesChange>(song_.patternName[pattern], sizeof song_.patternName[pattern], UNDO_REFRESH_PATTERN,
-                                 lock);
-        step.field(song_.lastPatternLines, UNDO_REFRESH_NOTHING, lock);
-        step.record<BytesChange>(song_.lastPatternName, sizeof song_.lastPatternName, UNDO_REFRESH_NOTHING, lock);
-        std::lock_guard guard(song_.songLock);
-        applyPatternProperties(song_, currentPattern(), form);
-    }
-    listener_->sequencerChanged();
-    redraw(RedrawKind::Full);
 }
 
 } // namespace vantor

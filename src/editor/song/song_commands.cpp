@@ -181,7 +181,7 @@ void SongCommands::open() {
     const std::optional<FileChoice> choice = parts_.dialogs.chooseFile(request);
     if (!choice) return;
     if (choice->filterIndex == BLOCK_FILTER_INDEX) {
-        parts_.editor.loadBlock(choice->path);
+        parts_.editor.clipboards().loadBlock(choice->path);
         parts_.window.setTitle(title());
         return;
     }
@@ -299,7 +299,7 @@ bool SongCommands::saveAs() {
     if (!choice) return false;
     bool saved = false;
     if (choice->filterIndex == BLOCK_FILTER_INDEX) {
-        parts_.editor.saveBlock(choice->path);
+        parts_.editor.clipboards().saveBlock(choice->path);
     } else {
         const std::string path = withExtension(absolutePath(choice->path), ".vnt");
         const PathParts parts = splitPath(path);

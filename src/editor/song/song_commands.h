@@ -30,7 +30,7 @@ public:
         AudioSwitch& audio;
         SongWindow& window;
         SongDialogs& dialogs;
-        PatternEditor& editor;  // holds the block clipboard that the block filter reads and writes
+        PatternEditor& editor;  // its clipboards hold the block that the block filter reads and writes
         UndoHistory* history = nullptr;  // cleared by New and Open, marked saved by Save
         std::string templatePath = {};   // the song New starts from when the user saved one
     };

@@ -82,7 +82,8 @@ void MainBars::connectControls() {
         chooseTracks(song, item, &history_);
         view_.requestRedraw(RedrawKind::Full);
     });
-    connect(selectorBar_, &CSelectorBar::editStepChosen, this, [this](int item) { view_.editor().editStep = item; });
+    connect(selectorBar_, &CSelectorBar::editStepChosen, this,
+            [this](int item) { view_.editor().cursor().setEditStep(item); });
     connect(selectorBar_, &CSelectorBar::kindChosen, this, [this, &song](int item) {
         chooseMachineKind(song, item);
         refillMachineSelector();
@@ -102,7 +103,7 @@ void MainBars::connectControls() {
     connect(sequencerBar_, &CSequencerBar::rowDoubleClicked, this,
             [this](int row) { applySequencer(sequencer_.doubleClicked(row)); });
     connect(sequencerBar_, &CSequencerBar::followSongChanged, this, [this](bool on) {
-        view_.editor().followSong = on;
+        view_.editor().cursor().setFollowSong(on);
         applySequencer(sequencer_.followSongChanged(on, context_.player.playing, context_.player.position));
     });
 }
@@ -178,7 +179,7 @@ void MainBars::showSong() {
     refreshTempo();
     tempoBar_->showWrapAround(context_.configuration.wrapAround);
     showTracks();
-    selectorBar_->showEditStepItem(view_.editor().editStep);
+    selectorBar_->showEditStepItem(view_.editor().cursor().editStep());
     refillMachineSelector();
     refillInstrumentSelector();
     refillSequenceList();

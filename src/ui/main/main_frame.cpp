@@ -213,7 +213,7 @@ void CMainFrame::viewModeChanged() {
     context_.configuration.midiInput().setMode(editor().inPatternView() ? 1 : 0);
 }
 
-void CMainFrame::editModeChanged() { playback_->showEditMode(editor().editMode); }
+void CMainFrame::editModeChanged() { playback_->showEditMode(editor().entry().editMode()); }
 
 // MachineViewListener
 

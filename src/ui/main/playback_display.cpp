@@ -58,7 +58,7 @@ void PlaybackDisplay::createStatusBar(QMainWindow& window) {
     editMode_->setMinimumWidth(editMode_->fontMetrics().horizontalAdvance("EDIT OFF") + 12);
     editMode_->setToolTip("Space: notes typed in the pattern editor are written, or only played");
     bar->addPermanentWidget(editMode_);
-    showEditMode(parts_.view.editor().editMode);
+    showEditMode(parts_.view.editor().entry().editMode());
     capsLock_ = pane("CAP");
     numLock_ = pane("NUM");
     scrollLock_ = pane("SCRL");
@@ -80,7 +80,7 @@ void PlaybackDisplay::play() {
 }
 
 void PlaybackDisplay::stop() {
-    if (transport_.stop(parts_.view.editor().followSong)) {
+    if (transport_.stop(parts_.view.editor().cursor().followSong())) {
         parts_.bars.refreshSequencer(false);
         parts_.view.requestRedraw(RedrawKind::Full);
     }
@@ -114,19 +114,21 @@ void PlaybackDisplay::periodicUpdate() {
     PatternEditor& e = view.editor();
     const PeriodicActions act = followPlayer(
         parts_.context.song, parts_.context.player,
-        {.followSong = e.followSong, .patternEditorShown = e.inPatternView(), .listCurrentRow = bars.sequencer().currentRow()});
+        {.followSong = e.cursor().followSong(),
+         .patternEditorShown = e.inPatternView(),
+         .listCurrentRow = bars.sequencer().currentRow()});
     if (!act.lineStep) return;
     setStatusText(QString::fromStdString(act.statusText));
     bars.refreshTempo();
     if (act.moveEditPosition) bars.applySequencer(REFRESH_DISPLAYS);
     if (act.redraw == PatternRedraw::FullPattern) view.requestRedraw(RedrawKind::FullPattern);
     if (act.redraw == PatternRedraw::PlayingLine) view.redrawPlayingLine();
-    if (act.restoreChordTrack) e.restoreChordTrack();
+    if (act.restoreChordTrack) e.entry().restoreChordTrack();
     if (act.followListRow) {
         bars.sequencer().showOnly(act.position);
         bars.applySequencer(REFRESH_DISPLAYS);
     }
-    if (act.resetChordCount) e.chordCount = 0;
+    if (act.resetChordCount) e.entry().resetChord();
 }
 
 void PlaybackDisplay::showLevels() {

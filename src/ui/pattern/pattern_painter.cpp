@@ -61,14 +61,14 @@ PatternPainter::PatternPainter(const Sources& sources) : s_(sources) {
 }
 
 int32_t PatternPainter::shownRows() const {
-    const int32_t remaining = s_.editor.patternLength() - s_.editor.topLine;
-    return std::clamp(remaining, 0, s_.editor.visibleLines());
+    const int32_t remaining = s_.editor.patternLength() - s_.editor.cursor().topLine();
+    return std::clamp(remaining, 0, s_.editor.cursor().visibleLines());
 }
 
 int32_t PatternPainter::shownTrackColumns() const {
     const int32_t tracks = std::clamp<int32_t>(s_.song.tracks, 0, MAX_TRACKS);  // indexes the storage
-    const int32_t remaining = tracks - s_.editor.firstShownTrack();
-    return std::clamp(remaining, 0, s_.editor.visibleTracks());
+    const int32_t remaining = tracks - s_.editor.cursor().firstShownTrack();
+    return std::clamp(remaining, 0, s_.editor.cursor().visibleTracks());
 }
 
 void PatternPainter::background(QPainter& painter, const QRect& area, const QPixmap& skin) const {
@@ -93,12 +93,12 @@ void PatternPainter::frame(QPainter& painter, QSize size) const {
 
 void PatternPainter::verticalLines(QPainter& painter, int32_t top, int32_t height) const {
     painter.fillRect(QRect(LINE_LABEL_RIGHT_LINE, top, 1, height), LINE_COLOUR);
-    for (int32_t k = 0; k <= s_.editor.visibleTracks(); ++k)
+    for (int32_t k = 0; k <= s_.editor.cursor().visibleTracks(); ++k)
         painter.fillRect(QRect(trackLineX(k), top, 1, height), LINE_COLOUR);
 }
 
 void PatternPainter::trackHeaders(QPainter& painter) const {
-    const int32_t first = s_.editor.firstShownTrack();
+    const int32_t first = s_.editor.cursor().firstShownTrack();
     for (int32_t k = 0; k < shownTrackColumns(); ++k) {
         const int32_t t = first + k;
         const int32_t left = trackLeft(k);
@@ -115,11 +115,11 @@ void PatternPainter::trackHeaders(QPainter& painter) const {
 
 void PatternPainter::lineNumbers(QPainter& painter) const {
     const int32_t ticksPerBeat = s_.song.ticksPerBeat;
-    const bool playingHere = s_.editor.playingEditedPosition();
-    const int32_t playingLine = playingHere ? s_.editor.playingLine() : -1;
+    const bool playingHere = s_.editor.cursor().playingEditedPosition();
+    const int32_t playingLine = playingHere ? s_.editor.cursor().playingLine() : -1;
     char number[12];
     for (int32_t r = 0; r < shownRows(); ++r) {
-        const int32_t d = s_.editor.topLine + r;
+        const int32_t d = s_.editor.cursor().topLine() + r;
         const int32_t y = rowTop(r);
         box(painter, 0, y, PATTERN_LINE_NUMBER_WIDTH, TEXT_HEIGHT,
             pattern_colours::lineNumberColour(d, ticksPerBeat, d == playingLine));
@@ -142,14 +142,14 @@ void PatternPainter::rows(QPainter& painter, QSize size, const QPixmap& skin) co
 }
 
 int32_t PatternPainter::highlightedLine() const {
-    if (!s_.configuration.option(PLAYING_ROW) || !s_.editor.playingEditedPosition()) return -1;
-    return s_.editor.playingLine();
+    if (!s_.configuration.option(PLAYING_ROW) || !s_.editor.cursor().playingEditedPosition()) return -1;
+    return s_.editor.cursor().playingLine();
 }
 
 QRect PatternPainter::playingRows(QPainter& painter, QSize size, int32_t previousLine) const {
     lineNumbers(painter);
     for (int32_t line : {previousLine, highlightedLine()})
-        if (!rowArea(line).isEmpty()) rowCells(painter, line - s_.editor.topLine);
+        if (!rowArea(line).isEmpty()) rowCells(painter, line - s_.editor.cursor().topLine());
     return playingRowsArea(size, previousLine);
 }
 
@@ -158,22 +158,22 @@ QRect PatternPainter::playingRowsArea(QSize size, int32_t previousLine) const {
 }
 
 QRect PatternPainter::rowArea(int32_t line) const {
-    const int32_t r = line - s_.editor.topLine;
+    const int32_t r = line - s_.editor.cursor().topLine();
     if (line < 0 || r < 0 || r >= shownRows()) return {};
     return QRect(0, rowTop(r), trackLeft(shownTrackColumns()), TEXT_HEIGHT);
 }
 
 void PatternPainter::rowCells(QPainter& painter, int32_t r) const {
-    const PatternEditor& e = s_.editor;
-    const int32_t pattern = e.currentPattern();
-    const int32_t first = e.firstShownTrack();
-    const int32_t d = e.topLine + r;
+    const PatternCursor& cursor = s_.editor.cursor();
+    const BlockSelection& block = s_.editor.selection();
+    const int32_t pattern = s_.editor.currentPattern();
+    const int32_t first = cursor.firstShownTrack();
+    const int32_t d = cursor.topLine() + r;
     const int32_t y = rowTop(r);
     const bool playing = d == highlightedLine();
     for (int32_t k = 0; k < shownTrackColumns(); ++k) {
         const int32_t t = first + k;
-        const bool inBlock = e.blockSelected && d >= e.blockStartLine && d <= e.blockEndLine &&
-                             t >= e.blockStartTrack && t <= e.blockEndTrack;
+        const bool inBlock = block.contains(d, t);
         const int32_t left = trackLeft(k);
         const uint32_t colour =
             playing ? pattern_colours::playingCellColour(s_.configuration.playingLineColour, t)
@@ -190,12 +190,12 @@ QRect PatternPainter::lineNumberArea(QSize size) {
 }
 
 QRect PatternPainter::cursorRect() const {
-    const PatternEditor& e = s_.editor;
+    const PatternCursor& cursor = s_.editor.cursor();
     // While the view follows the player the cursor line may be out of sight: nothing to invert then.
-    const int32_t row = e.cursorLine - e.topLine;
+    const int32_t row = cursor.line() - cursor.topLine();
     if (row < 0 || row >= shownRows()) return {};
-    const ColumnSpan span = cursorColumnSpan(e.cursorColumn);
-    const int32_t k = s_.song.cursorTrack - e.firstShownTrack();
+    const ColumnSpan span = cursorColumnSpan(cursor.column());
+    const int32_t k = s_.song.cursorTrack - cursor.firstShownTrack();
     return QRect(trackLeft(k) + span.offset, rowTop(row), span.width, TEXT_HEIGHT);
 }
 

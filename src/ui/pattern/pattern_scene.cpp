@@ -17,7 +17,7 @@ QRect PatternScene::render(RedrawKind kind, QSize size, qreal devicePixelRatio, 
     const PatternEditor& editor = painter_.editor();
     // A scrolled view needs its rows again, whatever was asked.
     if (kind == RedrawKind::PlayingLine &&
-        (editor.topLine != paintedTopLine_ || editor.firstShownTrack() != paintedFirstTrack_))
+        (editor.cursor().topLine() != paintedTopLine_ || editor.cursor().firstShownTrack() != paintedFirstTrack_))
         kind = RedrawKind::Edit;
 
     QPainter p(&image_);
@@ -44,7 +44,7 @@ QRect PatternScene::render(RedrawKind kind, QSize size, qreal devicePixelRatio, 
         break;
     case RedrawKind::PlayingLine:
         // Nothing to move unless the edited position plays, or played at the last paint.
-        if (!editor.playingEditedPosition() && !paintedPlaying_) return {};
+        if (!editor.cursor().playingEditedPosition() && !paintedPlaying_) return {};
         if (painter_.highlightedLine() >= 0 || paintedPlayingRow_ >= 0) {
             changed = painter_.playingRows(p, size, paintedPlayingRow_);
         } else {
@@ -54,9 +54,9 @@ QRect PatternScene::render(RedrawKind kind, QSize size, qreal devicePixelRatio, 
         break;
     }
     paintedPlayingRow_ = painter_.highlightedLine();
-    paintedPlaying_ = editor.playingEditedPosition();
-    paintedTopLine_ = editor.topLine;
-    paintedFirstTrack_ = editor.firstShownTrack();
+    paintedPlaying_ = editor.cursor().playingEditedPosition();
+    paintedTopLine_ = editor.cursor().topLine();
+    paintedFirstTrack_ = editor.cursor().firstShownTrack();
     return changed;
 }
 

@@ -103,7 +103,7 @@ TEST_F(MainFrameTest, PlayAndStopKeysDriveThePlayer) {
     EXPECT_TRUE(player().playing);
     EXPECT_EQ(player().position, 2);
     EXPECT_TRUE(frame->action(ID_PLAY)->isChecked());
-    frame->editor().followSong = true;
+    frame->editor().cursor().setFollowSong(true);
     song().editPosition = 4;
     key(Qt::Key_F8);
     EXPECT_FALSE(player().playing);
@@ -142,7 +142,7 @@ TEST_F(MainFrameTest, SelectorListsFromTheKeyboard) {
 
     key(Qt::Key_Q, Qt::AltModifier);  // "Edit Quantize"
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(frame->editor().editStep, 2);
+    EXPECT_EQ(frame->editor().cursor().editStep(), 2);
 
     control(1166).click();  // next machine
     EXPECT_EQ(song().selectedGeneratorBus, 1);
@@ -225,7 +225,7 @@ TEST_F(MainFrameTest, UndoAndRedoNameTheStepAndRunFromTheMenusAndKeys) {
     key(Qt::Key_F3);
     shows(false, "Undo", false, "Redo");
 
-    frame->editor().cursorLine = 3;
+    frame->editor().cursor().setLine(3);
     key(Qt::Key_Q);  // a note
     ASSERT_EQ(song().cell(0, 3, 0).note, 60);
     shows(true, "Undo Typing", false, "Redo");
@@ -257,7 +257,7 @@ TEST_F(MainFrameTest, PeriodicUpdateShowsThePlayingLineAndFollowsTheSong) {
     song().playLength = 3;
     song().patternLines[0] = 4;
     key(Qt::Key_F3);
-    frame->editor().followSong = true;
+    frame->editor().cursor().setFollowSong(true);
     key(Qt::Key_F5);
     player().render(song().samplesPerTick * 6);  // into position 1
     frame->playback().periodicUpdate();
@@ -278,7 +278,7 @@ TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
     key(Qt::Key_F3);
     EXPECT_EQ(frame->playback().editModeText(), "EDIT ON");
     key(Qt::Key_Space);
-    EXPECT_FALSE(frame->editor().editMode);
+    EXPECT_FALSE(frame->editor().entry().editMode());
     EXPECT_EQ(frame->playback().editModeText(), "EDIT OFF");
     key(Qt::Key_Space);
     EXPECT_EQ(frame->playback().editModeText(), "EDIT ON");
@@ -316,7 +316,7 @@ TEST_F(MainFrameTest, EditModeEditMenuStopAndTheSongsLength) {
 TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
     key(Qt::Key_F3);
     frame->findChild<QAbstractButton*>("control1216")->click();  // Follow song
-    EXPECT_TRUE(frame->editor().followSong);
+    EXPECT_TRUE(frame->editor().cursor().followSong());
     key(Qt::Key_F5);
     frame->playback().periodicUpdate();  // the first line
     song().cursorTrack = 2;
@@ -325,7 +325,7 @@ TEST_F(MainFrameTest, ALiveChordReturnsToItsFirstTrackAtTheNextLine) {
     player().render(song().samplesPerTick + 1);  // the player moves on a line
     frame->playback().periodicUpdate();
     EXPECT_EQ(song().cursorTrack, 2);
-    EXPECT_EQ(frame->editor().chordCount, 0);
+    EXPECT_EQ(frame->editor().entry().chordCount(), 0);
 }
 
 TEST_F(MainFrameTest, MidiNotesGoIntoThePatternEditorWhileItIsShown) {
@@ -340,13 +340,13 @@ TEST_F(MainFrameTest, MidiNotesGoIntoThePatternEditorWhileItIsShown) {
 
     key(Qt::Key_F3);
     EXPECT_EQ(midi.inputMode, 1);
-    frame->editor().cursorLine = 3;
+    frame->editor().cursor().setLine(3);
     song().cursorTrack = 1;
     keys.send(0x90, 60, 100, 0);  // a note-on from the keyboard's thread
     frame->playback().periodicUpdate();
     const PatternEntry& cell = song().cell(frame->editor().currentPattern(), 3, 1);
     EXPECT_EQ(cell.note, 60);  // as played: no octave is added
-    EXPECT_EQ(frame->editor().cursorLine, 4);
+    EXPECT_EQ(frame->editor().cursor().line(), 4);
 
     key(Qt::Key_F2);
     EXPECT_EQ(midi.inputMode, 0);

@@ -17,10 +17,10 @@ TEST_F(EditorViewTest, TypedKeysEnterNotesUnderEachLayout) {
         {0, Qt::Key_Z, 52}, {1, Qt::Key_W, 52}, {2, Qt::Key_Y, 52}};
     for (const auto& l : layouts) {
         configuration().keyboardMode = l.mode;
-        editor().cursorLine = 0;
+        editor().cursor().setLine(0);
         press(l.key, l.scan);
         EXPECT_EQ(cell(0, 0).note, 48) << l.mode;  // octave 4
-        EXPECT_EQ(editor().cursorLine, 1);
+        EXPECT_EQ(editor().cursor().line(), 1);
     }
     // AZERTY's ';' (where US has ',') is the octave's upper C.
     configuration().keyboardMode = 1;
@@ -36,7 +36,7 @@ TEST_F(EditorViewTest, HexDigitsMovementAndTabReachTheModel) {
     QTest::keyClick(view.get(), Qt::Key_Right);  // low digit
     QTest::keyClick(view.get(), Qt::Key_D);
     EXPECT_EQ(cell(0, 0).instrument, 0x0D);
-    EXPECT_EQ(editor().cursorLine, 1);
+    EXPECT_EQ(editor().cursor().line(), 1);
     QTest::keyClick(view.get(), Qt::Key_5, Qt::KeypadModifier);
     EXPECT_EQ(cell(1, 0).instrument, 0x05);
     QTest::keyClick(view.get(), Qt::Key_Tab);
@@ -50,17 +50,17 @@ TEST_F(EditorViewTest, HexDigitsMovementAndTabReachTheModel) {
 
 TEST_F(EditorViewTest, HeldNoteKeyDoesNotRetriggerButHeldMovementRepeats) {
     press(Qt::Key_Z, 52);
-    EXPECT_EQ(editor().cursorLine, 1);
+    EXPECT_EQ(editor().cursor().line(), 1);
     press(Qt::Key_Z, 52, Qt::NoModifier, true);  // X's auto-repeat of the held key
     press(Qt::Key_Z, 52, Qt::NoModifier, true);
-    EXPECT_EQ(editor().cursorLine, 1);
+    EXPECT_EQ(editor().cursor().line(), 1);
     EXPECT_EQ(cell(1, 0).note, NOTE_EMPTY);
     press(Qt::Key_Down, 116, Qt::NoModifier, true);
     press(Qt::Key_Down, 116, Qt::NoModifier, true);
-    EXPECT_EQ(editor().cursorLine, 3);
+    EXPECT_EQ(editor().cursor().line(), 3);
     press(Qt::Key_Delete, 119);  // Delete repeats too: it only clears
     press(Qt::Key_Delete, 119, Qt::NoModifier, true);
-    EXPECT_EQ(editor().cursorLine, 5);
+    EXPECT_EQ(editor().cursor().line(), 5);
 }
 
 // X's auto-repeat sends a release and a press with one timestamp; a busy Qt may not mark them. The
@@ -83,7 +83,7 @@ TEST_F(EditorViewTest, AReleaseWaitsForAnAutoRepeatsPressAndThenStopsItsNote) {
     send(QEvent::KeyRelease, 760);
     send(QEvent::KeyPress, 760);  // the repeat, unmarked
     EXPECT_FALSE(view->releasesPending());
-    EXPECT_EQ(editor().cursorLine, 1);
+    EXPECT_EQ(editor().cursor().line(), 1);
     EXPECT_EQ(cell(1, 0).note, NOTE_EMPTY);
     send(QEvent::KeyRelease, 900);
     ASSERT_TRUE(settle());
@@ -96,23 +96,23 @@ TEST_F(EditorViewTest, AReleaseWaitsForAnAutoRepeatsPressAndThenStopsItsNote) {
     ASSERT_EQ(gen.ticks.size(), 5u);
     EXPECT_EQ(gen.ticks[3].second.note, NOTE_OFF);
     EXPECT_EQ(gen.ticks[4].second.note, 60);
-    EXPECT_EQ(editor().cursorLine, 3);
+    EXPECT_EQ(editor().cursor().line(), 3);
 }
 
 TEST_F(EditorViewTest, AcceleratorsRunTheirCommandsAndNeverReachTheEditor) {
     song().cell(editor().currentPattern(), 0, 0).note = 50;
     QTest::keyClick(view.get(), Qt::Key_B, Qt::ControlModifier);  // block start = end = (0, 0)
     QTest::keyClick(view.get(), Qt::Key_E, Qt::ControlModifier);
-    ASSERT_TRUE(editor().blockSelected);
+    ASSERT_TRUE(editor().selection().selected());
     QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier);  // Transpose +1
     EXPECT_EQ(cell(0, 0).note, 51);
     QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);  // +12
     EXPECT_EQ(cell(0, 0).note, 63);
     QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
-    editor().cursorLine = 5;
+    editor().cursor().setLine(5);
     QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell(5, 0).note, 63);
-    EXPECT_EQ(editor().cursorLine, 5);
+    EXPECT_EQ(editor().cursor().line(), 5);
 
     // A disabled command's key does nothing at all, even where the editor has a meaning for it.
     auto blocked = std::make_unique<QAction>("Blocked", view.get());
@@ -120,10 +120,38 @@ TEST_F(EditorViewTest, AcceleratorsRunTheirCommandsAndNeverReachTheEditor) {
     blocked->setEnabled(false);
     view->addAction(blocked.get());
     QTest::keyClick(view.get(), Qt::Key_Down);
-    EXPECT_EQ(editor().cursorLine, 5);
+    EXPECT_EQ(editor().cursor().line(), 5);
     blocked.reset();
     QTest::keyClick(view.get(), Qt::Key_Down);
-    EXPECT_EQ(editor().cursorLine, 6);
+    EXPECT_EQ(editor().cursor().line(), 6);
+}
+
+// The window's shortcuts are looked up in a table built at a press: it must follow shortcuts given,
+// changed and brought into the window after it was built. The actions are disabled, so that Qt
+// leaves their keys to the view.
+TEST_F(EditorViewTest, ShortcutsChangedAfterAPressAreSeenAtTheNext) {
+    const auto down = [this] {
+        const int32_t before = editor().cursor().line();
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        return editor().cursor().line() != before;
+    };
+    auto* action = new QAction("Later", view.get());
+    action->setEnabled(false);
+    view->addAction(action);
+    ASSERT_TRUE(down());
+    action->setShortcut(QKeySequence(Qt::Key_Down));
+    EXPECT_FALSE(down()) << "a shortcut given to an action of the window";
+    action->setShortcut(QKeySequence(Qt::Key_Up));
+    EXPECT_TRUE(down()) << "the action's shortcut changed";
+
+    auto panel = std::make_unique<QWidget>();
+    auto* inPanel = new QAction("In panel", panel.get());
+    inPanel->setShortcut(QKeySequence(Qt::Key_Down));
+    inPanel->setEnabled(false);
+    panel->addAction(inPanel);
+    EXPECT_TRUE(down()) << "another window's shortcut";
+    panel->setParent(view.get());
+    EXPECT_FALSE(down()) << "a widget with its shortcut moved into the window";
 }
 
 TEST_F(EditorViewTest, CommandActionsFollowTheEnableRules) {

@@ -22,28 +22,28 @@ QPoint gridPoint(int column, int offset, int row) { return QPoint(44 + 111 * col
 TEST_F(EditorViewTest, PressesPlaceTheCursorOnCellAndColumn) {
     click(gridPoint(1, 30, 2));  // instrument high digit
     EXPECT_EQ(song().cursorTrack, 1);
-    EXPECT_EQ(editor().cursorLine, 2);
-    EXPECT_EQ(editor().cursorColumn, 1);
+    EXPECT_EQ(editor().cursor().line(), 2);
+    EXPECT_EQ(editor().cursor().column(), 1);
     click(gridPoint(2, 105, 4));
     EXPECT_EQ(song().cursorTrack, 2);
-    EXPECT_EQ(editor().cursorColumn, 8);
-    EXPECT_FALSE(editor().blockSelected);
+    EXPECT_EQ(editor().cursor().column(), 8);
+    EXPECT_FALSE(editor().selection().selected());
 }
 
 TEST_F(EditorViewTest, DragSelectsABlockAndLeavesTheCursor) {
     const QPoint from = gridPoint(0, 5, 1), to = gridPoint(2, 5, 4);
     mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, from + QPoint(1, 1), Qt::NoButton, Qt::LeftButton);  // within a pixel: ignored
-    EXPECT_FALSE(editor().blockSelected);
+    EXPECT_FALSE(editor().selection().selected());
     mouse(QEvent::MouseMove, gridPoint(1, 5, 2), Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    ASSERT_TRUE(editor().blockSelected);
-    EXPECT_EQ(editor().blockStartTrack, 0);
-    EXPECT_EQ(editor().blockEndTrack, 2);
-    EXPECT_EQ(editor().blockStartLine, 1);
-    EXPECT_EQ(editor().blockEndLine, 4);
-    EXPECT_EQ(editor().cursorLine, 0);
+    ASSERT_TRUE(editor().selection().selected());
+    EXPECT_EQ(editor().selection().startTrack(), 0);
+    EXPECT_EQ(editor().selection().endTrack(), 2);
+    EXPECT_EQ(editor().selection().startLine(), 1);
+    EXPECT_EQ(editor().selection().endLine(), 4);
+    EXPECT_EQ(editor().cursor().line(), 0);
     EXPECT_EQ(song().cursorTrack, 0);
 }
 
@@ -67,7 +67,7 @@ TEST_F(EditorViewTest, HeaderButtonsToggleMuteAndSolo) {
 TEST_F(EditorViewTest, RightPressMovesTheCursorAndOpensTheContextMenu) {
     mouse(QEvent::MouseButtonPress, gridPoint(1, 2, 3), Qt::RightButton, Qt::RightButton);
     EXPECT_EQ(song().cursorTrack, 1);
-    EXPECT_EQ(editor().cursorLine, 3);
+    EXPECT_EQ(editor().cursor().line(), 3);
     QMenu* menu = view->contextMenu();
     ASSERT_NE(menu, nullptr);
     QStringList texts;
@@ -88,7 +88,7 @@ TEST_F(EditorViewTest, RightPressMovesTheCursorAndOpensTheContextMenu) {
 }
 
 TEST_F(EditorViewTest, MenuKeyOpensTheContextMenuAtTheCursor) {
-    editor().cursorLine = 2;
+    editor().cursor().setLine(2);
     song().cursorTrack = 1;
     view->requestRedraw(RedrawKind::Edit);
     view->repaint();
@@ -123,7 +123,7 @@ TEST_F(EditorViewTest, PatternPropertiesDialogResizesAndRenamesOnOkOnly) {
     EXPECT_EQ(song().patternLines[pattern], 24);
     EXPECT_STREQ(song().patternName[pattern], "Verse");
     // The next opening shows the confirmed values, the name selected for typing over.
-    CPatternPropertiesDlg again(editor().patternProperties());
+    CPatternPropertiesDlg again(editor().operations().patternProperties());
     EXPECT_EQ(again.nameEdit()->text(), "Verse");
     EXPECT_EQ(again.nameEdit()->selectedText(), "Verse");
     EXPECT_EQ(again.linesEdit()->value(), 24);

@@ -35,8 +35,7 @@ protected:
 
 TEST_F(PatternDrawingTest, FullRedrawLaysOutTitleFrameHeadersAndRows) {
     song().trackMuted[2] = 1;
-    editor().blockSelected = true;
-    editor().blockStartLine = 1, editor().blockEndLine = 2, editor().blockStartTrack = 1, editor().blockEndTrack = 1;
+    editor().selection().select(1, 2, 1, 1);
     view->requestRedraw(RedrawKind::Full);
     const QImage& image = scene();
     const QRgb line = image.pixel(500, 18);
@@ -73,10 +72,10 @@ TEST_F(PatternDrawingTest, FullRedrawLaysOutTitleFrameHeadersAndRows) {
 // Writing, the cursor inverts what is under it; with writing off only red and green, so that it
 // shows blue.
 TEST_F(PatternDrawingTest, CursorIsInvertedOverTheSceneInTheEditModesColour) {
-    editor().cursorLine = 2;
-    editor().cursorColumn = 3;
+    editor().cursor().setLine(2);
+    editor().cursor().setColumn(3);
     for (const auto& [editing, mask] : {std::pair{true, 0xFFFFFFu}, {false, 0xFFFF00u}}) {
-        editor().editMode = editing;
+        if (editor().entry().editMode() != editing) editor().entry().toggleEditMode();
         view->requestRedraw(RedrawKind::Edit);
         const QImage scenePicture = scene();
         const QImage shown = view->grab().toImage().convertToFormat(scenePicture.format());
@@ -148,15 +147,15 @@ TEST_F(PatternDrawingTest, ThePlayingLineIsDrawnAcrossTheRowAndMovesWithThePlaye
 }
 
 TEST_F(PatternDrawingTest, FollowingThePlayerScrollsAndRepaintsTheRows) {
-    editor().followSong = true;
+    editor().cursor().setFollowSong(true);
     view->requestRedraw(RedrawKind::Full);
     scene();
-    const int32_t shown = editor().visibleLines();  // 400 / 13 - 3 = 27
+    const int32_t shown = editor().cursor().visibleLines();  // 400 / 13 - 3 = 27
     ASSERT_EQ(shown, 27);
     playAt(21);  // past three quarters of the rows
     view->redrawPlayingLine();
     scene();
-    EXPECT_EQ(editor().topLine, 21 - shown / 4);
+    EXPECT_EQ(editor().cursor().topLine(), 21 - shown / 4);
     // Row 0 now shows line 15: its number box has line 15's shading.
     EXPECT_EQ(at(lineNumberPixel(0)), rgbOf(pattern_colours::lineNumberColour(15, 4, false)));
     // The cursor's line 0 is out of sight: nothing is inverted, not even over the headers.
@@ -195,7 +194,7 @@ TEST(PatternScene, DrawsAtTheDevicePixelRatio) {
     Studio studio(messages, std::make_unique<MemorySettings>());
     PatternEditor editor(studio.song(), studio.player(), studio.configuration());
     editor.showPatternEditor();
-    editor.setClientSize(600, 300);
+    editor.cursor().setClientSize(600, 300);
     MachineAtlas atlas(2.0);
     FixedText text;
     PatternScene scene({studio.song(), editor, studio.configuration(), atlas, text});
