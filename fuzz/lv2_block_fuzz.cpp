@@ -1,7 +1,8 @@
 // An LV2 machine's block from arbitrary bytes: the block reader must stay inside the input, a tail
-// it accepts must write back to the same bytes, and the state inside it is checked as the state
-// reader checks it. The machine reading the whole block finds no plug-in (an empty search path), so
-// every input also takes the path of a missing plug-in.
+// it accepts must write back to the same bytes, the state inside it is checked as the state reader
+// checks it, and renaming its file names keeps a whole state whole. The machine reading the whole
+// block finds no plug-in (an empty search path), so every input also takes the path of a missing
+// plug-in.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -35,7 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Lv2BlockTail tail;
     if (readLv2BlockTail(reader, tail)) {
         if (encodeLv2BlockTail(tail) != std::vector<uint8_t>(data, data + size)) std::abort();
-        Lv2State::wellFormed(tail.state.data(), tail.state.size());
+        // A whole state with its file names renamed for a song in another folder stays whole.
+        if (Lv2State::wellFormed(tail.state.data(), tail.state.size())) {
+            const std::vector<uint8_t> moved = movedLv2BlockTail(encodeLv2BlockTail(tail), "/a/s.vnt", "/b/s.vnt");
+            ByteReader again(moved.data(), moved.size());
+            Lv2BlockTail movedTail;
+            if (!readLv2BlockTail(again, movedTail) ||
+                !Lv2State::wellFormed(movedTail.state.data(), movedTail.state.size()))
+                std::abort();
+        }
     }
     Lv2State::wellFormed(data, size);
 

@@ -63,6 +63,7 @@ std::string defaultLv2ScanCachePath() { return cacheFile("/Vantor/lv2-scan.cache
 
 std::string defaultInstrumentDirectory() { return under(dataHomeDirectory(), "/Vantor/Instruments"); }
 std::string defaultLv2PresetDirectory() { return under(dataHomeDirectory(), "/Vantor/LV2 Presets"); }
+std::string defaultLv2FilesDirectory() { return under(dataHomeDirectory(), "/Vantor/LV2 Files"); }
 std::string defaultSongDirectory() { return under(dataHomeDirectory(), "/Vantor/Songs"); }
 std::string defaultTemplatePath() { return under(dataHomeDirectory(), "/Vantor/template.vnt"); }
 std::string defaultVstDirectory() { return under(homeDirectory(), "/.vst"); }

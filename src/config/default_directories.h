@@ -27,6 +27,8 @@ std::string defaultVstScanCachePath();
 std::string defaultLv2ScanCachePath();
 // Where the ".prs" preset files of LV2 plug-ins are kept.
 std::string defaultLv2PresetDirectory();
+// Where LV2 plug-ins of a song without a file make new files: $XDG_DATA_HOME/Vantor/LV2 Files.
+std::string defaultLv2FilesDirectory();
 
 // Where the studio keeps copies of unsaved songs: $XDG_STATE_HOME/Vantor/autosave
 // (~/.local/state without it).

@@ -45,6 +45,7 @@ bool saveSong(Song& song, const std::string& path) {
         return false;
     }
     file.setWriteLimit(MAX_SONG_FILE_BYTES);
+    file.setSongPath(path);
     // The file goes into place only when everything was written and flushed; a failure keeps the old one.
     if (!writeSong(song, file)) {
         file.abandon();
@@ -66,6 +67,7 @@ bool loadSong(Song& song, const std::string& path, bool showInformation) {
         song.messages().showWithDetail("Error reading file", fileDetail(path, file.error()), "Error");
         return false;
     }
+    file.setSongPath(path);
     if (!readSong(song, file)) return false;
     if (showInformation)
         song.messages().show(formatMessage("'%s'\n\n%s\n\n%s", song.title, song.author, song.comments),

@@ -15,6 +15,7 @@
 #include "files/wave_memory.h"
 #include "files/wire_repair.h"
 #include "machines/dummy.h"
+#include "machines/kept_block.h"
 #include "plugins/native/native_song_block.h"
 #include "plugins/native/plugin_machine.h"
 #include "plugins/library/plugin_path_map.h"
@@ -330,6 +331,11 @@ void SongLoader::keepLengthPrefixed(const MachineRecordSpan& span, const std::st
     std::string uri = missingUri;
     if (uri.empty() && isLv2Type(span.type) && dummy->kept()) uri = lv2BlockUri(dummy->kept()->tail());
     if (isLv2Type(span.type) && !uri.empty() && dummy->kept()) dummy->kept()->describe("LV2", uri);
+    // Its plug-in's files stay found when the song is saved into another folder.
+    if (auto* kept = dynamic_cast<KeptLengthPrefixedBlock*>(dummy->kept()); kept && isLv2Type(span.type))
+        kept->setTailForSong([from = file_.songPath()](const std::vector<uint8_t>& tail, const std::string& to) {
+            return movedLv2BlockTail(tail, from, to);
+        });
     if (damaged || (uri.empty() && isLv2Type(span.type)))
         song_.messages().show(formatMessage("The LV2 machine \"%s\" is damaged and is replaced by a Dummy", dummy->name),
                               "Loading Error");

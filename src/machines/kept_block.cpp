@@ -52,4 +52,10 @@ bool KeptBlock::write(const Machine& machine, FileStream& file,
 
 bool KeptBlock::writeTail(FileStream& file) const { return writeBytes(file, parts_.tail); }
 
+bool KeptLengthPrefixedBlock::write(const Machine& machine, FileStream& file,
+                                    const std::array<float, MAX_CONNECTIONS>& wireVolumes) const {
+    if (!tailForSong_) return machine.saveLengthPrefixedRecord(file, wireVolumes, reserved(), tail());
+    return machine.saveLengthPrefixedRecord(file, wireVolumes, reserved(), tailForSong_(tail(), file.songPath()));
+}
+
 } // namespace vantor

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,16 @@ class KeptLengthPrefixedBlock final : public KeptBlock {
 public:
     KeptLengthPrefixedBlock(int32_t type, const MachineReserved& reserved, std::vector<uint8_t> tail)
         : KeptBlock(type, "", "", Parts{{}, {}, std::move(tail)}, reserved) {}
+    // How the tail is written into the song file of a stream (FileStream::songPath), for a kind
+    // whose tail names files relative to the song's folder; the stored tail without one.
+    using TailForSong =
+        std::function<std::vector<uint8_t>(const std::vector<uint8_t>& tail, const std::string& song)>;
+    void setTailForSong(TailForSong tailForSong) { tailForSong_ = std::move(tailForSong); }
     bool write(const Machine& machine, FileStream& file,
-               const std::array<float, MAX_CONNECTIONS>& wireVolumes) const override {
-        return machine.saveLengthPrefixedRecord(file, wireVolumes, reserved(), tail());
-    }
+               const std::array<float, MAX_CONNECTIONS>& wireVolumes) const override;
+
+private:
+    TailForSong tailForSong_;
 };
 
 } // namespace vantor

@@ -65,5 +65,30 @@ TEST(CliLv2, ListsAddsAndRendersLv2PluginsAndKeepsThemWhereTheyAreMissing) {
         << elsewhere.err;
 }
 
+TEST(CliLv2, WithoutLilvTheToolRunsAndNamesLv2Unavailable) {
+    test::TempDir dir;
+    const std::string lv2 = VANTOR_TEST_LV2_DIR;
+    const std::string song = dir.file("s.vnt");
+    ASSERT_EQ(cli(dir, "new " + quoted(song), {}, {}, lv2).status, 0);
+    ASSERT_EQ(cli(dir, "add " + quoted(song) + " lv2 urn:vantor:test:gain", {}, {}, lv2).status, 0);
+    // A file of that name the dynamic loader finds first and cannot load.
+    const std::string lib = dir.file("lib");
+    ASSERT_EQ(system(("mkdir -p " + quoted(lib) + " && : > " + quoted(lib + "/liblilv-0.so.0")).c_str()), 0);
+    const auto run = [&](const std::string& arguments) {
+        return cli(dir, arguments, {}, {}, lv2, "LD_LIBRARY_PATH=" + quoted(lib));
+    };
+    const CliRun machines = run("machines");
+    ASSERT_EQ(machines.status, 0) << machines.err;
+    EXPECT_NE(machines.out.find(lv2 + "/vantor-test.lv2\tLV2 is unavailable: "), std::string::npos) << machines.out;
+    EXPECT_EQ(machines.out.find("urn:vantor:test:tone"), std::string::npos) << machines.out;
+    const CliRun info = run("info " + quoted(song));
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("{\"slot\":1,\"type\":255,"), std::string::npos) << info.out;
+    EXPECT_NE(info.err.find("Missing LV2 plug-in \"urn:vantor:test:gain\""), std::string::npos) << info.err;
+    const std::string empty = dir.file("empty.vnt");
+    ASSERT_EQ(run("new " + quoted(empty)).status, 0);
+    EXPECT_EQ(run("render " + quoted(empty) + " " + quoted(dir.file("s.wav"))).status, 0);
+}
+
 } // namespace
 } // namespace vantor

@@ -77,6 +77,34 @@ TEST(Autosave, WritesChangesOnceTheyHaveWaitedNeverUnderAModalDialogAndRemovesTh
     EXPECT_FALSE(fs::exists(own));
 }
 
+// A machine that notes the song file each stream it is written into stands for.
+struct SongPathWitness final : Machine {
+    SongPathWitness(Song& song, std::vector<std::string>& seen)
+        : Machine(song, MACHINE_DUMMY, MODE_EFFECT, "W"), seen(&seen) {}
+    const char* GetName() const override { return "Witness"; }
+    bool SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) override {
+        seen->push_back(file.songPath());
+        return Machine::SaveData(file, wireVolumes);
+    }
+    std::vector<std::string>* seen;
+};
+
+// Machines name the files they keep relative to the song's own file, in its copy too.
+TEST(Autosave, TheCopyStandsForTheSongsOwnFile) {
+    for (const bool hasFile : {true, false}) {
+        AutosaveFixture f;
+        std::vector<std::string> seen;
+        f.song->placeMachine(std::make_unique<SongPathWitness>(*f.song, seen), 10, 10);
+        setText(f.song->editing.fileName, "tune.vnt");
+        f.song->editing.hasFile = hasFile;
+        f.configuration->setCurrentDirectory(Configuration::SONGS, "/music");
+        editSong(f, 50);
+        f.autosave.tick(Clock::now() - 1h, false);
+        ASSERT_EQ(f.autosave.tick(Clock::now(), false), Autosave::Outcome::Written);
+        EXPECT_EQ(seen, std::vector<std::string>{hasFile ? "/music/tune.vnt" : ""}) << hasFile;
+    }
+}
+
 TEST(Autosave, AFailedWriteIsReportedAndTriedAgain) {
     AutosaveFixture f;
     std::ofstream(f.folder) << "a file where the folder belongs";

@@ -40,7 +40,8 @@ TEST_F(Lv2Scan, ListsWhatRunsSaysWhyTheRestIsRefusedAndRemembersABundleThatCrash
         EXPECT_EQ(e.path, std::string(VANTOR_TEST_LV2_DIR) + "/vantor-test.lv2");
     }
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"urn:vantor:test:gain 12 Vantor Test Gain",
+    EXPECT_EQ(listed, (std::vector<std::string>{"urn:vantor:test:filer 12 Vantor Test Filer",
+                                                "urn:vantor:test:gain 12 Vantor Test Gain",
                                                 "urn:vantor:test:nothing 12 Vantor Test Nothing",
                                                 "urn:vantor:test:stateful 11 Vantor Test Stateful",
                                                 "urn:vantor:test:tone 11 Vantor Test Tone"}));
@@ -57,7 +58,7 @@ TEST_F(Lv2Scan, ListsWhatRunsSaysWhyTheRestIsRefusedAndRemembersABundleThatCrash
     Scanner second(cache);
     second.catalogue.buildCatalogue("", {}, dirs);
     EXPECT_TRUE(second.counting.scanned.empty());
-    EXPECT_EQ(second.catalogue.count(), 4);
+    EXPECT_EQ(second.catalogue.count(), 5);
     ASSERT_EQ(second.catalogue.missing().size(), 3u);
     bool skipped = false;
     for (const MissingLibrary& m : second.catalogue.missing()) skipped = skipped || m.reason.find("skipped") == 0;

@@ -8,11 +8,15 @@
 //   nothing   effect whose run does nothing
 //   null      its instantiate returns nothing
 //   crash     dies in instantiate
+//   filer     effect whose state names a file (`file`, an atom:Path through map-path) and, when the
+//             host offers make-path, a file it writes at save ("take/made.txt", holding "made")
 // Built twice: TEST_LV2_REORDERED gives `gain` its ports in another order (test_lv2_reordered.ttl).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>
@@ -25,7 +29,7 @@
 
 namespace {
 
-enum Kind { TONE, GAIN, STATEFUL, NOTHING, NULL_INSTANCE, CRASH };
+enum Kind { TONE, GAIN, STATEFUL, NOTHING, NULL_INSTANCE, CRASH, FILER };
 
 #if defined(TEST_LV2_REORDERED)
 // gain: offset, level, out R, out L, in R, in L
@@ -35,13 +39,16 @@ enum GainPort { G_IN_L = 0, G_IN_R = 1, G_OUT_L = 2, G_OUT_R = 3, G_LEVEL = 4, G
 #endif
 
 struct Plugin {
-    Kind kind;
+    Kind kind = TONE;
     LV2_URID_Map* map = nullptr;
     LV2_Worker_Schedule* schedule = nullptr;
     LV2_URID midiEvent = 0, atomObject = 0, atomFloat = 0, atomInt = 0, timePosition = 0, timeBpm = 0, replyKey = 0;
+    LV2_URID atomPath = 0, fileKey = 0, madeKey = 0;
     void* ports[8] = {};
     float level = 0.0f;  // tone: the sounding level before `level`
     int32_t reply = 0;   // stateful
+    std::string file;    // filer: absolute paths
+    std::string made;
 };
 
 Kind kindOf(const LV2_Descriptor* d);
@@ -52,8 +59,9 @@ LV2_Handle instantiate(const LV2_Descriptor* d, double, const char*, const LV2_F
     const Kind kind = kindOf(d);
     if (kind == NULL_INSTANCE) return nullptr;
     if (kind == CRASH) std::abort();
-    auto* p = new (std::nothrow) Plugin{kind};
+    auto* p = new (std::nothrow) Plugin;
     if (!p) return nullptr;
+    p->kind = kind;
     for (int i = 0; features && features[i]; ++i) {
         if (!std::strcmp(features[i]->URI, LV2_URID__map)) p->map = static_cast<LV2_URID_Map*>(features[i]->data);
         if (!std::strcmp(features[i]->URI, LV2_WORKER__schedule))
@@ -71,6 +79,9 @@ LV2_Handle instantiate(const LV2_Descriptor* d, double, const char*, const LV2_F
     p->timePosition = m(LV2_TIME__Position);
     p->timeBpm = m(LV2_TIME__beatsPerMinute);
     p->replyKey = m("urn:vantor:test:reply");
+    p->atomPath = m(LV2_ATOM__Path);
+    p->fileKey = m("urn:vantor:test:file");
+    p->madeKey = m("urn:vantor:test:made");
     return p;
 }
 
@@ -176,6 +187,81 @@ LV2_State_Status restore(LV2_Handle h, LV2_State_Retrieve_Function retrieve, LV2
     return LV2_STATE_SUCCESS;
 }
 
+template <typename Feature>
+const Feature* feature(const LV2_Feature* const* features, const char* uri) {
+    for (int i = 0; features && features[i]; ++i)
+        if (!std::strcmp(features[i]->URI, uri)) return static_cast<const Feature*>(features[i]->data);
+    return nullptr;
+}
+
+// The path features a state call got, and the paths they hand out.
+struct PathFeatures {
+    explicit PathFeatures(const LV2_Feature* const* features)
+        : map(feature<LV2_State_Map_Path>(features, LV2_STATE__mapPath)),
+          make(feature<LV2_State_Make_Path>(features, LV2_STATE__makePath)),
+          free(feature<LV2_State_Free_Path>(features, LV2_STATE__freePath)) {}
+    // The text of a path the host allocated, which it then frees ("" for null).
+    std::string take(char* path) const {
+        const std::string text = path ? path : "";
+        if (path) free ? free->free_path(free->handle, path) : std::free(path);
+        return text;
+    }
+    const LV2_State_Map_Path* map;
+    const LV2_State_Make_Path* make;
+    const LV2_State_Free_Path* free;
+};
+
+// Stores `path` by the name map-path gives it.
+LV2_State_Status storePath(Plugin* p, LV2_State_Store_Function store, LV2_State_Handle handle, LV2_URID key,
+                           const std::string& path, const PathFeatures& f) {
+    const std::string name = f.take(f.map->abstract_path(f.map->handle, path.c_str()));
+    return store(handle, key, name.c_str(), name.size() + 1, p->atomPath, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+}
+
+LV2_State_Status saveFiler(LV2_Handle h, LV2_State_Store_Function store, LV2_State_Handle handle, uint32_t,
+                           const LV2_Feature* const* features) {
+    auto* p = static_cast<Plugin*>(h);
+    const PathFeatures f(features);
+    if (!f.map) return LV2_STATE_ERR_NO_FEATURE;
+    if (f.make) {
+        const std::string made = f.take(f.make->path(f.make->handle, "take/made.txt"));
+        if (std::FILE* out = made.empty() ? nullptr : std::fopen(made.c_str(), "w")) {
+            std::fputs("made", out);
+            std::fclose(out);
+            p->made = made;
+        }
+    }
+    LV2_State_Status status = storePath(p, store, handle, p->fileKey, p->file, f);
+    if (status == LV2_STATE_SUCCESS && !p->made.empty()) status = storePath(p, store, handle, p->madeKey, p->made, f);
+    return status;
+}
+
+// The absolute path map-path gives the stored name of `key`; false when there is none.
+bool retrievePath(Plugin* p, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle, LV2_URID key,
+                  const PathFeatures& f, std::string& path) {
+    size_t size = 0;
+    uint32_t type = 0, flags = 0;
+    const auto* value = static_cast<const char*>(retrieve(handle, key, &size, &type, &flags));
+    if (!value || type != p->atomPath || size == 0 || value[size - 1] != '\0') return false;
+    path = f.take(f.map->absolute_path(f.map->handle, value));
+    return true;
+}
+
+LV2_State_Status restoreFiler(LV2_Handle h, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle, uint32_t,
+                              const LV2_Feature* const* features) {
+    auto* p = static_cast<Plugin*>(h);
+    const PathFeatures f(features);
+    if (!f.map) return LV2_STATE_ERR_NO_FEATURE;
+    if (!retrievePath(p, retrieve, handle, p->fileKey, f, p->file)) return LV2_STATE_ERR_NO_PROPERTY;
+    if (!retrievePath(p, retrieve, handle, p->madeKey, f, p->made)) p->made.clear();
+    return LV2_STATE_SUCCESS;
+}
+
+const void* filerExtensionData(const char* uri) {
+    static const LV2_State_Interface state = {saveFiler, restoreFiler};
+    return std::strcmp(uri, LV2_STATE__interface) ? nullptr : &state;
+}
+
 const void* extensionData(const char* uri) {
     static const LV2_Worker_Interface worker = {work, workResponse, nullptr};
     static const LV2_State_Interface state = {save, restore};
@@ -193,6 +279,7 @@ const LV2_Descriptor descriptors[] = {
     {"urn:vantor:test:nothing", instantiate, connect, nullptr, run, nullptr, cleanup, noExtensionData},
     {"urn:vantor:test:null", instantiate, connect, nullptr, run, nullptr, cleanup, noExtensionData},
     {"urn:vantor:test:crash", instantiate, connect, nullptr, run, nullptr, cleanup, noExtensionData},
+    {"urn:vantor:test:filer", instantiate, connect, nullptr, run, nullptr, cleanup, filerExtensionData},
 };
 
 constexpr uint32_t DESCRIPTORS = sizeof descriptors / sizeof descriptors[0];

@@ -15,6 +15,11 @@ public:
     int all();
     // The direct children of `window`.
     int children(uintptr_t window);
+    // Top-level windows that are shown (mapped, and their parents too).
+    int shownTopLevels();
+    // Asks every top-level window titled `title` but `except` to close, as a window manager's close
+    // button does (WM_DELETE_WINDOW); how many were asked.
+    int askToClose(const char* title, uintptr_t except);
 
 private:
     int below(unsigned long window);

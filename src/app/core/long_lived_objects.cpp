@@ -88,6 +88,7 @@ Studio::Studio(MessageSink& messages, std::unique_ptr<SettingsStore> store)
     // Songs and the New Machine dialog read just the bundles of the LV2 plug-ins the catalogue found;
     // never every bundle in this process, which some bundles bring down.
     pluginHost_->lv2().loadAllWhenUnknown = false;
+    pluginHost_->lv2().unsavedFilesFolder = defaultLv2FilesDirectory();
     pluginHost_->lv2().fillBeforeFirstLookUp([this] { buildCatalogue(); });
 }
 

@@ -138,6 +138,8 @@ bool AutosaveStore::write(const Song& song, const AutosaveInfo& info, int& error
         return false;
     }
     file.setWriteLimit(MAX_SONG_FILE_BYTES);
+    // Files beside the song are named as its own file names them, so a recovered copy finds them.
+    if (info.hasFile) file.setSongPath((std::filesystem::path(info.directory) / info.fileName).string());
     if (!writeSong(song, file)) {
         error = file.limitReached() ? EFBIG : file.error();
         file.abandon();

@@ -28,7 +28,7 @@ void makeTemplateSong(Song& song, const std::string& templatePath) {
         if (!file.openRead(templatePath, MAX_SONG_FILE_BYTES))
             song.messages().showWithDetail("Error reading file", templatePath + ": " + fileErrorText(file.error()),
                                            "Error");
-        else if (readSong(song, file)) {
+        else if (file.setSongPath(templatePath); readSong(song, file)) {
             setText(song.editing.fileName, "Untitled.vnt");
             song.editing.hasFile = false;
             song.editing.editPosition = 0;

@@ -216,7 +216,8 @@ bool SongCommands::recoverSong(const std::string& path, const AutosaveInfo& info
         FileStream file;
         if (!file.openRead(path, MAX_SONG_FILE_BYTES)) {
             song.messages().showWithDetail("Error reading file", path + ": " + fileErrorText(file.error()), "Error");
-        } else if (readSong(song, file)) {
+        } else if (file.setSongPath(info.hasFile ? joinPath(info.directory, info.fileName) : std::string());
+                   readSong(song, file)) {
             loaded = true;
             setText(song.editing.fileName, info.fileName);
             song.editing.hasFile = info.hasFile;

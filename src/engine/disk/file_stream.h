@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/disk/byte_reader.h"
@@ -35,6 +36,12 @@ public:
     void setWriteLimit(uint64_t bytes) { writeLimit_ = bytes; }
     bool limitReached() const { return limitReached_; }
     uint64_t bytesWritten() const { return flushed_ + used_; }
+    // The song file these bytes are, or stand for (an autosave copy): machines name the files they
+    // keep relative to its folder. Empty for bytes that stay in memory (the undo history, copies),
+    // which name files by absolute paths. Kept across opens.
+    void setSongPath(std::string path) { songPath_ = std::move(path); }
+    const std::string& songPath() const { return songPath_; }
+
     // Why the last open, create, write or close failed: an errno value or NOT_A_REGULAR_FILE (0: none).
     int error() const { return error_; }
 
@@ -86,6 +93,7 @@ private:
     bool writeFailed_ = false;
     bool limitReached_ = false;
     int error_ = 0;
+    std::string songPath_;
 };
 
 // Reads a whole file into memory. Refuses, without opening it, a path that names something other than

@@ -5,6 +5,7 @@
 #include "engine/song/machine_type.h"
 #include "plugins/library/library_prober.h"
 #include "plugins/lv2/lv2_bundles.h"
+#include "plugins/lv2/lv2_library.h"
 #include "plugins/lv2/lv2_world.h"
 #include "plugins/library/plugin_path_map.h"
 
@@ -30,6 +31,12 @@ void PluginCatalogue::scanLv2Directories(const std::vector<std::string>& directo
     if (count_ < 0) count_ = 0;
     const std::vector<std::string> bundles = listLv2Bundles(directories);
     if (bundles.empty()) return;
+    // Without lilv nothing of them can run: each is listed with the reason, no child is started.
+    if (const std::string reason = lv2UnavailableReason(); !reason.empty()) {
+        for (const std::string& bundle : bundles) missing_.push_back({bundle, {}, reason});
+        count_ = static_cast<int32_t>(entries_.size());
+        return;
+    }
     const std::vector<ProbeResult> results = lv2_->probe(bundles);
     for (size_t i = 0; i < bundles.size(); ++i) {
         const ProbeResult* r = i < results.size() ? &results[i] : nullptr;

@@ -1,6 +1,5 @@
 #include "plugins/lv2/lv2_external_ui.h"
 
-#include <lilv/lilv.h>
 #include <lv2/urid/urid.h>
 
 #include "plugins/lv2/lv2_plugin.h"
@@ -24,26 +23,26 @@ bool Lv2ExternalUi::choose(Choice& out) const {
     const LilvPlugin* p = plugin_->lilvPlugin();
     if (!p) return false;
     LilvWorld* world = plugin_->world().lilv();
-    LilvNode* widget = lilv_new_uri(world, WIDGET_URI);
-    LilvNode* oldWidget = lilv_new_uri(world, OLD_WIDGET_URI);
-    LilvNode* extensionData = lilv_new_uri(world, LV2_CORE__extensionData);
-    LilvNode* showInterface = lilv_new_uri(world, LV2_UI__showInterface);
-    LilvUIs* uis = lilv_plugin_get_uis(p);
+    LilvNode* widget = lilvApi().new_uri(world, WIDGET_URI);
+    LilvNode* oldWidget = lilvApi().new_uri(world, OLD_WIDGET_URI);
+    LilvNode* extensionData = lilvApi().new_uri(world, LV2_CORE__extensionData);
+    LilvNode* showInterface = lilvApi().new_uri(world, LV2_UI__showInterface);
+    LilvUIs* uis = lilvApi().plugin_get_uis(p);
     bool found = false;
-    LILV_FOREACH (uis, i, uis) {
-        const LilvUI* ui = lilv_uis_get(uis, i);
-        const LilvNode* uri = lilv_ui_get_uri(ui);
-        const bool isWidget = lilv_ui_is_a(ui, widget) || lilv_ui_is_a(ui, oldWidget);
-        if (!isWidget && !lilv_world_ask(world, uri, extensionData, showInterface)) continue;
-        Choice c{lilv_node_as_uri(uri), lv2FilePath(lilv_ui_get_bundle_uri(ui)), lv2FilePath(lilv_ui_get_binary_uri(ui)),
-                 isWidget};
+    VANTOR_LILV_FOREACH(uis, i, uis) {
+        const LilvUI* ui = lilvApi().uis_get(uis, i);
+        const LilvNode* uri = lilvApi().ui_get_uri(ui);
+        const bool isWidget = lilvApi().ui_is_a(ui, widget) || lilvApi().ui_is_a(ui, oldWidget);
+        if (!isWidget && !lilvApi().world_ask(world, uri, extensionData, showInterface)) continue;
+        Choice c{lilvApi().node_as_uri(uri), lv2FilePath(lilvApi().ui_get_bundle_uri(ui)),
+                 lv2FilePath(lilvApi().ui_get_binary_uri(ui)), isWidget};
         if (c.binary.empty()) continue;
         // The external-UI widget first: its window is the UI's whole purpose.
         if (!found || (c.widget && !out.widget)) out = c;
         found = true;
     }
-    lilv_uis_free(uis);
-    for (LilvNode* n : {widget, oldWidget, extensionData, showInterface}) lilv_node_free(n);
+    lilvApi().uis_free(uis);
+    for (LilvNode* n : {widget, oldWidget, extensionData, showInterface}) lilvApi().node_free(n);
     return found;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/song/text_field.h"
 #include "plugins/lv2/lv2_effect.h"
 #include "plugins/lv2/lv2_instrument.h"
+#include "plugins/lv2/lv2_world.h"
 #include "plugins/lv2/lv2_song_block.h"
 
 namespace vantor {
@@ -67,18 +68,22 @@ void Lv2Machine::sendTransport() {
 
 void Lv2Machine::meterLevel(int32_t count) { levelUpdate(count, LevelForm::Generator, 32768.0f); }
 
-Lv2BlockTail Lv2Machine::blockTail() {
+Lv2StatePaths Lv2Machine::statePaths(const std::string& songPath) const {
+    return Lv2StatePaths(songPath, std::string(name, strnlen(name, sizeof name)), plugin_.world().unsavedFilesFolder);
+}
+
+Lv2BlockTail Lv2Machine::blockTail(const std::string& songPath) {
     Lv2BlockTail tail;
     tail.uri = plugin_.uri();
     for (int32_t i = 0; i < plugin_.controlCount(); ++i)
         tail.controls.emplace_back(plugin_.control(i).symbol, plugin_.controlValue(i));
-    plugin_.saveState(tail.state);
+    plugin_.saveState(tail.state, statePaths(songPath));
     return tail;
 }
 
 bool Lv2Machine::SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) {
     scaleFloatStoredVolumes(wireVolumes);
-    return saveLengthPrefixedRecord(file, wireVolumes, MachineReserved{}, encodeLv2BlockTail(blockTail()));
+    return saveLengthPrefixedRecord(file, wireVolumes, MachineReserved{}, encodeLv2BlockTail(blockTail(file.songPath())));
 }
 
 bool Lv2Machine::LoadData(FileStream& file) {
@@ -100,15 +105,15 @@ bool Lv2Machine::LoadData(FileStream& file) {
     }
     // The name the user gave it stays.
     std::memcpy(name, stored, sizeof name);
-    restore(tail);
+    restore(tail, file.songPath());
     return true;
 }
 
-void Lv2Machine::restore(const Lv2BlockTail& tail) {
+void Lv2Machine::restore(const Lv2BlockTail& tail, const std::string& songPath) {
     // Controls are found by symbol: a plug-in that moved its ports still gets its values; symbols
     // it no longer has are dropped.
     for (const auto& [symbol, value] : tail.controls) plugin_.setControl(plugin_.controlIndex(symbol), value);
-    if (!tail.state.empty()) plugin_.restoreState(tail.state.data(), tail.state.size());
+    if (!tail.state.empty()) plugin_.restoreState(tail.state.data(), tail.state.size(), statePaths(songPath));
 }
 
 int32_t lv2MachineType(bool instrument) { return instrument ? MACHINE_LV2_INSTRUMENT : MACHINE_LV2_EFFECT; }

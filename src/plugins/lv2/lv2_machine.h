@@ -36,15 +36,17 @@ public:
     void Tick(int32_t track, PatternEntry& entry) override;
     void LineTick() override {}
     const char* GetName() const override;
-    // The length-prefixed block: common record, URI, controls by symbol, state. False when the block
+    // The length-prefixed block: common record, URI, controls by symbol, state (files inside the
+    // folder of the stream's song file named relative to it). False when the block
     // is damaged or its plug-in does not load (`missingUri` then names it); the loader then puts a
     // Dummy keeping the block in its place.
     bool LoadData(FileStream& file) override;
     bool SaveData(FileStream& file, std::array<float, MAX_CONNECTIONS> wireVolumes) override;
     const std::string& missingUri() const { return missingUri_; }
 
-    // The block's tail as this machine would store it now.
-    Lv2BlockTail blockTail();
+    // The block's tail as this machine would store it now into the song file `songPath` (empty:
+    // bytes that stay in memory, which name every file by its absolute path).
+    Lv2BlockTail blockTail(const std::string& songPath = {});
 
 protected:
     // Before run: the song's position for plug-ins that follow it.
@@ -53,7 +55,8 @@ protected:
     void meterLevel(int32_t count);
 
 private:
-    void restore(const Lv2BlockTail& tail);
+    void restore(const Lv2BlockTail& tail, const std::string& songPath);
+    Lv2StatePaths statePaths(const std::string& songPath) const;
 
     Lv2Plugin plugin_;
     const char* defaultName_;

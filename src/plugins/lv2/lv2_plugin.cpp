@@ -20,14 +20,14 @@ namespace vantor {
 namespace {
 
 std::string takeString(LilvNode* node) {
-    std::string text = node && lilv_node_as_string(node) ? lilv_node_as_string(node) : "";
-    lilv_node_free(node);
+    std::string text = node && lilvApi().node_as_string(node) ? lilvApi().node_as_string(node) : "";
+    lilvApi().node_free(node);
     return text;
 }
 
 float nodeFloat(const LilvNode* node, float otherwise) {
-    if (!node || !(lilv_node_is_float(node) || lilv_node_is_int(node))) return otherwise;
-    const float v = lilv_node_as_float(node);
+    if (!node || !(lilvApi().node_is_float(node) || lilvApi().node_is_int(node))) return otherwise;
+    const float v = lilvApi().node_as_float(node);
     return std::isfinite(v) ? v : otherwise;
 }
 
@@ -44,13 +44,13 @@ int Lv2Plugin::load(const std::string& uri, double sampleRate) {
     uri_ = uri;
     refusal_ = world_->refusal(plugin_);
     if (!refusal_.empty()) return REFUSED;
-    name_ = takeString(lilv_plugin_get_name(plugin_)).substr(0, NAME_CHARS);
+    name_ = takeString(lilvApi().plugin_get_name(plugin_)).substr(0, NAME_CHARS);
     bundle_ = Lv2World::bundleOf(plugin_);
     instrument_ = world_->isInstrument(plugin_);
     options_ = std::make_unique<Lv2Options>(world_->urids(), static_cast<float>(sampleRate));
     readPorts();
     buildFeatures();
-    instance_ = lilv_plugin_instantiate(plugin_, sampleRate, features_.data());
+    instance_ = lilvApi().plugin_instantiate(plugin_, sampleRate, features_.data());
     if (!instance_) {
         refusal_ = "its instantiate returned nothing";
         plugin_ = nullptr;
@@ -61,8 +61,9 @@ int Lv2Plugin::load(const std::string& uri, double sampleRate) {
     worker_.start(lilv_instance_get_handle(instance_), work, world_->threadedWorker);
     stateInterface_ =
         static_cast<const LV2_State_Interface*>(lilv_instance_get_extension_data(instance_, LV2_STATE__interface));
-    // Every port is connected before activation; controls keep their buffers from here on.
-    connectPorts(1, nullptr, nullptr, scratch_.data(), scratch_.data());
+    // Every port is connected before activation; all but the audio ports keep their buffers.
+    connectFixedPorts();
+    connectAudio(nullptr, nullptr, scratch_.data(), scratch_.data());
     lilv_instance_activate(instance_);
     return LOADED;
 }
@@ -71,7 +72,7 @@ void Lv2Plugin::unload() {
     if (instance_) {
         worker_.stop();
         lilv_instance_deactivate(instance_);
-        lilv_instance_free(instance_);
+        lilvApi().instance_free(instance_);
         instance_ = nullptr;
     }
     plugin_ = nullptr;
@@ -92,7 +93,7 @@ std::string Lv2Plugin::machineName() const { return name_.substr(0, 15); }
 
 void Lv2Plugin::readPorts() {
     const Lv2World::Nodes& n = world_->nodes();
-    const uint32_t count = lilv_plugin_get_num_ports(plugin_);
+    const uint32_t count = lilvApi().plugin_get_num_ports(plugin_);
     controls_.clear();
     audioIn_.clear();
     audioOut_.clear();
@@ -104,32 +105,32 @@ void Lv2Plugin::readPorts() {
     followsTime_ = false;
     portValues_.reset(new float[count > 0 ? count : 1]());
     std::vector<float> mins(count), maxs(count), defs(count);
-    lilv_plugin_get_port_ranges_float(plugin_, mins.data(), maxs.data(), defs.data());
+    lilvApi().plugin_get_port_ranges_float(plugin_, mins.data(), maxs.data(), defs.data());
     for (uint32_t p = 0; p < count; ++p) {
-        const LilvPort* port = lilv_plugin_get_port_by_index(plugin_, p);
-        const bool input = lilv_port_is_a(plugin_, port, n.inputPort);
-        if (lilv_port_is_a(plugin_, port, n.audioPort)) {
+        const LilvPort* port = lilvApi().plugin_get_port_by_index(plugin_, p);
+        const bool input = lilvApi().port_is_a(plugin_, port, n.inputPort);
+        if (lilvApi().port_is_a(plugin_, port, n.audioPort)) {
             (input ? audioIn_ : audioOut_).push_back(p);
-        } else if (lilv_port_is_a(plugin_, port, n.cvPort)) {
+        } else if (lilvApi().port_is_a(plugin_, port, n.cvPort)) {
             (input ? cvIn_ : cvOut_).push_back(p);
-        } else if (lilv_port_is_a(plugin_, port, n.atomPort)) {
+        } else if (lilvApi().port_is_a(plugin_, port, n.atomPort)) {
             atomPorts_.push_back({p, input, std::make_unique<Lv2EventBuffer>(Lv2Options::SEQUENCE_SIZE)});
             // Allocated once, before the first run; never again while a run may read it.
             if (input && uiEvents_.capacity() == 0) uiEvents_.allocate(Lv2Options::SEQUENCE_SIZE);
-            const bool midi = lilv_port_supports_event(plugin_, port, n.midiEvent);
-            const bool time = lilv_port_supports_event(plugin_, port, n.timePosition);
+            const bool midi = lilvApi().port_supports_event(plugin_, port, n.midiEvent);
+            const bool time = lilvApi().port_supports_event(plugin_, port, n.timePosition);
             followsTime_ = followsTime_ || (input && time);
             // The MIDI input, else the first atom input, takes the events.
-            if (input && (eventInput_ < 0 || (midi && !lilv_port_supports_event(
+            if (input && (eventInput_ < 0 || (midi && !lilvApi().port_supports_event(
                                                                plugin_,
-                                                               lilv_plugin_get_port_by_index(
+                                                               lilvApi().plugin_get_port_by_index(
                                                                    plugin_, atomPorts_[eventInput_].index),
                                                                n.midiEvent))))
                 eventInput_ = static_cast<int32_t>(atomPorts_.size() - 1);
-        } else if (lilv_port_is_a(plugin_, port, n.controlPort)) {
+        } else if (lilvApi().port_is_a(plugin_, port, n.controlPort)) {
             float minimum = std::isfinite(mins[p]) ? mins[p] : 0.0f;
             float maximum = std::isfinite(maxs[p]) ? maxs[p] : 1.0f;
-            if (lilv_port_has_property(plugin_, port, n.sampleRate)) {
+            if (lilvApi().port_has_property(plugin_, port, n.sampleRate)) {
                 minimum *= options_ ? options_->sampleRate() : 1.0f;
                 maximum *= options_ ? options_->sampleRate() : 1.0f;
             }
@@ -142,30 +143,31 @@ void Lv2Plugin::readPorts() {
             }
             Lv2ControlPort c;
             c.index = p;
-            c.symbol = lilv_node_as_string(lilv_port_get_symbol(plugin_, port));
-            c.name = takeString(lilv_port_get_name(plugin_, port));
+            c.symbol = lilvApi().node_as_string(lilvApi().port_get_symbol(plugin_, port));
+            c.name = takeString(lilvApi().port_get_name(plugin_, port));
             c.minimum = minimum;
             c.maximum = maximum;
             c.defaultValue = def;
-            c.toggled = lilv_port_has_property(plugin_, port, n.toggled);
-            c.integer = lilv_port_has_property(plugin_, port, n.integer);
-            c.enumeration = lilv_port_has_property(plugin_, port, n.enumeration);
-            c.logarithmic = lilv_port_has_property(plugin_, port, n.logarithmic) && minimum > 0.0f;
-            if (LilvNodes* units = lilv_port_get_value(plugin_, port, n.unit)) {
-                if (lilv_nodes_size(units) > 0) {
-                    LilvNode* symbol = lilv_world_get(world_->lilv(), lilv_nodes_get_first(units), n.unitSymbol, nullptr);
+            c.toggled = lilvApi().port_has_property(plugin_, port, n.toggled);
+            c.integer = lilvApi().port_has_property(plugin_, port, n.integer);
+            c.enumeration = lilvApi().port_has_property(plugin_, port, n.enumeration);
+            c.logarithmic = lilvApi().port_has_property(plugin_, port, n.logarithmic) && minimum > 0.0f;
+            if (LilvNodes* units = lilvApi().port_get_value(plugin_, port, n.unit)) {
+                if (lilvApi().nodes_size(units) > 0) {
+                    LilvNode* symbol = lilvApi().world_get(world_->lilv(), lilvApi().nodes_get_first(units),
+                                                           n.unitSymbol, nullptr);
                     c.unit = takeString(symbol);
                 }
-                lilv_nodes_free(units);
+                lilvApi().nodes_free(units);
             }
-            if (LilvScalePoints* points = lilv_port_get_scale_points(plugin_, port)) {
-                LILV_FOREACH (scale_points, i, points) {
-                    const LilvScalePoint* point = lilv_scale_points_get(points, i);
-                    const LilvNode* label = lilv_scale_point_get_label(point);
-                    c.scalePoints.emplace_back(nodeFloat(lilv_scale_point_get_value(point), 0.0f),
-                                               label ? lilv_node_as_string(label) : "");
+            if (LilvScalePoints* points = lilvApi().port_get_scale_points(plugin_, port)) {
+                VANTOR_LILV_FOREACH(scale_points, i, points) {
+                    const LilvScalePoint* point = lilvApi().scale_points_get(points, i);
+                    const LilvNode* label = lilvApi().scale_point_get_label(point);
+                    c.scalePoints.emplace_back(nodeFloat(lilvApi().scale_point_get_value(point), 0.0f),
+                                               label ? lilvApi().node_as_string(label) : "");
                 }
-                lilv_scale_points_free(points);
+                lilvApi().scale_points_free(points);
                 std::sort(c.scalePoints.begin(), c.scalePoints.end(),
                           [](const auto& a, const auto& b) { return a.first < b.first; });
             }
@@ -187,6 +189,7 @@ void Lv2Plugin::buildFeatures() {
     for (const LV2_Feature& f : featureStore_) features_.push_back(&f);
     stateFeatures_ = features_;
     stateFeatures_.push_back(state_.mapPathFeature());
+    stateFeatures_.push_back(state_.makePathFeature());
     stateFeatures_.push_back(state_.freePathFeature());
     features_.push_back(nullptr);
     stateFeatures_.push_back(nullptr);
@@ -204,7 +207,7 @@ float Lv2Plugin::controlValue(int32_t i) const {
 }
 
 float Lv2Plugin::portValue(uint32_t port) const {
-    return plugin_ && port < lilv_plugin_get_num_ports(plugin_) ? portValues_[port] : 0.0f;
+    return plugin_ && port < lilvApi().plugin_get_num_ports(plugin_) ? portValues_[port] : 0.0f;
 }
 
 bool Lv2Plugin::setControl(int32_t i, float value) {
@@ -253,19 +256,20 @@ void Lv2Plugin::setTransport(const Lv2Transport& transport) {
     transportSent_ = false;
 }
 
-bool Lv2Plugin::saveState(std::vector<uint8_t>& bytes) {
+bool Lv2Plugin::saveState(std::vector<uint8_t>& bytes, const Lv2StatePaths& paths) {
     bytes.clear();
     if (!isLoaded() || !stateInterface_) return false;
     std::unique_lock<SongMutex> guard;
     if (song_) guard = std::unique_lock(song_->songLock);
-    return state_.save(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), bytes);
+    return state_.save(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), paths, bytes);
 }
 
-bool Lv2Plugin::restoreState(const uint8_t* bytes, size_t size) {
+bool Lv2Plugin::restoreState(const uint8_t* bytes, size_t size, const Lv2StatePaths& paths) {
     if (!isLoaded() || !stateInterface_ || size == 0) return false;
     std::unique_lock<SongMutex> guard;
     if (song_) guard = std::unique_lock(song_->songLock);
-    return state_.restore(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), bytes, size);
+    return state_.restore(lilv_instance_get_handle(instance_), stateInterface_, stateFeatures_.data(), paths, bytes,
+                          size);
 }
 
 void Lv2Plugin::restorePresetState(const void* lilvState) {
@@ -273,7 +277,7 @@ void Lv2Plugin::restorePresetState(const void* lilvState) {
     std::unique_lock<SongMutex> guard;
     if (song_) guard = std::unique_lock(song_->songLock);
     // Port values were set by the caller: only the plug-in's own properties.
-    lilv_state_restore(static_cast<const LilvState*>(lilvState), instance_, nullptr, nullptr, 0,
+    lilvApi().state_restore(static_cast<const LilvState*>(lilvState), instance_, nullptr, nullptr, 0,
                        stateFeatures_.data());
 }
 

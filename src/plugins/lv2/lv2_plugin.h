@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include <lilv/lilv.h>
 #include <lv2/state/state.h>
 
 #include "engine/disk/byte_ring.h"
+#include "plugins/lv2/lv2_library.h"
 #include "plugins/lv2/lv2_event_buffer.h"
 #include "plugins/lv2/lv2_options.h"
 #include "plugins/lv2/lv2_state.h"
@@ -124,13 +124,15 @@ public:
     // Sent with the next run when it changed (and with the first).
     void setTransport(const Lv2Transport& transport);
 
-    // One run cycle (lv2_run.cpp): the worker's responses, the queued events, the ports connected to
-    // these buffers (inputs may be null: silence), run, the worker's end of run. `count` ≤ 256.
+    // One run cycle (lv2_run.cpp): the worker's responses, the queued events, the audio ports
+    // connected to these buffers (inputs may be null: silence), run, the worker's end of run.
+    // `count` ≤ 256. The other ports keep the buffers they were given at load.
     void run(int32_t count, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
 
-    // The plug-in's state (see Lv2State); empty when it keeps none.
-    bool saveState(std::vector<uint8_t>& bytes);
-    bool restoreState(const uint8_t* bytes, size_t size);
+    // The plug-in's state (see Lv2State), with the files it keeps named as `paths` says; empty when
+    // it keeps none.
+    bool saveState(std::vector<uint8_t>& bytes, const Lv2StatePaths& paths = {});
+    bool restoreState(const uint8_t* bytes, size_t size, const Lv2StatePaths& paths = {});
     // The plug-in state a preset holds (a LilvState), restored under the song's lock.
     void restorePresetState(const void* lilvState);
 
@@ -139,7 +141,9 @@ private:
     void buildFeatures();
     void fillInputEvents();
     void takeUiEvents();
-    void connectPorts(int32_t count, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    void connectAudio(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    // Control, atom and CV ports, whose buffers never move: once, at load.
+    void connectFixedPorts();
 
     Lv2World* world_;
     Song* song_ = nullptr;
@@ -182,7 +186,7 @@ private:
     const LV2_State_Interface* stateInterface_ = nullptr;
     std::vector<LV2_Feature> featureStore_;
     std::vector<const LV2_Feature*> features_;       // instantiate's, ended by null
-    std::vector<const LV2_Feature*> stateFeatures_;  // state calls': the same with map-path, free-path
+    std::vector<const LV2_Feature*> stateFeatures_;  // state calls': with map-path, make-path, free-path
 };
 
 } // namespace vantor

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/presets/presets.h>
 
@@ -17,16 +16,17 @@ std::vector<Lv2Preset> lv2Presets(Lv2Plugin& plugin) {
     const LilvPlugin* p = plugin.lilvPlugin();
     if (!p) return out;
     Lv2World& world = plugin.world();
-    LilvNodes* presets = lilv_plugin_get_related(p, world.nodes().statePreset);
-    LILV_FOREACH (nodes, i, presets) {
-        const LilvNode* preset = lilv_nodes_get(presets, i);
-        lilv_world_load_resource(world.lilv(), preset);
-        LilvNodes* labels = lilv_world_find_nodes(world.lilv(), preset, world.nodes().rdfsLabel, nullptr);
-        const LilvNode* label = labels ? lilv_nodes_get_first(labels) : nullptr;
-        out.push_back({lilv_node_as_uri(preset), label ? lilv_node_as_string(label) : lilv_node_as_uri(preset)});
-        lilv_nodes_free(labels);
+    LilvNodes* presets = lilvApi().plugin_get_related(p, world.nodes().statePreset);
+    VANTOR_LILV_FOREACH(nodes, i, presets) {
+        const LilvNode* preset = lilvApi().nodes_get(presets, i);
+        lilvApi().world_load_resource(world.lilv(), preset);
+        LilvNodes* labels = lilvApi().world_find_nodes(world.lilv(), preset, world.nodes().rdfsLabel, nullptr);
+        const LilvNode* label = labels ? lilvApi().nodes_get_first(labels) : nullptr;
+        const char* uri = lilvApi().node_as_uri(preset);
+        out.push_back({uri, label ? lilvApi().node_as_string(label) : uri});
+        lilvApi().nodes_free(labels);
     }
-    lilv_nodes_free(presets);
+    lilvApi().nodes_free(presets);
     std::sort(out.begin(), out.end(), [](const Lv2Preset& a, const Lv2Preset& b) { return a.label < b.label; });
     return out;
 }
@@ -54,18 +54,18 @@ bool applyLv2Preset(Lv2Plugin& plugin, const std::string& uri,
                     const std::function<void(int32_t, float)>& setControl) {
     if (!plugin.isLoaded()) return false;
     Lv2World& world = plugin.world();
-    LilvNode* node = lilv_new_uri(world.lilv(), uri.c_str());
+    LilvNode* node = lilvApi().new_uri(world.lilv(), uri.c_str());
     if (!node) return false;
-    lilv_world_load_resource(world.lilv(), node);
-    LilvState* state = lilv_state_new_from_world(world.lilv(), world.uridMap().mapFeature(), node);
-    lilv_node_free(node);
+    lilvApi().world_load_resource(world.lilv(), node);
+    LilvState* state = lilvApi().state_new_from_world(world.lilv(), world.uridMap().mapFeature(), node);
+    lilvApi().node_free(node);
     if (!state) return false;
     const Lv2Urids& u = world.urids();
     Apply apply{&plugin, &setControl, u.atomFloat, u.atomDouble, u.atomInt};
     // Port values first, through the window; a preset that keeps plug-in state as well gets it restored.
-    lilv_state_restore(state, nullptr, setPortValue, &apply, 0, nullptr);
-    if (lilv_state_get_num_properties(state) > 0) plugin.restorePresetState(state);
-    lilv_state_free(state);
+    lilvApi().state_restore(state, nullptr, setPortValue, &apply, 0, nullptr);
+    if (lilvApi().state_get_num_properties(state) > 0) plugin.restorePresetState(state);
+    lilvApi().state_free(state);
     return true;
 }
 

@@ -7,8 +7,8 @@ namespace vantor {
 
 namespace {
 std::string text(LilvNode* node) {
-    std::string t = node ? lilv_node_as_string(node) : "";
-    lilv_node_free(node);
+    std::string t = node ? lilvApi().node_as_string(node) : "";
+    lilvApi().node_free(node);
     return t;
 }
 } // namespace
@@ -18,15 +18,15 @@ ProbeResult probeLv2Bundle(const std::string& bundle) {
     Lv2World world("/nonexistent-lv2-path");  // nothing but this bundle
     world.threadedWorker = false;
     if (!world.loadBundle(bundle)) {
-        result.reason = "not an LV2 bundle lilv can read";
+        result.reason = world.available() ? "not an LV2 bundle lilv can read" : lv2UnavailableReason();
         return result;
     }
-    const LilvPlugins* plugins = lilv_world_get_all_plugins(world.lilv());
-    LILV_FOREACH (plugins, i, plugins) {
-        const LilvPlugin* plugin = lilv_plugins_get(plugins, i);
+    const LilvPlugins* plugins = lilvApi().world_get_all_plugins(world.lilv());
+    VANTOR_LILV_FOREACH(plugins, i, plugins) {
+        const LilvPlugin* plugin = lilvApi().plugins_get(plugins, i);
         if (Lv2World::bundleOf(plugin) != bundle) continue;
         ProbeResult part;
-        part.entry.uri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
+        part.entry.uri = lilvApi().node_as_uri(lilvApi().plugin_get_uri(plugin));
         Lv2Plugin instance(world);
         const int loaded = instance.load(part.entry.uri, 44100.0);
         if (loaded != Lv2Plugin::LOADED) {
@@ -36,7 +36,7 @@ ProbeResult probeLv2Bundle(const std::string& bundle) {
             part.entry.mode = instance.isInstrument() ? 0 : 1;
             part.entry.name = instance.name();
             part.entry.typeName = instance.name();
-            const std::string author = text(lilv_plugin_get_author_name(plugin));
+            const std::string author = text(lilvApi().plugin_get_author_name(plugin));
             part.entry.description = author.empty() ? instance.name() : instance.name() + " by " + author;
             part.entry.version = "LV2";
         }

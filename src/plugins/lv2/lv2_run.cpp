@@ -110,7 +110,7 @@ void Lv2Plugin::fillInputEvents() {
     eventCount_ = 0;
 }
 
-void Lv2Plugin::connectPorts(int32_t, const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+void Lv2Plugin::connectAudio(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
     // Inputs past the first two hear silence; outputs past them write into scratch that nobody reads.
     const auto input = [&](size_t i) -> float* {
         const float* feed = i == 0 ? inLeft : i == 1 ? inRight : nullptr;
@@ -120,6 +120,9 @@ void Lv2Plugin::connectPorts(int32_t, const float* inLeft, const float* inRight,
     for (size_t i = 0; i < audioOut_.size(); ++i)
         lilv_instance_connect_port(instance_, audioOut_[i],
                                    i == 0 ? outLeft : i == 1 ? outRight : scratch_.data());
+}
+
+void Lv2Plugin::connectFixedPorts() {
     for (uint32_t p : cvIn_) lilv_instance_connect_port(instance_, p, silence_.data());
     for (uint32_t p : cvOut_) lilv_instance_connect_port(instance_, p, scratch_.data());
     for (AtomPort& port : atomPorts_) lilv_instance_connect_port(instance_, port.index, port.buffer->sequence());
@@ -131,7 +134,7 @@ void Lv2Plugin::run(int32_t count, const float* inLeft, const float* inRight, fl
     if (!instance_ || count <= 0 || count > BLOCK_FRAMES) return;
     worker_.deliverResponses();
     fillInputEvents();
-    connectPorts(count, inLeft, inRight, outLeft, outRight);
+    connectAudio(inLeft, inRight, outLeft, outRight);
     lilv_instance_run(instance_, static_cast<uint32_t>(count));
     worker_.endRun();
     // Silence written to the extra inputs stays silence; a plug-in that writes into its input

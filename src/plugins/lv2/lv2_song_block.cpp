@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "engine/disk/byte_reader.h"
+#include "plugins/lv2/lv2_state.h"
+#include "plugins/lv2/lv2_state_paths.h"
 
 namespace vantor {
 
@@ -80,6 +82,19 @@ std::vector<uint8_t> encodeLv2BlockTail(const Lv2BlockTail& tail) {
     putU32(static_cast<uint32_t>(tail.state.size()));
     put(tail.state.data(), tail.state.size());
     return out;
+}
+
+std::vector<uint8_t> movedLv2BlockTail(const std::vector<uint8_t>& bytes, const std::string& fromSong,
+                                       const std::string& toSong) {
+    const Lv2StatePaths from(fromSong, {}, {}), to(toSong, {}, {});
+    Lv2BlockTail tail;
+    ByteReader reader(bytes.data(), bytes.size());
+    if (from.songFolder() == to.songFolder() || !readLv2BlockTail(reader, tail) || tail.state.empty()) return bytes;
+    std::vector<uint8_t> state;
+    const auto rename = [&](const std::string& name) { return to.abstractPath(from.absolutePath(name)); };
+    if (!Lv2State::mapFileNames(tail.state.data(), tail.state.size(), rename, state)) return bytes;
+    tail.state = std::move(state);
+    return encodeLv2BlockTail(tail);
 }
 
 } // namespace vantor

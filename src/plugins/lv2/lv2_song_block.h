@@ -32,5 +32,11 @@ std::string lv2BlockUri(const std::vector<uint8_t>& tail);
 // "Missing LV2 plug-in \"URI\"".
 std::string lv2MissingMessage(const std::string& uri);
 std::vector<uint8_t> encodeLv2BlockTail(const Lv2BlockTail& tail);
+// The tail read from the song file `fromSong` as it names its plug-in's files when written into
+// `toSong` (a Dummy keeps the block of a missing plug-in): a file named relative to the first
+// song's folder is renamed for the second (relative when inside it, else absolute). The tail as
+// it was when both are in one folder, or when it is damaged.
+std::vector<uint8_t> movedLv2BlockTail(const std::vector<uint8_t>& tail, const std::string& fromSong,
+                                       const std::string& toSong);
 
 } // namespace vantor

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <lv2/atom/atom.h>
+
 #include "engine/disk/byte_reader.h"
 #include "plugins/lv2/lv2_urid_map.h"
 
@@ -95,30 +97,77 @@ const void* retrieve(LV2_State_Handle handle, uint32_t key, size_t* size, uint32
     return nullptr;
 }
 
-char* copyPath(const char* path) {
-    const size_t n = std::strlen(path);
-    char* copy = static_cast<char*>(std::malloc(n + 1));
-    if (copy) std::memcpy(copy, path, n + 1);
+// A copy the plug-in frees with free-path (or free()); null when there is no memory for it.
+char* copyPath(const std::string& path) {
+    char* copy = static_cast<char*>(std::malloc(path.size() + 1));
+    if (copy) std::memcpy(copy, path.c_str(), path.size() + 1);
     return copy;
 }
 
-// With no song folder of files of its own, a path stays the absolute path the plug-in named.
-char* samePath(LV2_State_Map_Path_Handle, const char* path) { return path ? copyPath(path) : nullptr; }
+// The paths of the call in progress for its duration, then absolute ones again.
+class PathsInUse {
+public:
+    PathsInUse(const Lv2StatePaths*& slot, const Lv2StatePaths& paths, const Lv2StatePaths& otherwise)
+        : slot_(slot), otherwise_(otherwise) {
+        slot_ = &paths;
+    }
+    ~PathsInUse() { slot_ = &otherwise_; }
+    PathsInUse(const PathsInUse&) = delete;
+    PathsInUse& operator=(const PathsInUse&) = delete;
+
+private:
+    const Lv2StatePaths*& slot_;
+    const Lv2StatePaths& otherwise_;
+};
+
+// The plug-in calls these through C: nothing may be thrown back to it (null: no memory).
+template <typename Map>
+char* answer(Map map) noexcept {
+    try {
+        return copyPath(map());
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 } // namespace
 
+char* Lv2State::abstractPath(LV2_State_Map_Path_Handle handle, const char* path) {
+    const Lv2StatePaths& paths = *static_cast<Lv2State*>(handle)->paths_;
+    return path ? answer([&] { return paths.abstractPath(path); }) : nullptr;
+}
+
+char* Lv2State::absolutePath(LV2_State_Map_Path_Handle handle, const char* path) {
+    const Lv2StatePaths& paths = *static_cast<Lv2State*>(handle)->paths_;
+    return path ? answer([&] { return paths.absolutePath(path); }) : nullptr;
+}
+
+char* Lv2State::makePath(LV2_State_Make_Path_Handle handle, const char* path) {
+    const Lv2StatePaths& paths = *static_cast<Lv2State*>(handle)->paths_;
+    char* made = path ? answer([&] { return paths.makePath(path); }) : nullptr;
+    // An empty answer is no path: the folder could not be made.
+    if (made && !*made) {
+        std::free(made);
+        made = nullptr;
+    }
+    return made;
+}
+
 Lv2State::Lv2State(Lv2UridMap& urids) : urids_(&urids) {
-    mapPath_ = {this, samePath, samePath};
+    mapPath_ = {this, abstractPath, absolutePath};
+    makePath_ = {this, makePath};
     freePath_ = {this, [](LV2_State_Free_Path_Handle, char* path) { std::free(path); }};
     mapPathFeature_ = {LV2_STATE__mapPath, &mapPath_};
+    makePathFeature_ = {LV2_STATE__makePath, &makePath_};
     freePathFeature_ = {LV2_STATE__freePath, &freePath_};
 }
 
 bool Lv2State::save(LV2_Handle instance, const LV2_State_Interface* interface, const LV2_Feature* const* features,
-                    std::vector<uint8_t>& bytes) {
+                    const Lv2StatePaths& paths, std::vector<uint8_t>& bytes) {
     bytes.assign(4, 0);
     if (!interface || !interface->save) return bytes.clear(), false;
     SaveContext context{urids_, &bytes};
+    const PathsInUse inUse(paths_, paths, absoluteOnly_);
     const LV2_State_Status status =
         interface->save(instance, store, &context, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features);
     if (status != LV2_STATE_SUCCESS) return bytes.clear(), false;
@@ -127,15 +176,50 @@ bool Lv2State::save(LV2_Handle instance, const LV2_State_Interface* interface, c
 }
 
 bool Lv2State::restore(LV2_Handle instance, const LV2_State_Interface* interface,
-                       const LV2_Feature* const* features, const uint8_t* bytes, size_t size) {
+                       const LV2_Feature* const* features, const Lv2StatePaths& paths, const uint8_t* bytes,
+                       size_t size) {
     if (!interface || !interface->restore) return false;
     std::vector<Property> properties;
     if (!parse(bytes, size, urids_, &properties)) return false;
     RestoreContext context{&properties};
+    const PathsInUse inUse(paths_, paths, absoluteOnly_);
     return interface->restore(instance, retrieve, &context, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features) ==
            LV2_STATE_SUCCESS;
 }
 
 bool Lv2State::wellFormed(const uint8_t* bytes, size_t size) { return parse(bytes, size, nullptr, nullptr); }
+
+bool Lv2State::mapFileNames(const uint8_t* bytes, size_t size,
+                            const std::function<std::string(const std::string&)>& map, std::vector<uint8_t>& out) {
+    if (!wellFormed(bytes, size)) return false;
+    ByteReader r(bytes, size);
+    uint32_t count = 0;
+    r.readU32(count);
+    out.clear();
+    putU32(out, count);
+    std::string key, type;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t flags = 0, length = 0;
+        readText(r, key);
+        readText(r, type);
+        r.readU32(flags);
+        r.readU32(length);
+        const auto* value = reinterpret_cast<const char*>(r.current());
+        r.skip(length);
+        putText(out, key.c_str());
+        putText(out, type.c_str());
+        putU32(out, flags);
+        // A path is its text and the ending zero; anything else stays as it was.
+        if (type == LV2_ATOM__Path && length > 0 && value[length - 1] == '\0' && std::strlen(value) == length - 1) {
+            const std::string name = map(value);
+            putU32(out, static_cast<uint32_t>(name.size() + 1));
+            out.insert(out.end(), name.c_str(), name.c_str() + name.size() + 1);
+        } else {
+            putU32(out, length);
+            out.insert(out.end(), value, value + length);
+        }
+    }
+    return true;
+}
 
 } // namespace vantor

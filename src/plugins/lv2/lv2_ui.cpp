@@ -1,9 +1,8 @@
 #include "plugins/lv2/lv2_ui.h"
 
-#include <lilv/lilv.h>
 #include <lv2/urid/urid.h>
-#include <suil/suil.h>
 
+#include "plugins/lv2/lv2_library.h"
 #include "plugins/lv2/lv2_plugin.h"
 #include "plugins/lv2/lv2_world.h"
 
@@ -15,23 +14,24 @@ Lv2Ui::~Lv2Ui() { close(); }
 
 bool Lv2Ui::choose(Choice& out) const {
     const LilvPlugin* p = plugin_->lilvPlugin();
-    if (!p) return false;
+    // Without suil only the knob panel and a UI with a window of its own are offered.
+    if (!p || !suilLibrary()) return false;
     LilvWorld* world = plugin_->world().lilv();
-    LilvNode* x11 = lilv_new_uri(world, LV2_UI__X11UI);
-    LilvUIs* uis = lilv_plugin_get_uis(p);
+    LilvNode* x11 = lilvApi().new_uri(world, LV2_UI__X11UI);
+    LilvUIs* uis = lilvApi().plugin_get_uis(p);
     unsigned best = 0;
-    LILV_FOREACH (uis, i, uis) {
-        const LilvUI* ui = lilv_uis_get(uis, i);
+    VANTOR_LILV_FOREACH(uis, i, uis) {
+        const LilvUI* ui = lilvApi().uis_get(uis, i);
         const LilvNode* type = nullptr;
         // Its own X11 UI first, then the best that suil wraps.
-        const unsigned quality = lilv_ui_is_supported(ui, suil_ui_supported, x11, &type);
+        const unsigned quality = lilvApi().ui_is_supported(ui, suilApi().ui_supported, x11, &type);
         if (quality <= best || !type) continue;
         best = quality;
-        out = {lilv_node_as_uri(lilv_ui_get_uri(ui)), lilv_node_as_uri(type), lv2FilePath(lilv_ui_get_bundle_uri(ui)),
-               lv2FilePath(lilv_ui_get_binary_uri(ui))};
+        out = {lilvApi().node_as_uri(lilvApi().ui_get_uri(ui)), lilvApi().node_as_uri(type),
+               lv2FilePath(lilvApi().ui_get_bundle_uri(ui)), lv2FilePath(lilvApi().ui_get_binary_uri(ui))};
     }
-    lilv_uis_free(uis);
-    lilv_node_free(x11);
+    lilvApi().uis_free(uis);
+    lilvApi().node_free(x11);
     return best > 0;
 }
 
@@ -58,7 +58,7 @@ bool Lv2Ui::open(uintptr_t parent, PortWrite write, Resize resize) {
     if (!plugin_->isLoaded() || !choose(c)) return false;
     write_ = std::move(write);
     resize_ = std::move(resize);
-    host_ = suil_host_new(&Lv2Ui::portWrite, nullptr, nullptr, nullptr);
+    host_ = suilApi().host_new(&Lv2Ui::portWrite, nullptr, nullptr, nullptr);
     resizeFeature_ = {this, &Lv2Ui::resizeRequest};
     Lv2UridMap& map = plugin_->world().uridMap();
     featureStore_ = {
@@ -70,8 +70,8 @@ bool Lv2Ui::open(uintptr_t parent, PortWrite write, Resize resize) {
     features_.clear();
     for (const LV2_Feature& f : featureStore_) features_.push_back(&f);
     features_.push_back(nullptr);
-    instance_ = suil_instance_new(host_, this, LV2_UI__X11UI, plugin_->uri().c_str(), c.ui.c_str(), c.type.c_str(),
-                                  c.bundle.c_str(), c.binary.c_str(), features_.data());
+    instance_ = suilApi().instance_new(host_, this, LV2_UI__X11UI, plugin_->uri().c_str(), c.ui.c_str(),
+                                       c.type.c_str(), c.bundle.c_str(), c.binary.c_str(), features_.data());
     if (!instance_) {
         close();
         return false;
@@ -82,24 +82,24 @@ bool Lv2Ui::open(uintptr_t parent, PortWrite write, Resize resize) {
 }
 
 void Lv2Ui::close() {
-    if (instance_) suil_instance_free(instance_);
+    if (instance_) suilApi().instance_free(instance_);
     instance_ = nullptr;
-    if (host_) suil_host_free(host_);
+    if (host_) suilApi().host_free(host_);
     host_ = nullptr;
 }
 
 uintptr_t Lv2Ui::window() const {
-    return instance_ ? reinterpret_cast<uintptr_t>(suil_instance_get_widget(instance_)) : 0;
+    return instance_ ? reinterpret_cast<uintptr_t>(suilApi().instance_get_widget(instance_)) : 0;
 }
 
 bool Lv2Ui::idle() {
     if (!instance_) return false;
     controls_.changed([this](uint32_t port, const float& value) {
-        suil_instance_port_event(instance_, port, sizeof value, 0, &value);
+        suilApi().instance_port_event(instance_, port, sizeof value, 0, &value);
     });
     const auto* idle =
-        static_cast<const LV2UI_Idle_Interface*>(suil_instance_extension_data(instance_, LV2_UI__idleInterface));
-    return !(idle && idle->idle && idle->idle(suil_instance_get_handle(instance_)) != 0);
+        static_cast<const LV2UI_Idle_Interface*>(suilApi().instance_extension_data(instance_, LV2_UI__idleInterface));
+    return !(idle && idle->idle && idle->idle(suilApi().instance_get_handle(instance_)) != 0);
 }
 
 } // namespace vantor

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 
 #include "plugins/lv2/lv2_plugin.h"
@@ -12,7 +11,7 @@ namespace vantor {
 
 void Lv2UiControls::reset() {
     const LilvPlugin* p = plugin_->lilvPlugin();
-    sent_.assign(p ? lilv_plugin_get_num_ports(p) : 0, NAN);
+    sent_.assign(p ? lilvApi().plugin_get_num_ports(p) : 0, NAN);
 }
 
 void Lv2UiControls::fromUi(uint32_t port, uint32_t size, uint32_t protocol, const void* buffer,

@@ -34,15 +34,23 @@ int discardLogV(LV2_Log_Handle, LV2_URID, const char*, va_list) { return 0; }
 
 } // namespace
 
-Lv2World::Lv2World(std::string searchPath)
-    : searchPath_(std::move(searchPath)), world_(lilv_world_new()), urids_(map_) {
-    if (!searchPath_.empty()) {
-        LilvNode* path = lilv_new_string(world_, searchPath_.c_str());
-        lilv_world_set_option(world_, LILV_OPTION_LV2_PATH, path);
-        lilv_node_free(path);
-    }
+Lv2World::Lv2World(std::string searchPath) : searchPath_(std::move(searchPath)), urids_(map_) {
     log_ = {this, discardLog, discardLogV};
-    const auto uri = [this](const char* u) { return lilv_new_uri(world_, u); };
+}
+
+bool Lv2World::open() {
+    if (opened_) return world_ != nullptr;
+    opened_ = true;
+    if (!lilvLibrary()) return false;
+    const LilvLibrary& l = lilvApi();
+    world_ = l.world_new();
+    if (!world_) return false;
+    if (!searchPath_.empty()) {
+        LilvNode* path = l.new_string(world_, searchPath_.c_str());
+        l.world_set_option(world_, LILV_OPTION_LV2_PATH, path);
+        l.node_free(path);
+    }
+    const auto uri = [this, &l](const char* u) { return l.new_uri(world_, u); };
     nodes_.audioPort = uri(LV2_CORE__AudioPort);
     nodes_.controlPort = uri(LV2_CORE__ControlPort);
     nodes_.cvPort = uri(LV2_CORE__CVPort);
@@ -64,38 +72,41 @@ Lv2World::Lv2World(std::string searchPath)
     nodes_.statePreset = uri(LV2_PRESETS__Preset);
     nodes_.rdfsLabel = uri("http://www.w3.org/2000/01/rdf-schema#label");
     nodes_.rdfType = uri("http://www.w3.org/1999/02/22-rdf-syntax-ns#type");
+    return true;
 }
 
 Lv2World::~Lv2World() {
+    if (!world_) return;
     for (LilvNode* node : {nodes_.audioPort, nodes_.controlPort, nodes_.cvPort, nodes_.atomPort, nodes_.inputPort,
                            nodes_.outputPort, nodes_.midiEvent, nodes_.connectionOptional, nodes_.toggled,
                            nodes_.integer, nodes_.enumeration, nodes_.logarithmic, nodes_.sampleRate, nodes_.unit,
                            nodes_.unitSymbol, nodes_.instrument, nodes_.timePosition, nodes_.workerInterface,
                            nodes_.statePreset, nodes_.rdfsLabel, nodes_.rdfType})
-        lilv_node_free(node);
-    lilv_world_free(world_);
+        lilvApi().node_free(node);
+    lilvApi().world_free(world_);
 }
 
 void Lv2World::loadAll() {
-    if (allLoaded_) return;
+    if (allLoaded_ || !open()) return;
     allLoaded_ = true;
-    lilv_world_load_all(world_);
+    lilvApi().world_load_all(world_);
 }
 
 bool Lv2World::loadBundle(const std::string& directory) {
+    if (!open()) return false;
     if (allLoaded_) return true;
     const auto [it, added] = loadedBundles_.try_emplace(directory, false);
     if (!added) return it->second;
     if (loadedBundles_.size() == 1) {
-        lilv_world_load_specifications(world_);
-        lilv_world_load_plugin_classes(world_);
+        lilvApi().world_load_specifications(world_);
+        lilvApi().world_load_plugin_classes(world_);
     }
     std::string withSlash = directory;
     if (withSlash.empty() || withSlash.back() != '/') withSlash += '/';
-    LilvNode* bundle = lilv_new_file_uri(world_, nullptr, withSlash.c_str());
+    LilvNode* bundle = lilvApi().new_file_uri(world_, nullptr, withSlash.c_str());
     if (!bundle) return false;
-    lilv_world_load_bundle(world_, bundle);
-    lilv_node_free(bundle);
+    lilvApi().world_load_bundle(world_, bundle);
+    lilvApi().node_free(bundle);
     return it->second = true;
 }
 
@@ -108,9 +119,10 @@ const LilvPlugin* Lv2World::find(const std::string& uri) {
     std::call_once(filled_, [this] {
         if (fill_) fill_();
     });
-    LilvNode* node = lilv_new_uri(world_, uri.c_str());
+    if (!open()) return nullptr;
+    LilvNode* node = lilvApi().new_uri(world_, uri.c_str());
     if (!node) return nullptr;
-    const auto lookUp = [&] { return lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), node); };
+    const auto lookUp = [&] { return lilvApi().plugins_get_by_uri(lilvApi().world_get_all_plugins(world_), node); };
     const LilvPlugin* plugin = lookUp();
     if (!plugin) {
         std::string bundle;
@@ -123,53 +135,51 @@ const LilvPlugin* Lv2World::find(const std::string& uri) {
         else if (loadAllWhenUnknown) loadAll();
         plugin = lookUp();
     }
-    lilv_node_free(node);
+    lilvApi().node_free(node);
     return plugin;
 }
 
 std::string Lv2World::refusal(const LilvPlugin* plugin) const {
     if (!plugin) return "not found";
     std::string reason;
-    LilvNodes* required = lilv_plugin_get_required_features(plugin);
-    LILV_FOREACH (nodes, i, required) {
-        const char* feature = lilv_node_as_uri(lilv_nodes_get(required, i));
+    LilvNodes* required = lilvApi().plugin_get_required_features(plugin);
+    VANTOR_LILV_FOREACH(nodes, i, required) {
+        const char* feature = lilvApi().node_as_uri(lilvApi().nodes_get(required, i));
         bool supported = false;
         for (const char* s : SUPPORTED_FEATURES) supported = supported || std::strcmp(s, feature) == 0;
         if (!supported && reason.empty()) reason = std::string("requires the feature ") + feature;
     }
-    lilv_nodes_free(required);
+    lilvApi().nodes_free(required);
     if (!reason.empty()) return reason;
-    const uint32_t ports = lilv_plugin_get_num_ports(plugin);
+    const uint32_t ports = lilvApi().plugin_get_num_ports(plugin);
     for (uint32_t p = 0; p < ports; ++p) {
-        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
-        const bool known = lilv_port_is_a(plugin, port, nodes_.audioPort) ||
-                           lilv_port_is_a(plugin, port, nodes_.controlPort) ||
-                           lilv_port_is_a(plugin, port, nodes_.cvPort) || lilv_port_is_a(plugin, port, nodes_.atomPort);
-        const bool direction =
-            lilv_port_is_a(plugin, port, nodes_.inputPort) || lilv_port_is_a(plugin, port, nodes_.outputPort);
-        if ((!known || !direction) && !lilv_port_has_property(plugin, port, nodes_.connectionOptional))
+        const LilvPort* port = lilvApi().plugin_get_port_by_index(plugin, p);
+        const auto is = [&](const LilvNode* kind) { return lilvApi().port_is_a(plugin, port, kind); };
+        const bool known = is(nodes_.audioPort) || is(nodes_.controlPort) || is(nodes_.cvPort) || is(nodes_.atomPort);
+        const bool direction = is(nodes_.inputPort) || is(nodes_.outputPort);
+        if ((!known || !direction) && !lilvApi().port_has_property(plugin, port, nodes_.connectionOptional))
             return std::string("has a port of a kind the host does not know: ") +
-                   lilv_node_as_string(lilv_port_get_symbol(plugin, port));
+                   lilvApi().node_as_string(lilvApi().port_get_symbol(plugin, port));
     }
     return {};
 }
 
 bool Lv2World::isInstrument(const LilvPlugin* plugin) const {
     // Asked of the plug-in's own types, so that it holds where lv2core's class data is not loaded.
-    const LilvNode* cls = lilv_plugin_class_get_uri(lilv_plugin_get_class(plugin));
-    if (cls && lilv_node_equals(cls, nodes_.instrument)) return true;
-    return lilv_world_ask(world_, lilv_plugin_get_uri(plugin), nodes_.rdfType, nodes_.instrument);
+    const LilvNode* cls = lilvApi().plugin_class_get_uri(lilvApi().plugin_get_class(plugin));
+    if (cls && lilvApi().node_equals(cls, nodes_.instrument)) return true;
+    return lilvApi().world_ask(world_, lilvApi().plugin_get_uri(plugin), nodes_.rdfType, nodes_.instrument);
 }
 
 std::string lv2FilePath(const LilvNode* uri) {
-    char* path = uri ? lilv_file_uri_parse(lilv_node_as_uri(uri), nullptr) : nullptr;
+    char* path = uri ? lilvApi().file_uri_parse(lilvApi().node_as_uri(uri), nullptr) : nullptr;
     std::string out = path ? path : "";
-    lilv_free(path);
+    lilvApi().free(path);
     return out;
 }
 
 std::string Lv2World::bundleOf(const LilvPlugin* plugin) {
-    std::string bundle = lv2FilePath(lilv_plugin_get_bundle_uri(plugin));
+    std::string bundle = lv2FilePath(lilvApi().plugin_get_bundle_uri(plugin));
     while (bundle.size() > 1 && bundle.back() == '/') bundle.pop_back();
     return bundle;
 }

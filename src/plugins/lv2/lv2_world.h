@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include <lilv/lilv.h>
 #include <lv2/log/log.h>
 
+#include "plugins/lv2/lv2_library.h"
 #include "plugins/lv2/lv2_urid_map.h"
 
 namespace vantor {
@@ -30,6 +30,9 @@ public:
     Lv2World(const Lv2World&) = delete;
     Lv2World& operator=(const Lv2World&) = delete;
 
+    // The lilv world, made (and lilv opened) by the first loadAll, loadBundle or find; null before,
+    // or when lilv cannot be opened (`lv2UnavailableReason` says why). A plug-in found through the
+    // world implies it.
     LilvWorld* lilv() const { return world_; }
     Lv2UridMap& uridMap() { return map_; }
     const Lv2Urids& urids() const { return urids_; }
@@ -38,6 +41,8 @@ public:
 
     // Reads every bundle on the search path (once).
     void loadAll();
+    // Whether lilv could be opened (opening it, and making the world, if not done yet).
+    bool available() { return open(); }
     // Reads one bundle directory (once); false when it holds nothing lilv can read.
     bool loadBundle(const std::string& directory);
     // Where the catalogue found a plug-in: `find` reads just that bundle. Any thread.
@@ -57,6 +62,9 @@ public:
     // The bundle directory of a plug-in, without its trailing '/'.
     static std::string bundleOf(const LilvPlugin* plugin);
 
+    // Where plug-ins of a song without a file make new files (make-path), one folder per machine.
+    std::string unsavedFilesFolder;
+
     // Whether instances get a worker thread of their own (off: work runs inside the request, for
     // offline rendering and tests).
     bool threadedWorker = true;
@@ -67,11 +75,15 @@ public:
             *connectionOptional, *toggled, *integer, *enumeration, *logarithmic, *sampleRate, *unit, *unitSymbol,
             *instrument, *timePosition, *workerInterface, *statePreset, *rdfsLabel, *rdfType;
     };
+    // Valid while the world is (see lilv()).
     const Nodes& nodes() const { return nodes_; }
 
 private:
+    bool open();
+
     std::string searchPath_;
-    LilvWorld* world_;
+    LilvWorld* world_ = nullptr;
+    bool opened_ = false;
     Lv2UridMap map_;
     Lv2Urids urids_;
     LV2_Log_Log log_;
