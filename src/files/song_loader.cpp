@@ -228,6 +228,11 @@ void SongLoader::installRestored(const MachineRecordSpan& span, std::unique_ptr<
     // file stored for it.
     auto dummy = newDummy(span);
     dummy->takeOverFrom(*machine);
+    if (!kept) {
+        // Saved as a plain Dummy, it reads back with a plain Dummy's wire scale.
+        dummy->wireScale = 32768.0f;
+        dummy->standsInForFloatScale = false;
+    }
     dummy->keep(std::move(kept));
     song_.installMachine(span.slot, std::move(dummy));
 }

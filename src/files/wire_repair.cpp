@@ -111,6 +111,8 @@ void restoreVolumes(Song& song, const float (&stored)[MAX_MACHINES][MAX_CONNECTI
                 destination->inputVolume[i] = destination->inputVolume[i] * 3.0517578125e-05f;
             else
                 destination->inputVolume[i] = stored[s][k];
+            // A stored volume near the float range's end may not survive the scaling.
+            if (!std::isfinite(destination->inputVolume[i].load())) destination->inputVolume[i] = 0.0f;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -169,6 +170,57 @@ TEST(MissingPlugins, ChunksWithoutTheirOwnersGoToTheLoadedPluginsInSlotOrder) {
                 EXPECT_TRUE(saved == withOwners);
             }
         }
+    }
+}
+
+// Damaged blocks whose wires once changed between the first save and the next: a VST machine that
+// is not present becomes a plain Dummy (saved as one, read back with a plain Dummy's wire scale), and
+// a stored volume that scaling across machine kinds takes past the float range.
+TEST(MissingPlugins, DamagedVstWiresWriteBackTheSameBytesAfterTheFirstSave) {
+    constexpr size_t COMMON_FIELDS = 385;
+    constexpr size_t VOLUMES_AT = 2 * 4 * MAX_CONNECTIONS;
+    struct Damage {
+        const char* name;
+        int32_t firstType;
+        // Changes the saved song; `first` is the offset of the first machine's name.
+        std::function<void(std::vector<uint8_t>&, size_t first)> apply;
+    };
+    const Damage damages[] = {
+        {"VST machine not present", MACHINE_VST_INSTRUMENT,
+         [](std::vector<uint8_t>& bytes, size_t first) { bytes[first + 16 + COMMON_FIELDS] = 0; }},
+        {"volume past the float range once scaled", MACHINE_GAINER,
+         [](std::vector<uint8_t>& bytes, size_t first) {
+             const float huge = 1e38f;
+             for (size_t i = 0; i < MAX_CONNECTIONS; ++i) std::memcpy(&bytes[first + 16 + VOLUMES_AT + 4 * i], &huge, 4);
+         }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        Rig r("", {});
+        // The damaged machine: a VST instrument feeding a VST effect, or a Gainer fed by one (and
+        // feeding nothing, so that its stored volume is its input's).
+        const bool gainer = d.firstType == MACHINE_GAINER;
+        const int32_t tone = r.add(MACHINE_VST_INSTRUMENT, testVst("vst_tone.so"), 10);
+        const int32_t first = gainer ? r.add(MACHINE_GAINER, "", 30) : r.add(d.firstType, testVst("vst_tone.so"), 30);
+        const int32_t gain = r.add(MACHINE_VST_EFFECT, testVst("vst_gain.so"), 50);
+        ASSERT_TRUE(tone > 0 && first > tone && gain > first);
+        ASSERT_TRUE(r.song->connect(gain, 0));
+        ASSERT_TRUE(gainer ? r.song->connect(tone, first) : r.song->connect(first, gain));
+        std::snprintf(r.at(first).name, sizeof r.at(first).name, "Damaged");
+        std::vector<uint8_t> bytes = r.save();
+        const size_t name = find(bytes, "Damaged");
+        ASSERT_NE(name, std::string::npos);
+        d.apply(bytes, name);
+
+        Rig once("", {});
+        ASSERT_TRUE(once.load(bytes));
+        for (int32_t slot : {first, gain})
+            for (int i = 0; i < MAX_CONNECTIONS; ++i)
+                EXPECT_TRUE(std::isfinite(once.at(slot).inputVolume[i].load())) << slot << " " << i;
+        const std::vector<uint8_t> saved = once.save();
+        Rig twice("", {});
+        ASSERT_TRUE(twice.load(saved));
+        EXPECT_TRUE(twice.save() == saved);
     }
 }
 
