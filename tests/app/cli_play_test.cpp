@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/cli_run.h"
+#include "app/sampler_on_master.h"
 #include "app/core/long_lived_objects.h"
 #include "audio/jack_server.h"
 #include "files/song_file.h"
@@ -53,12 +54,7 @@ size_t firstSoundingFrame(const std::vector<uint8_t>& bytes) {
 // line ran.
 std::string writeNoteOnTheFirstLine(const test::TempDir& dir) {
     test::SongFixture f;
-    f.factory = studioMachineFactory();
-    Song& s = *f.song;
-    EXPECT_TRUE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
-    const int32_t sampler = s.editing.selectedMachine;
-    EXPECT_TRUE(s.connect(sampler, 0));
-    s.generatorBus[0] = uint8_t(sampler);
+    Song& s = withSamplerOnMaster(f);
     WaveLayer& w = s.instruments[0].layers[0];
     constexpr int32_t FRAMES = 20000;
     w.dataLeft.reset(new int16_t[FRAMES]);

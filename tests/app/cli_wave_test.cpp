@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/cli_run.h"
+#include "app/sampler_on_master.h"
 #include "app/core/long_lived_objects.h"
 #include "engine/song/machine_type.h"
 #include "engine/song/song.h"
@@ -183,12 +184,7 @@ TEST_F(CliWave, ASongAnotherCommandHoldsIsLeftAsItWas) {
 TEST_F(CliWave, SamplerSongBuiltFromSamplesRendersTheSameBytesTwice) {
     {
         test::SongFixture f;
-        f.factory = studioMachineFactory();
-        Song& s = *f.song;
-        ASSERT_TRUE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
-        const int32_t sampler = s.editing.selectedMachine;
-        ASSERT_TRUE(s.connect(sampler, 0));
-        s.generatorBus[0] = uint8_t(sampler);
+        Song& s = withSamplerOnMaster(f);
         s.resizePattern(0, "Beat", 16, false);
         for (int line = 0; line < 16; line += 4) {
             s.cell(0, line, 0) = {uint8_t(40 + line), 0, 0, 0, 0};
@@ -220,12 +216,7 @@ TEST_F(CliWave, SamplerSongBuiltFromSamplesRendersTheSameBytesTwice) {
 TEST_F(CliWave, RenderOfFilteredInstrumentsIsWhatTheStudioRecords) {
     {
         test::SongFixture f;
-        f.factory = studioMachineFactory();
-        Song& s = *f.song;
-        ASSERT_TRUE(s.createMachine(MACHINE_SAMPLER, 0, 0, nullptr));
-        const int32_t sampler = s.editing.selectedMachine;
-        ASSERT_TRUE(s.connect(sampler, 0));
-        s.generatorBus[0] = uint8_t(sampler);
+        Song& s = withSamplerOnMaster(f);
         s.resizePattern(0, "Filters", 8, false);
         const int32_t types[] = {FILTER_LOWPASS, FILTER_NONE, FILTER_BANDPASS};
         for (int i = 0; i < 3; ++i) {
