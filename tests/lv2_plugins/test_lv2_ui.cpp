@@ -13,18 +13,8 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
-// The external-UI extension's structs, under the names UIs give them.
-extern "C" {
-struct LV2_External_UI_Widget {
-    void (*run)(LV2_External_UI_Widget*);
-    void (*show)(LV2_External_UI_Widget*);
-    void (*hide)(LV2_External_UI_Widget*);
-};
-struct LV2_External_UI_Host {
-    void (*ui_closed)(LV2UI_Controller);
-    const char* plugin_human_id;
-};
-}
+#include "plugins/lv2/lv2_external_ui_abi.h"
+
 using Widget = LV2_External_UI_Widget;
 using HostFeature = LV2_External_UI_Host;
 
